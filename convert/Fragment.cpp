@@ -1,0 +1,57 @@
+#include "convert/Fragment.h"
+
+#include <cstring>
+
+#include "convert/FixedDecimal.h"
+#include "convert/XmlText.h"
+
+namespace kml {
+
+void Fragment::Append(std::string_view bytes) {
+    if (!m_onHeap && m_size + bytes.size() <= kInline) {
+        std::memcpy(m_inline + m_size, bytes.data(), bytes.size());
+        m_size += bytes.size();
+        return;
+    }
+    if (!m_onHeap) {
+        m_heap.assign(m_inline, m_size);
+        m_onHeap = true;
+    }
+    m_heap.append(bytes);
+}
+
+std::string_view Fragment::View() const {
+    return m_onHeap ? std::string_view(m_heap) : std::string_view(m_inline, m_size);
+}
+
+void FormatFragment(Fragment& out, std::string_view tmpl,
+                    std::initializer_list<FragmentValue> values) {
+    constexpr std::string_view kText = "%s";
+    constexpr std::string_view kNumber = "%.11f";
+    auto value = values.begin();
+    std::size_t literalStart = 0;
+    std::size_t i = 0;
+    while ((i = tmpl.find('%', i)) != std::string_view::npos) {
+        const std::string_view rest = tmpl.substr(i);
+        const bool isText = rest.starts_with(kText);
+        const bool isNumber = rest.starts_with(kNumber);
+        if (!isText && !isNumber) {
+            ++i;
+            continue;
+        }
+        out.Append(tmpl.substr(literalStart, i - literalStart));
+        if (value != values.end()) {
+            if (isNumber) {
+                AppendFixedDecimal(out, value->number);
+            } else {
+                AppendXmlText(out, value->text);
+            }
+            ++value;
+        }
+        i += isNumber ? kNumber.size() : kText.size();
+        literalStart = i;
+    }
+    out.Append(tmpl.substr(literalStart));
+}
+
+}  // namespace kml

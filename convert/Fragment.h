@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kml {
+
+// One value for a template placeholder: a text for "%s", a number for "%.11f".
+struct FragmentValue {
+    FragmentValue(std::string_view text) : text(text) {}  // NOLINT: implicit by design
+    FragmentValue(double number) : isNumber(true), number(number) {}  // NOLINT
+
+    bool isNumber = false;
+    double number = 0.0;
+    std::string_view text;
+};
+
+// A document fragment being formed. Short fragments (every coordinate line) stay in the object
+// itself; a long one (a long path or height) grows on the heap, so nothing is ever cut.
+class Fragment {
+public:
+    Fragment() = default;
+    Fragment(const Fragment&) = delete;
+    Fragment& operator=(const Fragment&) = delete;
+
+    void Append(std::string_view bytes);
+    std::string_view View() const;
+
+private:
+    static constexpr std::size_t kInline = 480;
+    char m_inline[kInline];
+    std::size_t m_size = 0;
+    std::string m_heap;
+    bool m_onHeap = false;
+};
+
+// Fills the template's "%s" and "%.11f" placeholders from left to right. Texts are written as
+// XML character data (see XmlText.h), numbers in fixed notation with eleven decimals.
+void FormatFragment(Fragment& out, std::string_view tmpl,
+                    std::initializer_list<FragmentValue> values);
+
+}  // namespace kml

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string_view>
+
+#include "convert/SentenceFieldTable.h"
+#include "platform/kernel/FileApi.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CString.h"
+#include "res/resource.h"
+
+// The converter dialog: the five texts of a conversion, and every operation of the program's
+// own but the application object's and the About box's.
+class CConvertDlg : public CDialog {
+public:
+    enum { IDD = IDD_CONVERT_DIALOG };
+
+    explicit CConvertDlg(CWnd* pParent = nullptr);
+    ~CConvertDlg() override;
+
+    // The conversion run (convert/ConvertToKml.cpp): 0 when the whole document was written,
+    // -1 after a failure that has been shown.
+    int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile);
+    // Splits a sentence into m_fields and returns its field count, or -1 for a sentence beyond
+    // the table (a field over 19 characters, more than 28 fields).
+    int SplitSentence(const char* sentence);
+
+    // The KML writer (convert/KmlWriter.cpp): each writes one fragment and returns the byte
+    // count that WriteFile reported.
+    DWORD WriteKmlHeader(HANDLE hFile);
+    DWORD WriteStyles(HANDLE hFile);
+    DWORD WriteFolderOpen(HANDLE hFile, CString name, CString description);
+    DWORD WritePointPlacemark(HANDLE hFile, CString name, CString longitude, CString latitude);
+    DWORD WritePathPlacemarkOpen(HANDLE hFile, CString name);
+    DWORD WriteLookAt(HANDLE hFile, CString longitude, CString latitude);
+    DWORD WriteLineStringOpen(HANDLE hFile);
+    DWORD WriteCoordinate(HANDLE hFile, CString longitude, CString latitude, CString height);
+    DWORD WriteLineStringClose(HANDLE hFile);
+    DWORD WritePlacemarkClose(HANDLE hFile);
+    DWORD WriteDocumentClose(HANDLE hFile);
+
+    // NMEA degrees-and-minutes text with its hemisphere letter to signed decimal degrees.
+    static double NmeaToDegrees(const CString& coordinates);
+    // Shows the system's text for the thread's last error in a box captioned "Error".
+    void ReportLastError();
+
+    HICON m_hIcon = nullptr;
+    CEdit m_editTilt;
+    CString m_strTilt;
+    CEdit m_editHeading;
+    CString m_strHeading;
+    CEdit m_editRange;
+    CString m_strRange;
+    CEdit m_editInputFile;
+    CString m_strInputFile;
+    CEdit m_editKmlFile;
+    CString m_strKmlFile;
+    SentenceFieldTable m_fields;
+
+private:
+    // Writes one formed fragment. After the first failure of a run it is shown and every later
+    // fragment of that run is dropped, so that a full disk gives one box, not one per line.
+    DWORD WriteFragment(HANDLE hFile, std::string_view fragment);
+
+    bool m_bWriteFailed = false;
+};

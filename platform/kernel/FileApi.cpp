@@ -1,0 +1,206 @@
+#include "platform/kernel/FileApi.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "platform/kernel/ErrnoMapping.h"
+#include "platform/kernel/OpenFileTable.h"
+
+namespace {
+
+int OpenFlags(DWORD access, DWORD disposition) {
+    int flags = O_CLOEXEC | O_NOCTTY;
+    const bool reads = (access & GENERIC_READ) != 0;
+    const bool writes = (access & GENERIC_WRITE) != 0;
+    flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
+    switch (disposition) {
+        case CREATE_NEW:
+            flags |= O_CREAT | O_EXCL;
+            break;
+        case CREATE_ALWAYS:
+        case OPEN_ALWAYS:
+            flags |= O_CREAT;
+            break;
+        default:
+            break;
+    }
+    return flags;
+}
+
+bool EmptiesTheFile(DWORD disposition) {
+    return disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+}
+
+HANDLE FailWith(DWORD error) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+HANDLE FailWithErrno(int fd, int errnoValue, const char* path) {
+    if (fd >= 0) {
+        close(fd);
+    }
+    kernel::SetLastErrorFromErrno(errnoValue, path);
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                   LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
+    if (lpFileName == nullptr || dwCreationDisposition < CREATE_NEW ||
+        dwCreationDisposition > TRUNCATE_EXISTING) {
+        return FailWith(ERROR_INVALID_PARAMETER);
+    }
+    if (*lpFileName == '\0') {
+        return FailWith(ERROR_PATH_NOT_FOUND);
+    }
+
+    auto& table = kernel::OpenFileTable::Instance();
+    // Sharing is checked and the file emptied under one lock: no other open of this process can
+    // come between the check and the truncation.
+    std::lock_guard openLock(table.OpenLock());
+
+    struct stat before {};
+    const bool existed = stat(lpFileName, &before) == 0;
+    const int fd = open(lpFileName, OpenFlags(dwDesiredAccess, dwCreationDisposition), 0666);
+    if (fd < 0) {
+        return FailWithErrno(-1, errno, lpFileName);
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return FailWithErrno(fd, errno, lpFileName);
+    }
+    if (S_ISDIR(st.st_mode) && (dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0) {
+        close(fd);
+        return FailWith(ERROR_ACCESS_DENIED);
+    }
+    if (!table.SharingAllows(st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode)) {
+        close(fd);
+        return FailWith(ERROR_SHARING_VIOLATION);
+    }
+    // Devices such as /dev/full or /dev/null have no length to cut.
+    if (EmptiesTheFile(dwCreationDisposition) && S_ISREG(st.st_mode) && st.st_size != 0 &&
+        ftruncate(fd, 0) != 0) {
+        return FailWithErrno(fd, errno, lpFileName);
+    }
+
+    const HANDLE handle = table.Add({fd, st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode});
+    const bool reportsExisting =
+        existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
+    SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
+DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
+    const auto file = kernel::OpenFileTable::Instance().Find(hFile);
+    if (!file) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_FILE_SIZE;
+    }
+    struct stat st {};
+    if (fstat(file->fd, &st) != 0) {
+        kernel::SetLastErrorFromErrno(errno);
+        return INVALID_FILE_SIZE;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (lpFileSizeHigh != nullptr) {
+        *lpFileSizeHigh = static_cast<DWORD>(size >> 32);
+    } else if (size > 0xFFFFFFFFu) {
+        SetLastError(ERROR_FILE_TOO_LARGE);
+        return INVALID_FILE_SIZE;
+    }
+    SetLastError(NO_ERROR);
+    return static_cast<DWORD>(size);
+}
+
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+              LPDWORD lpNumberOfBytesRead, LPOVERLAPPED /*lpOverlapped*/) {
+    if (lpNumberOfBytesRead != nullptr) {
+        *lpNumberOfBytesRead = 0;
+    }
+    const auto file = kernel::OpenFileTable::Instance().Find(hFile);
+    if (!file || (file->access & GENERIC_READ) == 0) {
+        SetLastError(file ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    auto* out = static_cast<char*>(lpBuffer);
+    DWORD done = 0;
+    while (done < nNumberOfBytesToRead) {
+        const ssize_t got = read(file->fd, out + done, nNumberOfBytesToRead - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            // Reading a directory handle is "incorrect function" on Windows.
+            SetLastError(errno == EISDIR ? ERROR_INVALID_FUNCTION
+                                         : kernel::Win32ErrorFromErrno(errno));
+            if (lpNumberOfBytesRead != nullptr) {
+                *lpNumberOfBytesRead = done;
+            }
+            return FALSE;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<DWORD>(got);
+    }
+    if (lpNumberOfBytesRead != nullptr) {
+        *lpNumberOfBytesRead = done;
+    }
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+               LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED /*lpOverlapped*/) {
+    if (lpNumberOfBytesWritten != nullptr) {
+        *lpNumberOfBytesWritten = 0;
+    }
+    const auto file = kernel::OpenFileTable::Instance().Find(hFile);
+    if (!file || (file->access & GENERIC_WRITE) == 0) {
+        SetLastError(file ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const auto* in = static_cast<const char*>(lpBuffer);
+    DWORD done = 0;
+    while (done < nNumberOfBytesToWrite) {
+        const ssize_t put = write(file->fd, in + done, nNumberOfBytesToWrite - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            kernel::SetLastErrorFromErrno(errno);
+            if (lpNumberOfBytesWritten != nullptr) {
+                *lpNumberOfBytesWritten = done;
+            }
+            return FALSE;
+        }
+        if (put == 0) {  // a device that takes nothing would loop for ever
+            SetLastError(ERROR_DISK_FULL);
+            if (lpNumberOfBytesWritten != nullptr) {
+                *lpNumberOfBytesWritten = done;
+            }
+            return FALSE;
+        }
+        done += static_cast<DWORD>(put);
+    }
+    if (lpNumberOfBytesWritten != nullptr) {
+        *lpNumberOfBytesWritten = done;
+    }
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE hObject) {
+    const auto file = kernel::OpenFileTable::Instance().Remove(hObject);
+    if (!file) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    close(file->fd);
+    return TRUE;
+}

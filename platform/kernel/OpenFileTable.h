@@ -1,0 +1,45 @@
+#pragma once
+// The handles this process holds, with what each was opened for, so that share modes can be
+// checked by file identity before a new open changes anything.
+
+#include <sys/types.h>
+
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/kernel/WinTypes.h"
+
+namespace kernel {
+
+struct OpenFile {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    DWORD access = 0;
+    DWORD shareMode = 0;
+};
+
+class OpenFileTable {
+public:
+    static OpenFileTable& Instance();
+
+    // True when an open of (device, inode) for `access` with `shareMode` is compatible with
+    // every handle already held on that file.
+    bool SharingAllows(dev_t device, ino_t inode, DWORD access, DWORD shareMode) const;
+
+    HANDLE Add(const OpenFile& file);
+    std::optional<OpenFile> Find(HANDLE handle) const;
+    std::optional<OpenFile> Remove(HANDLE handle);
+
+    // Held while an open checks sharing and then truncates, so that nothing slips in between.
+    std::mutex& OpenLock() { return m_openLock; }
+
+private:
+    mutable std::mutex m_mutex;
+    std::mutex m_openLock;
+    std::unordered_map<UINT_PTR, OpenFile> m_files;
+    UINT_PTR m_nextHandle = 0x100;
+};
+
+}  // namespace kernel

@@ -1,0 +1,25 @@
+#pragma once
+// Runs the conversion on real files, the way the Convert command hands them over.
+
+#include <string>
+#include <vector>
+
+#include "dialog/Ostreldlg.h"
+#include "platform/desktop/Desktop.h"
+
+namespace testing_support {
+
+struct ConversionResult {
+    int result = 0;
+    std::string kml;
+    std::vector<desktop::MessageBoxRequest> boxes;
+};
+
+// Writes `log` to a fresh file, opens it and a KML file as the Convert command does, runs
+// ConvertToKml and closes both.
+ConversionResult ConvertLog(CConvertDlg& dlg, const std::string& log);
+
+// The same with a default dialog whose input path is "track.log".
+ConversionResult ConvertLog(const std::string& log);
+
+}  // namespace testing_support

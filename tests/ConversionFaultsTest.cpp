@@ -1,0 +1,125 @@
+// The conversion run when the system fails it: one report, result -1, nothing lost.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dialog/Ostreldlg.h"
+#include "platform/desktop/headless/HeadlessDesktop.h"
+#include "tests/TestFiles.h"
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const std::string kTrack =
+    "$GPGGA,123519,130.500,N,145.300,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+    "$GPGGA,123520,130.600,N,145.300,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+
+struct Run {
+    int result = 0;
+    std::vector<desktop::MessageBoxRequest> boxes;
+};
+
+Run Convert(HANDLE in, HANDLE out) {
+    desktop::Headless().ClearMessageBoxes();
+    CConvertDlg dlg;
+    Run run;
+    run.result = dlg.ConvertToKml(in, out);
+    run.boxes = desktop::Headless().MessageBoxes();
+    return run;
+}
+
+HANDLE OpenLog(const std::string& path, DWORD flags = FILE_ATTRIBUTE_READONLY) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags,
+                       nullptr);
+}
+
+HANDLE CreateKml(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void ExpectOneErrorBox(const Run& run, const std::string& text) {
+    EXPECT_EQ(run.result, -1);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, text);
+    EXPECT_EQ(run.boxes[0].caption, "Error");
+    EXPECT_EQ(run.boxes[0].type, MB_OK | MB_ICONINFORMATION);
+}
+
+TEST(ConversionFaultsTest, AFullDiskIsReportedOnceAndFailsTheRun) {
+    TempDir dir;
+    std::string log;
+    for (int i = 0; i < 1000; ++i) {
+        log += kTrack;
+    }
+    WriteBytes(dir.File("track.log"), log);
+    const HANDLE in = OpenLog(dir.File("track.log"));
+    const HANDLE out = CreateKml("/dev/full");
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    ExpectOneErrorBox(Convert(in, out), "There is not enough space on the disk.\r\n");
+    CloseHandle(in);
+    CloseHandle(out);
+}
+
+TEST(ConversionFaultsTest, ALogThatCannotBeReadLeavesTheKmlEmpty) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "folder.log");
+    WriteBytes(dir.File("folder.log/inside"), "x");
+    // Only a directory handle of backup semantics can reach the run; its read fails.
+    const HANDLE in = OpenLog(dir.File("folder.log"), FILE_FLAG_BACKUP_SEMANTICS);
+    ASSERT_NE(in, INVALID_HANDLE_VALUE);
+    const HANDLE out = CreateKml(dir.File("out.kml"));
+    ExpectOneErrorBox(Convert(in, out), "Incorrect function.\r\n");
+    CloseHandle(in);
+    CloseHandle(out);
+    EXPECT_EQ(ReadBytes(dir.File("out.kml")), "");
+}
+
+TEST(ConversionFaultsTest, AFailedSizeQueryWritesNothing) {
+    TempDir dir;
+    const HANDLE out = CreateKml(dir.File("out.kml"));
+    ExpectOneErrorBox(Convert(INVALID_HANDLE_VALUE, out), "The handle is invalid.\r\n");
+    CloseHandle(out);
+    EXPECT_EQ(ReadBytes(dir.File("out.kml")), "");
+}
+
+TEST(ConversionFaultsTest, ALogOf4GiBIsRefusedNotConvertedInPart) {
+    TempDir dir;
+    const std::string big = dir.File("big.log");
+    WriteBytes(big, kTrack);
+    std::filesystem::resize_file(big, (std::uintmax_t{1} << 32) + kTrack.size());
+    const HANDLE in = OpenLog(big);
+    const HANDLE out = CreateKml(dir.File("out.kml"));
+    ExpectOneErrorBox(Convert(in, out), "The file is too large: it must be smaller than 4 GB.\r\n");
+    CloseHandle(in);
+    CloseHandle(out);
+    EXPECT_EQ(ReadBytes(dir.File("out.kml")), "");
+}
+
+TEST(ConversionFaultsTest, EachRunStartsAfresh) {
+    TempDir dir;
+    WriteBytes(dir.File("track.log"), kTrack);
+    CConvertDlg dlg;
+    desktop::Headless().ClearMessageBoxes();
+    const HANDLE in = OpenLog(dir.File("track.log"));
+    const HANDLE full = CreateKml("/dev/full");
+    EXPECT_EQ(dlg.ConvertToKml(in, full), -1);
+    CloseHandle(in);
+    CloseHandle(full);
+
+    // The same dialog converts the next time, with no trace of the failure.
+    const HANDLE again = OpenLog(dir.File("track.log"));
+    const HANDLE out = CreateKml(dir.File("out.kml"));
+    EXPECT_EQ(dlg.ConvertToKml(again, out), 0);
+    CloseHandle(again);
+    CloseHandle(out);
+    EXPECT_EQ(desktop::Headless().MessageBoxes().size(), 1u);
+    EXPECT_TRUE(ReadBytes(dir.File("out.kml")).ends_with("</kml>"));
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The file layer on real files: share modes by file identity, error codes and their texts.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/kernel/ErrnoMapping.h"
+#include "platform/kernel/FileApi.h"
+#include "platform/kernel/SystemMessages.h"
+#include "tests/TestFiles.h"
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+constexpr DWORD kSentinel = 0xdeadbeef;
+
+HANDLE OpenLog(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_READONLY, nullptr);
+}
+
+HANDLE CreateKml(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::string MessageText(DWORD code) {
+    LPSTR text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    std::string result = length != 0 ? std::string(text, length) : std::string();
+    LocalFree(text);
+    return result;
+}
+
+TEST(FileApiTest, EveryPathToAnOpenLogIsRefusedBeforeItIsEmptied) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "sub");
+    const std::string log = dir.File("track.log");
+    WriteBytes(log, "$GPGGA,1\r\n");
+    std::filesystem::create_symlink(log, dir.Path() / "link.log");
+    std::filesystem::create_hard_link(log, dir.Path() / "hard.log");
+
+    const HANDLE in = OpenLog(log);
+    ASSERT_NE(in, INVALID_HANDLE_VALUE);
+    for (const std::string& other :
+         {log, dir.File("link.log"), dir.File("hard.log"), dir.File("./track.log"),
+          dir.File("sub/../track.log")}) {
+        SetLastError(kSentinel);
+        EXPECT_EQ(CreateKml(other), INVALID_HANDLE_VALUE) << other;
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << other;
+        EXPECT_EQ(ReadBytes(log), "$GPGGA,1\r\n") << other;
+    }
+    // Other readers are welcome; once the log is closed it may be written.
+    const HANDLE second = OpenLog(dir.File("link.log"));
+    EXPECT_NE(second, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(second));
+    EXPECT_TRUE(CloseHandle(in));
+    const HANDLE out = CreateKml(dir.File("hard.log"));
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(ReadBytes(log), "");
+    EXPECT_TRUE(CloseHandle(out));
+}
+
+TEST(FileApiTest, AnOpenKmlFileCannotBeOpenedAgain) {
+    TempDir dir;
+    const HANDLE out = CreateKml(dir.File("a.kml"));
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    SetLastError(kSentinel);
+    EXPECT_EQ(OpenLog(dir.File("a.kml")), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_TRUE(CloseHandle(out));
+}
+
+TEST(FileApiTest, FailedOpensSetTheCodeAWindowsUserKnows) {
+    TempDir dir;
+    WriteBytes(dir.File("file"), "x");
+    const std::string longName(300, 'n');
+    const struct {
+        std::string path;
+        bool forWriting;
+        DWORD error;
+    } cases[] = {
+        {dir.File("missing.log"), false, ERROR_FILE_NOT_FOUND},
+        {dir.File("no/such/folder.log"), false, ERROR_PATH_NOT_FOUND},
+        {dir.File("no/such/folder.kml"), true, ERROR_PATH_NOT_FOUND},
+        {dir.File("file/below-a-file"), false, ERROR_PATH_NOT_FOUND},
+        {"", false, ERROR_PATH_NOT_FOUND},
+        {dir.Path().string(), false, ERROR_ACCESS_DENIED},
+        {dir.Path().string(), true, ERROR_ACCESS_DENIED},
+        {dir.File(longName), true, ERROR_FILENAME_EXCED_RANGE},
+    };
+    for (const auto& c : cases) {
+        SetLastError(kSentinel);
+        const HANDLE h = c.forWriting ? CreateKml(c.path) : OpenLog(c.path);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE) << c.path;
+        EXPECT_EQ(GetLastError(), c.error) << c.path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing.log")));
+}
+
+TEST(FileApiTest, EveryCodeTheLayerSetsHasATextEndingInALineBreak) {
+    for (int e = 0; e < 140; ++e) {
+        const DWORD code = kernel::Win32ErrorFromErrno(e);
+        const std::string text = MessageText(code);
+        EXPECT_TRUE(text.size() > 2 && text.ends_with("\r\n")) << "errno " << e;
+    }
+    for (DWORD code : {ERROR_INVALID_FUNCTION, ERROR_SHARING_VIOLATION, ERROR_FILE_TOO_LARGE,
+                       ERROR_ALREADY_EXISTS, ERROR_INVALID_HANDLE, ERROR_MR_MID_NOT_FOUND,
+                       ERROR_INSUFFICIENT_BUFFER, ERROR_DISK_FULL}) {
+        EXPECT_TRUE(MessageText(code).ends_with("\r\n")) << code;
+    }
+    EXPECT_EQ(MessageText(ERROR_DISK_FULL), "There is not enough space on the disk.\r\n");
+    SetLastError(kSentinel);
+    EXPECT_EQ(MessageText(0x2badf00d), "");
+    EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
+}
+
+TEST(FileApiTest, ReadFileGathersShortTransfersUntilEverythingAsked) {
+    TempDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string payload(200000, 'p');
+    std::thread writer([&] {
+        FILE* f = std::fopen(fifo.c_str(), "wb");
+        for (std::size_t i = 0; i < payload.size(); i += 1000) {
+            std::fwrite(payload.data() + i, 1, 1000, f);
+            std::fflush(f);
+            std::this_thread::yield();
+        }
+        std::fclose(f);
+    });
+    const HANDLE in = OpenLog(fifo);
+    ASSERT_NE(in, INVALID_HANDLE_VALUE);
+    std::string got(payload.size() + 10, '\0');
+    DWORD bytesRead = 0;
+    EXPECT_TRUE(ReadFile(in, got.data(), static_cast<DWORD>(got.size()), &bytesRead, nullptr));
+    writer.join();
+    EXPECT_EQ(bytesRead, payload.size());  // stops only at the end of the data
+    EXPECT_EQ(got.substr(0, bytesRead), payload);
+    CloseHandle(in);
+}
+
+TEST(FileApiTest, WritesToAFullDiskFailWithDiskFull) {
+    const HANDLE out = CreateKml("/dev/full");
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    DWORD written = kSentinel;
+    SetLastError(kSentinel);
+    EXPECT_FALSE(WriteFile(out, "abc", 3, &written, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_EQ(written, 0u);
+    CloseHandle(out);
+}
+
+TEST(FileApiTest, HandlesAreCheckedAndTheLastErrorIsPerThread) {
+    DWORD n = 0;
+    SetLastError(kSentinel);
+    EXPECT_EQ(GetFileSize(INVALID_HANDLE_VALUE, nullptr), INVALID_FILE_SIZE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(WriteFile(nullptr, "x", 1, &n, nullptr));
+    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+    SetLastError(kSentinel);
+    std::thread([] { EXPECT_EQ(GetLastError(), ERROR_SUCCESS); }).join();
+    EXPECT_EQ(GetLastError(), kSentinel);
+}
+
+TEST(FileApiTest, AFileOf4GiBOrMoreHasNo32BitSize) {
+    TempDir dir;
+    const std::string big = dir.File("big.log");
+    WriteBytes(big, "");
+    std::filesystem::resize_file(big, std::uintmax_t{1} << 32);  // sparse: takes no space
+    const HANDLE in = OpenLog(big);
+    ASSERT_NE(in, INVALID_HANDLE_VALUE);
+    SetLastError(kSentinel);
+    EXPECT_EQ(GetFileSize(in, nullptr), INVALID_FILE_SIZE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
+    DWORD high = 0;
+    EXPECT_EQ(GetFileSize(in, &high), 0u);
+    EXPECT_EQ(high, 1u);
+    CloseHandle(in);
+}
+
+}  // namespace

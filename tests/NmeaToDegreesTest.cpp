@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "convert/FixedDecimal.h"
+#include "dialog/Ostreldlg.h"
+
+namespace {
+
+std::string Written(const char* coordinates) {
+    kml::Fragment out;
+    kml::AppendFixedDecimal(out, CConvertDlg::NmeaToDegrees(coordinates));
+    return std::string(out.View());
+}
+
+TEST(NmeaToDegreesTest, WrittenValues) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"130.500N", "1.50833333333"},
+        {"145.300E", "1.75500000000"},
+        {"130.500S", "-1.50833333333"},
+        {"145.300W", "-1.75500000000"},
+        {"130.500s", "1.50833333333"},   // only upper-case S and W turn the sign
+        {"130.525", "1.50866666667"},    // the last character is always the letter
+        {"130.525N", "1.50875000000"},
+        {"", "0.00000000000"},
+        {"N", "0.00000000000"},
+        {"E", "0.00000000000"},
+        {"S", "-0.00000000000"},
+        {"W", "-0.00000000000"},
+        {"-130.500N", "-1.50833333333"},
+        {"-130.500S", "1.50833333333"},
+        {"4807.038N", "48.11730000000"},
+        {"17518.8938E", "175.31489666667"},
+        {"  +130.5N", "1.50833333333"},  // leading white space and a plus sign
+        {"1.305e2N", "1.50833333333"},   // an exponent
+        {"130.5e+N", "1.50833333333"},   // an exponent without digits is not read
+        {".5N", "0.00833333333"},
+        {"130.N", "1.50000000000"},
+        {"12abcN", "0.20000000000"},     // reading stops at the first other character
+        {"abcN", "0.00000000000"},
+        {".N", "0.00000000000"},
+        {"-N", "0.00000000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Written(c.text), c.written) << c.text;
+    }
+}
+
+// strtod would read these as hexadecimal, infinity or NaN; here they are no numbers, or a
+// number up to the first character outside the decimal grammar.
+TEST(NmeaToDegreesTest, OnlyTheDecimalGrammarIsRead) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"0x1AN", "0.00000000000"},
+        {"infN", "0.00000000000"},
+        {"-infinityS", "-0.00000000000"},
+        {"nanE", "0.00000000000"},
+        {"NAN(123)E", "0.00000000000"},
+        {"1e5000N", nullptr},
+        {"-1e5000N", nullptr},
+        {"1e-5000N", "0.00000000000"},
+    };
+    for (const auto& c : cases) {
+        const double value = CConvertDlg::NmeaToDegrees(c.text);
+        EXPECT_TRUE(std::isfinite(value)) << c.text;
+        if (c.written != nullptr) {
+            EXPECT_EQ(Written(c.text), c.written) << c.text;
+        }
+    }
+}
+
+// Past the 32-bit range the degrees-and-minutes split goes on in double precision.
+TEST(NmeaToDegreesTest, WholePartsBeyond32BitsGiveTheWideSplit) {
+    EXPECT_EQ(Written("2147483647.5N"), "21474836.79166666791");
+    EXPECT_EQ(Written("3000000030.0N"), "30000000.50000000000");
+    EXPECT_EQ(Written("-3000000030.0N"), "-30000000.50000000000");
+    EXPECT_TRUE(std::isfinite(CConvertDlg::NmeaToDegrees("1.7976931348623157e308N")));
+    EXPECT_TRUE(std::isfinite(CConvertDlg::NmeaToDegrees("-1.7976931348623157e308S")));
+}
+
+}  // namespace
