@@ -1,0 +1,262 @@
+// Converts a generated log of realistic receiver output and prints throughput and peak memory
+// beside two floors measured in the same run: reading the log, and writing the same output
+// lines with one write(2) each. Every measurement runs in a fresh process of its own, so that
+// its peak resident memory is its own.
+//
+//   ostrel-bench [--size-mb N] [--source LOG] [--dir DIR] [--runs N]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dialog/Ostreldlg.h"
+#include "platform/mfc/CWinApp.h"
+
+extern char** environ;
+
+namespace {
+
+CWinApp benchApp("ostrel-bench");
+
+using Clock = std::chrono::steady_clock;
+
+std::string Checksummed(const std::string& body) {
+    unsigned char sum = 0;
+    for (char c : body) {
+        sum ^= static_cast<unsigned char>(c);
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+// One second of a moving receiver: GGA, GSA, three GSV and RMC, as a SiRF chip writes them.
+std::string OneSecond(int second) {
+    const double lat = 3747.0873 + second * 0.0011;
+    const double lon = 17518.8938 + second * 0.0007;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d.000", (second / 3600) % 24, (second / 60) % 60,
+                  second % 60);
+    char gga[128];
+    std::snprintf(gga, sizeof gga, "GPGGA,%s,%.4f,S,%.4f,E,1,08,1.1,%.1f,M,23.7,M,,0000", time,
+                  lat, lon, 59.9 + (second % 17) * 0.1);
+    char rmc[128];
+    std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%.4f,S,%.4f,E,0.69,181.39,311214,,,A", time, lat,
+                  lon);
+    return Checksummed(gga) + Checksummed("GPGSA,A,3,17,28,06,01,30,20,26,13,,,,,1.8,1.1,1.5") +
+           Checksummed("GPGSV,3,1,12,17,72,207,32,28,59,095,31,06,35,347,25,01,29,132,23") +
+           Checksummed("GPGSV,3,2,12,30,23,011,29,20,17,069,20,26,09,293,23,13,07,304,10") +
+           Checksummed("GPGSV,3,3,12,11,12,132,04,08,38,008,,02,35,348,,03,14,091,") +
+           Checksummed(rmc);
+}
+
+void GenerateLog(const std::string& path, std::size_t bytes, const std::string& source) {
+    std::string block;
+    if (!source.empty()) {
+        std::ifstream in(source, std::ios::binary);
+        block.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        for (int s = 0; s < 3600; ++s) {
+            block += OneSecond(s);
+        }
+    }
+    if (block.empty()) {
+        std::fprintf(stderr, "ostrel-bench: empty source %s\n", source.c_str());
+        std::exit(2);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (std::size_t written = 0; written < bytes; written += block.size()) {
+        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), bytes - written)));
+    }
+}
+
+// --- the measured children -------------------------------------------------------------
+
+int ChildConvert(const char* log, const char* kml) {
+    CConvertDlg dlg;
+    dlg.m_strInputFile = log;
+    const HANDLE in = CreateFileA(log, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_READONLY, nullptr);
+    const HANDLE out = CreateFileA(kml, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE) {
+        return 1;
+    }
+    const int result = dlg.ConvertToKml(in, out);
+    CloseHandle(in);
+    CloseHandle(out);
+    return result == 0 ? 0 : 1;
+}
+
+int ChildRead(const char* log) {
+    const int fd = open(log, O_RDONLY);
+    const off_t size = lseek(fd, 0, SEEK_END);
+    lseek(fd, 0, SEEK_SET);
+    std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
+    for (off_t done = 0; done < size;) {
+        const ssize_t got = read(fd, buffer.data() + done, static_cast<std::size_t>(size - done));
+        if (got <= 0) {
+            return 1;
+        }
+        done += got;
+    }
+    close(fd);
+    return 0;
+}
+
+// Writes the lines of `kml` to `out`, one write(2) per line; the lines are prepared before the
+// clock starts and the child reports the time of the writes alone.
+int ChildWriteLines(const char* kml, const char* out, const char* timeFile) {
+    std::ifstream in(kml, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto start = Clock::now();
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (write(fd, text.data() + begin, end - begin) != static_cast<ssize_t>(end - begin)) {
+            return 1;
+        }
+        begin = end;
+    }
+    close(fd);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::FILE* f = std::fopen(timeFile, "w");
+    std::fprintf(f, "%.9f\n", seconds);
+    std::fclose(f);
+    return 0;
+}
+
+// --- the driver --------------------------------------------------------------------------
+
+struct Measurement {
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+Measurement RunChild(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(2);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    Measurement m;
+    m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    m.peakKiB = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "ostrel-bench: %s failed\n", args[1].c_str());
+        std::exit(1);
+    }
+    return m;
+}
+
+Measurement Best(int runs, const std::vector<std::string>& args) {
+    Measurement best{1e30, 0};
+    for (int i = 0; i < runs; ++i) {
+        const Measurement m = RunChild(args);
+        best.seconds = std::min(best.seconds, m.seconds);
+        best.peakKiB = std::max(best.peakKiB, m.peakKiB);
+    }
+    return best;
+}
+
+double ReadSeconds(const std::string& path) {
+    std::ifstream in(path);
+    double s = 0;
+    in >> s;
+    return s;
+}
+
+int Drive(int argc, char** argv) {
+    double sizeMb = 100;
+    std::string source;
+    std::string dir = "/tmp";
+    int runs = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--size-mb") {
+            sizeMb = std::atof(argv[i + 1]);
+        } else if (option == "--source") {
+            source = argv[i + 1];
+        } else if (option == "--dir") {
+            dir = argv[i + 1];
+        } else if (option == "--runs") {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        }
+    }
+    const std::string log = dir + "/ostrel-bench.log";
+    const std::string kml = dir + "/ostrel-bench.kml";
+    const std::string floorOut = dir + "/ostrel-bench-floor.kml";
+    const std::string timeFile = dir + "/ostrel-bench.time";
+    const auto bytes = static_cast<std::size_t>(sizeMb * 1e6);
+    GenerateLog(log, bytes, source);
+    ChildRead(log.c_str());  // warm the page cache before any measurement
+
+    const Measurement read = Best(runs, {"ostrel-bench", "--child-read", log});
+    const Measurement convert = Best(runs, {"ostrel-bench", "--child-convert", log, kml});
+    double writeSeconds = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        RunChild({"ostrel-bench", "--child-write-lines", kml, floorOut, timeFile});
+        writeSeconds = std::min(writeSeconds, ReadSeconds(timeFile));
+    }
+
+    const double mb = static_cast<double>(bytes) / 1e6;
+    const double logMiB = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    const double peakMiB = static_cast<double>(convert.peakKiB) / 1024.0;
+    std::printf("log: %.1f MB%s%s\n", mb, source.empty() ? " (generated)" : " from ",
+                source.c_str());
+    std::printf("%-28s %10s %10s %12s\n", "", "seconds", "MB/s", "peak MiB");
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion", convert.seconds,
+                mb / convert.seconds, peakMiB);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "floor: read the log", read.seconds,
+                mb / read.seconds, static_cast<double>(read.peakKiB) / 1024.0);
+    std::printf("%-28s %10.3f %10.1f %12s\n", "floor: one write per line", writeSeconds,
+                mb / writeSeconds, "-");
+    std::printf("conversion / write floor: %.2fx (target at most 1.30x)\n",
+                convert.seconds / writeSeconds);
+    std::printf("peak memory: %.1f MiB against log + 8 MiB = %.1f MiB (%s)\n", peakMiB,
+                logMiB + 8, peakMiB <= logMiB + 8 ? "within" : "OVER");
+    std::remove(log.c_str());
+    std::remove(kml.c_str());
+    std::remove(floorOut.c_str());
+    std::remove(timeFile.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--child-convert") == 0) {
+        return ChildConvert(argv[2], argv[3]);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--child-read") == 0) {
+        return ChildRead(argv[2]);
+    }
+    if (argc >= 5 && std::strcmp(argv[1], "--child-write-lines") == 0) {
+        return ChildWriteLines(argv[2], argv[3], argv[4]);
+    }
+    return Drive(argc, argv);
+}
