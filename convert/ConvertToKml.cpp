@@ -1,6 +1,7 @@
 // The conversion run: reads the whole log, picks out the position sentences and drives the KML
 // writer in the document's order.
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -38,15 +39,24 @@ const SentenceKind* Recognise(const char* line, std::size_t length) {
 }
 
 // The length of the line at `start`, its line end ("\r" or "\n") included when it has one.
+// Searched in windows, so that a log with only one kind of line end is not scanned to its end
+// for the other at every line.
 DWORD LineLength(const char* start, DWORD remaining) {
-    DWORD length = 0;
-    while (length < remaining) {
-        const char c = start[length++];
-        if (c == '\r' || c == '\n') {
-            break;
+    constexpr DWORD kWindow = 1024;
+    for (DWORD searched = 0; searched < remaining; searched += kWindow) {
+        const char* window = start + searched;
+        const DWORD size = std::min(kWindow, remaining - searched);
+        const auto* lf = static_cast<const char*>(std::memchr(window, '\n', size));
+        const DWORD beforeLf = lf != nullptr ? static_cast<DWORD>(lf - window) : size;
+        const auto* cr = static_cast<const char*>(std::memchr(window, '\r', beforeLf));
+        if (cr != nullptr) {
+            return searched + static_cast<DWORD>(cr - window) + 1;
+        }
+        if (lf != nullptr) {
+            return searched + beforeLf + 1;
         }
     }
-    return length;
+    return remaining;
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
 
+#include "convert/DecimalPrefix.h"
 #include "convert/FixedDecimal.h"
 #include "dialog/Ostreldlg.h"
 
@@ -82,6 +85,41 @@ TEST(NmeaToDegreesTest, WholePartsBeyond32BitsGiveTheWideSplit) {
     EXPECT_EQ(Written("-3000000030.0N"), "-30000000.50000000000");
     EXPECT_TRUE(std::isfinite(CConvertDlg::NmeaToDegrees("1.7976931348623157e308N")));
     EXPECT_TRUE(std::isfinite(CConvertDlg::NmeaToDegrees("-1.7976931348623157e308S")));
+}
+
+}  // namespace
+
+namespace {
+
+// The quick paths of reading and writing numbers agree with the standard library's correctly
+// rounded conversions, near ties included.
+TEST(NumberConversionTest, QuickPathsAgreeWithTheStandardConversions) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> degrees(-400.0, 400.0);
+    std::uniform_int_distribution<int> digits(0, 9);
+    for (int i = 0; i < 200000; ++i) {
+        double value = degrees(rng);
+        if (i % 4 == 1) {
+            value = std::round(value * 1e11) / 1e11 + 0.5e-11;  // as near a tie as doubles go
+        } else if (i % 4 == 2) {
+            value = std::ldexp(std::round(std::ldexp(value, 12)), -12);  // exact ties
+        }
+        char expected[64];
+        const auto r = std::to_chars(expected, expected + sizeof expected, value,
+                                     std::chars_format::fixed, 11);
+        kml::Fragment out;
+        kml::AppendFixedDecimal(out, value);
+        ASSERT_EQ(out.View(), std::string_view(expected, r.ptr - expected)) << value;
+
+        std::string text = std::to_string(static_cast<int>(value * 100));
+        text += '.';
+        for (int d = i % 9; d > 0; --d) {
+            text += static_cast<char>('0' + digits(rng));
+        }
+        double parsed = 0;
+        std::from_chars(text.data(), text.data() + text.size(), parsed);
+        ASSERT_EQ(kml::ReadDecimalPrefix(text), parsed) << text;
+    }
 }
 
 }  // namespace
