@@ -237,6 +237,8 @@ int Drive(int argc, char** argv) {
                 mb / writeSeconds, "-");
     std::printf("conversion / write floor: %.2fx (target at most 1.30x)\n",
                 convert.seconds / writeSeconds);
+    std::printf("conversion / (read floor + write floor): %.2fx\n",
+                convert.seconds / (read.seconds + writeSeconds));
     std::printf("peak memory: %.1f MiB against log + 8 MiB = %.1f MiB (%s)\n", peakMiB,
                 logMiB + 8, peakMiB <= logMiB + 8 ? "within" : "OVER");
     std::remove(log.c_str());

@@ -1,9 +1,11 @@
 // The conversion run: reads the whole log, picks out the position sentences and drives the KML
 // writer in the document's order.
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dialog/Ostreldlg.h"
 #include "platform/mfc/CMemoryException.h"
@@ -30,6 +32,9 @@ constexpr SentenceKind kSentenceKinds[] = {
 };
 
 const SentenceKind* Recognise(const char* line, std::size_t length) {
+    if (length == 0 || (line[0] != '$' && line[0] != '+')) {
+        return nullptr;  // most lines of a log, and every line end of "\r\n"
+    }
     for (const SentenceKind& kind : kSentenceKinds) {
         if (length >= kind.tag.size() && std::memcmp(line, kind.tag.data(), kind.tag.size()) == 0) {
             return &kind;
@@ -39,21 +44,24 @@ const SentenceKind* Recognise(const char* line, std::size_t length) {
 }
 
 // The length of the line at `start`, its line end ("\r" or "\n") included when it has one.
-// Searched in windows, so that a log with only one kind of line end is not scanned to its end
-// for the other at every line.
 DWORD LineLength(const char* start, DWORD remaining) {
-    constexpr DWORD kWindow = 1024;
-    for (DWORD searched = 0; searched < remaining; searched += kWindow) {
-        const char* window = start + searched;
-        const DWORD size = std::min(kWindow, remaining - searched);
-        const auto* lf = static_cast<const char*>(std::memchr(window, '\n', size));
-        const DWORD beforeLf = lf != nullptr ? static_cast<DWORD>(lf - window) : size;
-        const auto* cr = static_cast<const char*>(std::memchr(window, '\r', beforeLf));
-        if (cr != nullptr) {
-            return searched + static_cast<DWORD>(cr - window) + 1;
+    DWORD i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; the loads stay inside the bytes that were read.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= remaining; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
+        const int ends = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (ends != 0) {
+            return i + static_cast<DWORD>(__builtin_ctz(static_cast<unsigned>(ends))) + 1;
         }
-        if (lf != nullptr) {
-            return searched + beforeLf + 1;
+    }
+#endif
+    for (; i < remaining; ++i) {
+        if (start[i] == '\r' || start[i] == '\n') {
+            return i + 1;
         }
     }
     return remaining;

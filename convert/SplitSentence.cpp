@@ -3,8 +3,21 @@
 #include "dialog/Ostreldlg.h"
 
 namespace {
+
 bool EndsSentence(char c) { return c == '\r' || c == '\n' || c == '\0'; }
-bool EndsField(char c) { return c == ',' || c == '*' || EndsSentence(c); }
+
+// The characters that end a field: the separators and the sentence ends.
+struct FieldEnds {
+    bool table[256] = {};
+    constexpr FieldEnds() {
+        for (unsigned char c : {',', '*', '\r', '\n', '\0'}) {
+            table[c] = true;
+        }
+    }
+    bool operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
+};
+constexpr FieldEnds EndsField;
+
 }  // namespace
 
 int CConvertDlg::SplitSentence(const char* sentence) {
