@@ -18,6 +18,10 @@ public:
     explicit CConvertDlg(CWnd* pParent = nullptr);
     ~CConvertDlg() override;
 
+    // The Convert command (ConvertCommand.cpp): checks the paths, opens both files, bounds the
+    // view texts, converts and says "All done!" when every byte was written.
+    void OnBnClickedConvert();
+
     // The conversion run (convert/ConvertToKml.cpp): 0 when the whole document was written,
     // -1 after a failure that has been shown.
     int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile);

@@ -7,3 +7,5 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
         {m_hWnd, lpszText != nullptr ? lpszText : "", lpszCaption != nullptr ? lpszCaption : "Error",
          nType});
 }
+
+BOOL CWnd::UpdateData(BOOL /*bSaveAndValidate*/) { return TRUE; }

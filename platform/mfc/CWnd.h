@@ -14,6 +14,10 @@ public:
 
     HWND GetSafeHwnd() const { return m_hWnd; }
 
+    // Moves the texts between the dialog's members and its controls; a window-less object has
+    // no controls and nothing to move.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
     // Shows a modal box owned by this window and returns the button that closed it.
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 

@@ -1,0 +1,122 @@
+#include "cli/Options.h"
+
+#include <getopt.h>
+
+#include <cstring>
+
+#include "dialog/ViewText.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kProgram = "ostrel-convert";
+
+ParseResult UsageError(const std::string& what) {
+    ParseResult result;
+    result.text = std::string(kProgram) + ": " + what + "\nTry '" + kProgram + " --help'.\n";
+    result.toStandardError = true;
+    result.exitCode = 2;
+    return result;
+}
+
+// A view value must be an integer text that its field could hold; it is then normalised as
+// the field's change handler normalises what is typed into it.
+bool TakeViewValue(const char* text, std::size_t fieldLimit, std::string& into) {
+    const std::size_t length = std::strlen(text);
+    std::size_t digitsFrom = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (length > fieldLimit || length == digitsFrom) {
+        return false;
+    }
+    for (std::size_t i = digitsFrom; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    into = CanonicalViewText(text).GetString();
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: ostrel-convert [OPTIONS] LOG...\n"
+           "Convert GPS receiver logs (NMEA 0183 GGA and RMC sentences, +WGPSPOS:2 position\n"
+           "reports) into KML documents.\n"
+           "\n"
+           "  -o, --output KML       the KML file to write (only with one LOG;\n"
+           "                         default: LOG followed by \".kml\")\n"
+           "      --range METERS     camera range, default 10000\n"
+           "      --tilt DEGREES     camera tilt, default 0\n"
+           "      --heading DEGREES  camera heading, default 0\n"
+           "  -v, --verbose          also print \"All done!\" for each log converted\n"
+           "  -h, --help             show this help and exit\n"
+           "      --version          show the version and exit\n"
+           "\n"
+           "The range is brought between 10 and 2000000, the tilt to at most 90 and the\n"
+           "heading to at most 359, as the dialog's Convert button does.\n"
+           "Exit status: 0 when every log was converted, 1 when any failed, 2 for a usage error.\n";
+}
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+    enum { kRange = 256, kTilt, kHeading, kVersion };
+    static const option kLongOptions[] = {
+        {"output", required_argument, nullptr, 'o'}, {"range", required_argument, nullptr, kRange},
+        {"tilt", required_argument, nullptr, kTilt}, {"heading", required_argument, nullptr, kHeading},
+        {"verbose", no_argument, nullptr, 'v'},      {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+    };
+    Options options;
+    optind = 0;  // restart getopt, so the parser can run more than once in a process
+    opterr = 0;
+    int c = 0;
+    while ((c = getopt_long(argc, argv, ":o:vh", kLongOptions, nullptr)) != -1) {
+        switch (c) {
+            case 'o':
+                options.output = optarg;
+                break;
+            case kRange:
+                if (!TakeViewValue(optarg, 7, options.range)) {
+                    return UsageError("invalid range '" + std::string(optarg) +
+                                      "': an integer of at most 7 characters");
+                }
+                break;
+            case kTilt:
+                if (!TakeViewValue(optarg, 2, options.tilt)) {
+                    return UsageError("invalid tilt '" + std::string(optarg) +
+                                      "': an integer of at most 2 characters");
+                }
+                break;
+            case kHeading:
+                if (!TakeViewValue(optarg, 3, options.heading)) {
+                    return UsageError("invalid heading '" + std::string(optarg) +
+                                      "': an integer of at most 3 characters");
+                }
+                break;
+            case 'v':
+                options.verbose = true;
+                break;
+            case 'h':
+                return {std::nullopt, UsageText(), false, 0};
+            case kVersion:
+                return {std::nullopt, std::string(kProgram) + " 1.0.0.1\n", false, 0};
+            case ':':
+                return UsageError("option '" + std::string(argv[optind - 1]) +
+                                  "' needs a value");
+            default:
+                return UsageError("unknown option '" + std::string(argv[optind - 1]) + "'");
+        }
+    }
+    for (int i = optind; i < argc; ++i) {
+        options.logs.emplace_back(argv[i]);
+    }
+    if (options.logs.empty()) {
+        return UsageError("no LOG given");
+    }
+    if (options.output && options.logs.size() > 1) {
+        return UsageError("--output takes one LOG only");
+    }
+    return {std::move(options), "", false, 0};
+}
+
+}  // namespace cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct Options {
+    std::vector<std::string> logs;
+    std::optional<std::string> output;
+    // The view texts as the dialog's fields would hold them after their change handlers.
+    std::string range = "10000";
+    std::string tilt = "0";
+    std::string heading = "0";
+    bool verbose = false;
+};
+
+// What the command line asks for: a conversion, or an answer printed at once.
+struct ParseResult {
+    std::optional<Options> options;  // empty: print `text` and exit with `exitCode`
+    std::string text;
+    bool toStandardError = false;
+    int exitCode = 0;
+};
+
+ParseResult ParseCommandLine(int argc, char** argv);
+
+std::string UsageText();
+
+}  // namespace cli

@@ -1,0 +1,56 @@
+// The Convert command: the button "Convert to KML".
+
+#include "dialog/Ostreldlg.h"
+#include "dialog/ViewText.h"
+#include "platform/kernel/ScopedHandle.h"
+#include "platform/mfc/AfxMessageBox.h"
+
+void CConvertDlg::OnBnClickedConvert() {
+    if (!m_strInputFile.IsEmpty() && m_strKmlFile == m_strInputFile) {
+        AfxMessageBox(
+            "Output file same as input file!\nPlease select a different output filename.");
+        return;
+    }
+    if (m_strInputFile.IsEmpty()) {
+        AfxMessageBox("No input file specified");
+        return;
+    }
+    // Both handles close on every way out, the out-of-memory exception's included.
+    kernel::ScopedHandle hInputFile(CreateFileA(m_strInputFile, GENERIC_READ, FILE_SHARE_READ,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_READONLY,
+                                                nullptr));
+    if (!hInputFile.IsOpen()) {
+        ReportLastError();
+        return;
+    }
+    if (m_strKmlFile.IsEmpty()) {
+        AfxMessageBox("No output file specified");
+        return;
+    }
+    kernel::ScopedHandle hOutputFile(CreateFileA(m_strKmlFile, GENERIC_WRITE, 0, nullptr,
+                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!hOutputFile.IsOpen()) {
+        ReportLastError();
+        return;
+    }
+
+    if (ViewTextToInt(m_strRange.View()) < 10) {
+        m_strRange = "10";
+    } else if (ViewTextToDouble(m_strRange.View()) > 2000000) {
+        m_strRange = "2000000";
+    }
+    if (ViewTextToInt(m_strTilt.View()) > 90) {
+        m_strTilt = "90";
+    }
+    if (ViewTextToInt(m_strHeading.View()) > 359) {
+        m_strHeading = "359";
+    }
+    UpdateData(FALSE);
+
+    const int result = ConvertToKml(hInputFile.Get(), hOutputFile.Get());
+    hInputFile.Close();
+    hOutputFile.Close();
+    if (result == 0) {
+        AfxMessageBox("All done!");
+    }
+}

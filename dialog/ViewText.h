@@ -1,0 +1,18 @@
+#pragma once
+// The view texts (range, tilt, heading) are decimal integer texts. These read them as the C
+// library's atoi and atof do, but with no undefined behaviour on any text and no dependence on
+// the process locale.
+
+#include <string_view>
+
+#include "platform/mfc/CString.h"
+
+// atoi: leading white space, an optional sign, then digits up to the first other character;
+// no digits give 0. A value beyond the range of int gives the nearest end of that range.
+int ViewTextToInt(std::string_view text);
+
+// atof, for the decimal forms only.
+double ViewTextToDouble(std::string_view text);
+
+// The canonical form "%d" gives of ViewTextToInt: "05" gives "5", "" and "-" give "0".
+CString CanonicalViewText(std::string_view text);

@@ -1,0 +1,18 @@
+#include "platform/mfc/AfxMessageBox.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CWnd.h"
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT /*nIDHelp*/) {
+    if ((nType & MB_ICONMASK) == 0) {
+        nType |= MB_ICONEXCLAMATION;
+    }
+    const CWinApp* app = AfxGetApp();
+    const HWND owner = app != nullptr && app->m_pMainWnd != nullptr
+                           ? app->m_pMainWnd->GetSafeHwnd()
+                           : nullptr;
+    const char* caption = app != nullptr ? app->m_pszAppName : "";
+    return desktop::Current().ShowMessageBox(
+        {owner, lpszText != nullptr ? lpszText : "", caption, nType});
+}

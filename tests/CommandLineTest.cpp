@@ -1,0 +1,156 @@
+// The real ostrel-convert binary, run on fixture logs.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/ExpectedKml.h"
+#include "tests/TestFiles.h"
+
+extern char** environ;
+
+using testing_support::ExpectedDocument;
+using testing_support::ExpectedPosition;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const std::string kLog = "$GPRMC,123520,A,130.500,N,145.300,E,022.4,084.4,230394,,*6A\n";
+const ExpectedPosition kPosition{"1.75500000000", "1.50833333333", "0"};
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs ostrel-convert with `args` in `workDir`, its output captured in files there.
+Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {OSTREL_CONVERT};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const std::string outPath = workDir.File(".stdout");
+    const std::string errPath = workDir.File(".stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.Path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    Outcome outcome;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.out = ReadBytes(outPath);
+    outcome.err = ReadBytes(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return outcome;
+}
+
+TEST(CommandLineTest, ConvertsOneLogBesideItQuietly) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "logs");
+    WriteBytes(dir.File("logs/drive.log"), kLog);
+    const Outcome run = RunConvert(dir, {"logs/drive.log"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    // The document names the log exactly as it was given.
+    EXPECT_EQ(ReadBytes(dir.File("logs/drive.log.kml")),
+              ExpectedDocument("logs/drive.log", {kPosition}));
+}
+
+TEST(CommandLineTest, OptionsSetTheViewAsTheFieldsWouldHoldIt) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    const Outcome run = RunConvert(dir, {"--range", "0005", "--tilt", "05", "--heading=400", "-v",
+                                  "-o", "out.kml", "a.log"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "ostrel-convert: All done!\n");
+    EXPECT_EQ(ReadBytes(dir.File("out.kml")),
+              ExpectedDocument("a.log", {kPosition}, {"10", "5", "359"}));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.log.kml")));
+}
+
+TEST(CommandLineTest, SeveralLogsOneFailingStillConvertsTheOthers) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    WriteBytes(dir.File("c.log"), "nothing to see\n");
+    const Outcome run = RunConvert(dir, {"a.log", "missing.log", "c.log"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ostrel-convert: missing.log: The system cannot find the file specified.\n");
+    EXPECT_EQ(ReadBytes(dir.File("a.log.kml")), ExpectedDocument("a.log", {kPosition}));
+    EXPECT_EQ(ReadBytes(dir.File("c.log.kml")), ExpectedDocument("c.log", {}));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing.log.kml")));
+}
+
+TEST(CommandLineTest, ChecksOfTheCommandFailTheRun) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    const Outcome same = RunConvert(dir, {"-o", "a.log", "a.log"});
+    EXPECT_EQ(same.exitCode, 1);
+    EXPECT_EQ(same.err,
+              "ostrel-convert: Output file same as input file!\n"
+              "ostrel-convert: Please select a different output filename.\n");
+    EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
+
+    const Outcome noOutput = RunConvert(dir, {"-o", "", "a.log"});
+    EXPECT_EQ(noOutput.exitCode, 1);
+    EXPECT_EQ(noOutput.err, "ostrel-convert: No output file specified\n");
+}
+
+TEST(CommandLineTest, UsageErrorsExitWithTwoAndConvertNothing) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--bogus", "a.log"},
+        {"-x", "a.log"},
+        {"-o", "x.kml", "a.log", "a.log"},
+        {"--tilt", "100", "a.log"},  // more than the tilt field holds
+        {"--tilt", "-10", "a.log"},
+        {"--heading", "1000", "a.log"},
+        {"--range", "12345678", "a.log"},
+        {"--range", "7x", "a.log"},
+        {"--range", "", "a.log"},
+        {"--range", "-", "a.log"},
+        {"a.log", "--heading"},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = RunConvert(dir, args);
+        const std::string shown = args.empty() ? "(none)" : args[0];
+        EXPECT_EQ(run.exitCode, 2) << shown;
+        EXPECT_TRUE(run.err.starts_with("ostrel-convert: ")) << shown << ": " << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << shown;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("a.log.kml"))) << shown;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("x.kml"))) << shown;
+    }
+}
+
+TEST(CommandLineTest, HelpAndVersion) {
+    TempDir dir;
+    const Outcome version = RunConvert(dir, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "ostrel-convert 1.0.0.1\n");
+    const Outcome help = RunConvert(dir, {"-h"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: ostrel-convert [OPTIONS] LOG...\n"));
+    EXPECT_NE(help.out.find("--heading DEGREES"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The Convert command on real files: its checks, opens, bounds and messages.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialog/Ostreldlg.h"
+#include "platform/desktop/headless/HeadlessDesktop.h"
+#include "platform/mfc/CommandDispatch.h"
+#include "tests/ExpectedKml.h"
+#include "tests/TestFiles.h"
+
+using testing_support::ExpectedDocument;
+using testing_support::ExpectedPosition;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const std::string kLog = "$GPGGA,123519,130.500,N,145.300,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+const ExpectedPosition kPosition{"1.75500000000", "1.50833333333", "545.4"};
+const std::string kSamePath =
+    "Output file same as input file!\nPlease select a different output filename.";
+
+std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const auto& box : desktop::Headless().MessageBoxes()) {
+        texts.push_back(box.text);
+    }
+    return texts;
+}
+
+std::vector<std::string> Convert(CConvertDlg& dlg) {
+    desktop::Headless().ClearMessageBoxes();
+    mfc::RunCommand([&] { dlg.OnBnClickedConvert(); });
+    return BoxTexts();
+}
+
+// True when no handle of this process holds the file: it opens without any sharing.
+bool NotHeldOpen(const std::string& path) {
+    const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(h);
+    return true;
+}
+
+class ConvertCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { WriteBytes(m_log, kLog); }
+
+    TempDir m_dir;
+    std::string m_log = m_dir.File("track.log");
+    std::string m_kml = m_dir.File("track.log.kml");
+};
+
+TEST_F(ConvertCommandTest, ChecksStopTheCommandWithTheirMessage) {
+    const struct {
+        std::string input;
+        std::string kml;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"", "", {"No input file specified"}},
+        {"", ".kml", {"No input file specified"}},
+        {m_log, m_log, {kSamePath}},
+        {m_dir.File("missing.log"), m_dir.File("missing.log"), {kSamePath}},
+        {m_dir.File("missing.log"), m_kml,
+         {"The system cannot find the file specified.\r\n"}},
+        {m_dir.File("missing.log"), "", {"The system cannot find the file specified.\r\n"}},
+        {m_log, "", {"No output file specified"}},
+        {m_log, m_dir.File("no/such/folder.kml"),
+         {"The system cannot find the path specified.\r\n"}},
+    };
+    for (const auto& c : cases) {
+        CConvertDlg dlg;
+        dlg.m_strInputFile = c.input.c_str();
+        dlg.m_strKmlFile = c.kml.c_str();
+        dlg.m_strTilt = "99";
+        EXPECT_EQ(Convert(dlg), c.boxes) << c.input << " -> " << c.kml;
+        EXPECT_EQ(dlg.m_strTilt, "99");  // stopped before the bounds
+        EXPECT_FALSE(std::filesystem::exists(m_kml));
+        EXPECT_TRUE(NotHeldOpen(m_log));
+        EXPECT_EQ(ReadBytes(m_log), kLog);
+    }
+}
+
+TEST_F(ConvertCommandTest, BoxesCarryTheApplicationNameAndTheirIcons) {
+    CConvertDlg dlg;
+    Convert(dlg);
+    dlg.m_strInputFile = m_dir.File("missing.log").c_str();
+    Convert(dlg);
+    ASSERT_EQ(desktop::Headless().MessageBoxes().size(), 1u);
+    EXPECT_EQ(desktop::Headless().MessageBoxes()[0].caption, "Error");
+    EXPECT_EQ(desktop::Headless().MessageBoxes()[0].type, MB_OK | MB_ICONINFORMATION);
+
+    dlg.m_strInputFile = "";
+    Convert(dlg);
+    const auto& box = desktop::Headless().MessageBoxes().at(0);
+    EXPECT_EQ(box.caption, "ostrel_tests");  // the program file's name
+    EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+}
+
+TEST_F(ConvertCommandTest, ViewTextsAreBoundedBeforeTheRunAndGoIntoTheDocument) {
+    const struct {
+        const char* range;
+        const char* tilt;
+        const char* heading;
+        const char* boundedRange;
+        const char* boundedTilt;
+        const char* boundedHeading;
+    } cases[] = {
+        {"0", "90", "359", "10", "90", "359"},
+        {"9", "91", "360", "10", "90", "359"},
+        {"10", "-5", "999", "10", "-5", "359"},
+        {"2000000", "0", "-45", "2000000", "0", "-45"},
+        {"2000001", "99", "0", "2000000", "90", "0"},
+        {"9999999", "9", "9", "2000000", "9", "9"},
+        {"-5", "-9", "-99", "10", "-9", "-99"},
+    };
+    for (const auto& c : cases) {
+        CConvertDlg dlg;
+        dlg.m_strInputFile = m_log.c_str();
+        dlg.m_strKmlFile = m_kml.c_str();
+        dlg.m_strRange = c.range;
+        dlg.m_strTilt = c.tilt;
+        dlg.m_strHeading = c.heading;
+        EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"});
+        EXPECT_EQ(dlg.m_strRange, c.boundedRange) << c.range;
+        EXPECT_EQ(dlg.m_strTilt, c.boundedTilt) << c.tilt;
+        EXPECT_EQ(dlg.m_strHeading, c.boundedHeading) << c.heading;
+        EXPECT_EQ(ReadBytes(m_kml),
+                  ExpectedDocument(m_log, {kPosition},
+                                   {c.boundedRange, c.boundedTilt, c.boundedHeading}));
+    }
+}
+
+TEST_F(ConvertCommandTest, AnotherPathToTheLogIsASharingViolationAndTheLogStays) {
+    std::filesystem::create_directory(m_dir.Path() / "sub");
+    std::filesystem::create_symlink(m_log, m_dir.Path() / "link.log");
+    std::filesystem::create_hard_link(m_log, m_dir.Path() / "hard.log");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.Path());
+    for (const char* other : {"link.log", "hard.log", "./track.log", "sub/../track.log"}) {
+        CConvertDlg dlg;
+        dlg.m_strInputFile = "track.log";
+        dlg.m_strKmlFile = other;
+        EXPECT_EQ(Convert(dlg),
+                  std::vector<std::string>{"The process cannot access the file because it is "
+                                           "being used by another process.\r\n"})
+            << other;
+        EXPECT_EQ(ReadBytes(m_log), kLog) << other;
+    }
+    std::filesystem::current_path(cwd);
+}
+
+TEST_F(ConvertCommandTest, AnExistingKmlIsReplacedAndTwoCommandsInARowBothConvert) {
+    WriteBytes(m_kml, std::string(100000, 'x'));
+    CConvertDlg dlg;
+    dlg.m_strInputFile = m_log.c_str();
+    dlg.m_strKmlFile = m_kml.c_str();
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"});
+    WriteBytes(m_log, "no positions here\n");
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"});
+    EXPECT_EQ(ReadBytes(m_kml), ExpectedDocument(m_log, {}));
+    EXPECT_TRUE(NotHeldOpen(m_log));
+    EXPECT_TRUE(NotHeldOpen(m_kml));
+}
+
+TEST_F(ConvertCommandTest, AFailedRunLeavesTheKmlEmptyAndSaysNoAllDone) {
+    WriteBytes(m_kml, "an old document");
+    std::filesystem::resize_file(m_log, std::uintmax_t{1} << 32);
+    CConvertDlg dlg;
+    dlg.m_strInputFile = m_log.c_str();
+    dlg.m_strKmlFile = m_kml.c_str();
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{
+                                "The file is too large: it must be smaller than 4 GB.\r\n"});
+    EXPECT_EQ(ReadBytes(m_kml), "");
+    EXPECT_TRUE(NotHeldOpen(m_log));
+}
+
+TEST_F(ConvertCommandTest, AFullDiskSaysItOnceAndNoAllDone) {
+    CConvertDlg dlg;
+    dlg.m_strInputFile = m_log.c_str();
+    dlg.m_strKmlFile = "/dev/full";
+    EXPECT_EQ(Convert(dlg),
+              std::vector<std::string>{"There is not enough space on the disk.\r\n"});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// In a child process whose address space is too small for the log's buffer: true when the
+// command showed the library's box alone and closed both files.
+bool ShowsOutOfMemoryAndClosesBoth(const std::string& log, const std::string& kml) {
+    const rlimit limit{std::uintmax_t{1} << 30, std::uintmax_t{1} << 30};
+    setrlimit(RLIMIT_AS, &limit);
+    CConvertDlg dlg;
+    dlg.m_strInputFile = log.c_str();
+    dlg.m_strKmlFile = kml.c_str();
+    const std::vector<std::string> boxes = Convert(dlg);
+    return boxes.size() == 1 && boxes[0].starts_with("Out of memory") && NotHeldOpen(log) &&
+           NotHeldOpen(kml) && ReadBytes(kml).empty();
+}
+
+TEST_F(ConvertCommandTest, OutOfMemoryIsShownOnceAndClosesBothFiles) {
+    if (kSanitized) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+    }
+    std::filesystem::resize_file(m_log, std::uintmax_t{3} << 30);  // sparse: takes no space
+    EXPECT_EXIT(std::exit(ShowsOutOfMemoryAndClosesBoth(m_log, m_kml) ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
