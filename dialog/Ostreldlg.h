@@ -5,6 +5,7 @@
 #include "convert/SentenceFieldTable.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/DataExchange.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CString.h"
 #include "res/resource.h"
@@ -21,6 +22,9 @@ public:
     // The Convert command (ConvertCommand.cpp): checks the paths, opens both files, bounds the
     // view texts, converts and says "All done!" when every byte was written.
     void OnBnClickedConvert();
+
+    // The file-open dialog (Fields.cpp): the chosen file's full path, or "" when cancelled.
+    CString BrowseForFile();
 
     // The conversion run (convert/ConvertToKml.cpp): 0 when the whole document was written,
     // -1 after a failure that has been shown.
@@ -61,7 +65,31 @@ public:
     CString m_strKmlFile;
     SentenceFieldTable m_fields;
 
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    // The dialog's frame (app/ConvertDlgFrame.cpp): the About entry of the system menu, the
+    // icons, the minimised dialog's painting.
+    BOOL OnInitDialog() override;
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+
+    // The fields (Fields.cpp).
+    void OnBnClickedInputBrowse();
+    void OnBnClickedKmlBrowse();
+    void OnEnChangeTilt();
+    void OnEnChangeHeading();
+    void OnEnChangeRange();
+    void OnEnChangeKmlFile();
+    void OnEnChangeInputFile();
+
 private:
+    // Reads a view field, writes its canonical integer text back to every field.
+    void OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName);
+
     // Writes one formed fragment. After the first failure of a run it is shown and every later
     // fragment of that run is dropped, so that a full disk gives one box, not one per line.
     DWORD WriteFragment(HANDLE hFile, std::string_view fragment);

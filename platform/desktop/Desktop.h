@@ -2,7 +2,9 @@
 // The one seam between the window layer and a real desktop. The headless desktop (tests, the
 // command line) and the Qt desktop (the dialog program) each implement it; a binary links one.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/WinTypes.h"
 #include "platform/mfc/WinUser.h"
@@ -16,12 +18,39 @@ struct MessageBoxRequest {
     UINT type = MB_OK;
 };
 
+struct FileFilter {
+    std::string name;     // "Text"
+    std::string pattern;  // "*.TXT"
+};
+
+struct FileDialogRequest {
+    HWND owner = nullptr;
+    std::vector<FileFilter> filters;
+    std::size_t selectedFilter = 0;  // index into filters
+    bool pathMustExist = false;
+    bool fileMustExist = false;
+};
+
 class Desktop {
 public:
     virtual ~Desktop() = default;
 
     // Shows a modal message box and returns the button that closed it.
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
+    // The file-open dialog: the full path of the chosen file, or nothing when cancelled.
+    virtual std::optional<std::string> GetOpenFileName(const FileDialogRequest& request) = 0;
+
+    // Shows the dialog modal to `owner` and returns once the dialog has asked to end.
+    virtual void RunModal(mfc::Window& dialog, HWND owner) = 0;
+    virtual void EndModal(mfc::Window& /*dialog*/) {}
+    virtual void WindowDestroyed(mfc::Window& /*window*/) {}
+
+    // The layer changed what a window shows.
+    virtual void TextChanged(mfc::Window& /*window*/) {}
+    virtual void WindowStateChanged(mfc::Window& /*window*/) {}
+    virtual void Painted(mfc::Window& /*window*/) {}
+    // SC_MOVE or SC_SIZE from the system menu: the user moves or sizes with the desktop's help.
+    virtual void MoveOrSize(mfc::Window& /*window*/, UINT /*command*/) {}
 };
 
 // The desktop of this binary; defined by the implementation that the binary links.

@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <climits>
-#include <map>
-#include <memory>
 
 #include "platform/mfc/Icon.h"
+#include "platform/mfc/Trace.h"
 
 namespace {
 
@@ -26,6 +25,9 @@ std::string ProgramName() {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_appName(lpszAppName != nullptr ? lpszAppName : ProgramName()) {
     m_pszAppName = m_appName.c_str();
@@ -40,4 +42,28 @@ CWinApp::~CWinApp() {
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return mfc::SharedIcon(nIDResource); }
 
+void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) {
+    m_registryKey = lpszRegistryKey != nullptr ? lpszRegistryKey : "";
+    m_pszRegistryKey = m_registryKey.c_str();
+}
+
+void CWinApp::OnHelp() { TRACE("No help is available for %s\n", m_pszAppName); }
+
 CWinApp* AfxGetApp() { return currentApp; }
+
+BOOL AfxEnableControlContainer() { return TRUE; }
+
+int AfxWinMain() {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        return -1;
+    }
+    // This layer has no message loop outside modal dialogs: an application whose
+    // InitInstance returns TRUE ends as one that returns FALSE.
+    app->InitInstance();
+    return app->ExitInstance();
+}
+
+void InitCommonControls() {}
+
+int GetSystemMetrics(int nIndex) { return nIndex == SM_CXICON || nIndex == SM_CYICON ? 32 : 0; }

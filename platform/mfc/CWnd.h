@@ -1,25 +1,56 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/kernel/WinTypes.h"
+#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/CString.h"
 #include "platform/mfc/WinUser.h"
 
-// A window of the class library. Without a window (m_hWnd empty) its message boxes still go to
-// the desktop, unowned.
-class CWnd {
+class CDataExchange;
+class CMenu;
+
+// A window of the class library: a CWnd object points at its window (m_hWnd) while the window
+// exists. Messages sent to it go through its message map, then to the default handling.
+class CWnd : public CCmdTarget {
 public:
-    CWnd() = default;
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
-    virtual ~CWnd() = default;
+    CWnd();
+    ~CWnd() override;
 
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    // Moves the texts between the dialog's members and its controls; a window-less object has
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Moves the texts between the members and the controls (TRUE: controls to members).
+    // Notifications of the controls are held back while it runs. A window-less object has
     // no controls and nothing to move.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
-    // Shows a modal box owned by this window and returns the button that closed it.
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
+    void SetWindowText(LPCSTR lpszString);
+    void GetWindowText(CString& rString) const;
+    int GetWindowTextLength() const;
+    HWND GetDlgItem(int nID) const;
+
+    CMenu* GetSystemMenu(BOOL bRevert);
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    BOOL IsIconic() const;
+    void GetClientRect(LPRECT lpRect) const;
+
     HWND m_hWnd = nullptr;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The system's handling of a message that no map entry takes.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+
+private:
+    std::unique_ptr<CMenu> m_systemMenu;
 };

@@ -1,15 +1,25 @@
 #include "platform/mfc/Icon.h"
 
 #include <map>
-#include <mutex>
 
 namespace mfc {
 
-HICON SharedIcon(UINT resourceId) {
-    static std::mutex mutex;
+namespace {
+std::map<UINT, Icon>& Icons() {
     static std::map<UINT, Icon> icons;
-    std::lock_guard lock(mutex);
-    auto& icon = icons[resourceId];
+    return icons;
+}
+}  // namespace
+
+void RegisterIconResource(UINT resourceId, const unsigned char* data, std::size_t size) {
+    Icon& icon = Icons()[resourceId];
+    icon.resourceId = resourceId;
+    icon.data = data;
+    icon.size = size;
+}
+
+HICON SharedIcon(UINT resourceId) {
+    Icon& icon = Icons()[resourceId];
     icon.resourceId = resourceId;
     return &icon;
 }

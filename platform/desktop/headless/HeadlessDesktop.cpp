@@ -1,5 +1,8 @@
 #include "platform/desktop/headless/HeadlessDesktop.h"
 
+#include "platform/mfc/CWnd.h"
+#include "platform/mfc/Window.h"
+
 namespace desktop {
 
 int HeadlessDesktop::ShowMessageBox(const MessageBoxRequest& request) {
@@ -8,6 +11,42 @@ int HeadlessDesktop::ShowMessageBox(const MessageBoxRequest& request) {
         m_sink(request);
     }
     return IDOK;
+}
+
+std::optional<std::string> HeadlessDesktop::GetOpenFileName(const FileDialogRequest& request) {
+    m_fileDialogs.push_back(request);
+    if (m_fileAnswers.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = std::move(m_fileAnswers.front());
+    m_fileAnswers.pop_front();
+    return answer;
+}
+
+void HeadlessDesktop::RunModal(mfc::Window& dialog, HWND owner) {
+    m_modalOwners.push_back(owner);
+    if (!m_scripts.empty()) {
+        ModalScript script = std::move(m_scripts.front());
+        m_scripts.pop_front();
+        script(dialog);
+    }
+    if (!dialog.endRequested && dialog.Attached() != nullptr) {
+        dialog.Attached()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+}
+
+void HeadlessDesktop::QueueFileDialogAnswer(std::optional<std::string> answer) {
+    m_fileAnswers.push_back(std::move(answer));
+}
+
+void HeadlessDesktop::QueueModalScript(ModalScript script) { m_scripts.push_back(std::move(script)); }
+
+void HeadlessDesktop::Reset() {
+    m_boxes.clear();
+    m_fileAnswers.clear();
+    m_fileDialogs.clear();
+    m_scripts.clear();
+    m_modalOwners.clear();
 }
 
 HeadlessDesktop& Headless() {

@@ -1,0 +1,21 @@
+#include "app/Ostrel.h"
+
+#include "dialog/Ostreldlg.h"
+
+BEGIN_MESSAGE_MAP(CConvertApp, CWinApp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CConvertApp theApp;
+
+BOOL CConvertApp::InitInstance() {
+    InitCommonControls();
+    CWinApp::InitInstance();
+    AfxEnableControlContainer();
+    SetRegistryKey("Local AppWizard-Generated Applications");
+
+    CConvertDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    return FALSE;
+}

@@ -1,0 +1,84 @@
+// The dialog's fields: the edit-change handlers and the browse commands.
+
+#include <linux/limits.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dialog/Ostreldlg.h"
+#include "dialog/ViewText.h"
+#include "platform/mfc/CommDlg.h"
+#include "platform/mfc/Trace.h"
+
+namespace {
+
+// A path field's whole text: read through a buffer of 260 characters, or of the text's length
+// when that is longer, so that a long path is taken whole.
+CString ReadPathField(const CEdit& edit) {
+    std::vector<char> buf(std::max(260, edit.LineLength() + 1));
+    const int length = edit.GetLine(0, buf.data(), static_cast<int>(buf.size()) - 1);
+    return CString(buf.data(), length);
+}
+
+}  // namespace
+
+void CConvertDlg::OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName) {
+    char buf[30];
+    const int length = edit.GetLine(0, buf, sizeof buf - 1);
+    buf[length] = '\0';
+    text = CanonicalViewText(buf);
+    UpdateData(FALSE);
+    TRACE("%s: %s\n", traceName, text.GetString());
+}
+
+void CConvertDlg::OnEnChangeTilt() { OnViewFieldChanged(m_editTilt, m_strTilt, "TiltText"); }
+
+void CConvertDlg::OnEnChangeHeading() {
+    OnViewFieldChanged(m_editHeading, m_strHeading, "HeadingText");
+}
+
+void CConvertDlg::OnEnChangeRange() { OnViewFieldChanged(m_editRange, m_strRange, "RangeText"); }
+
+void CConvertDlg::OnEnChangeKmlFile() {
+    m_strKmlFile = ReadPathField(m_editKmlFile);
+    UpdateData(FALSE);
+    TRACE("OutputFileText: %s\n", m_strKmlFile.GetString());
+}
+
+void CConvertDlg::OnEnChangeInputFile() {
+    m_strInputFile = ReadPathField(m_editInputFile);
+    m_strKmlFile = m_strInputFile + ".kml";
+    UpdateData(FALSE);
+    TRACE("InputFileText: %s\n", m_strInputFile.GetString());
+}
+
+CString CConvertDlg::BrowseForFile() {
+    CString fileName;
+    // Room for any Linux path, not only the 260 characters of the old Windows limit, so that
+    // a file chosen deep in a folder tree is not silently dropped.
+    char szFile[PATH_MAX];
+    szFile[0] = '\0';
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = 76;
+    ofn.hwndOwner = m_hWnd;
+    ofn.lpstrFilter = "All\0*.*\0Text\0*.TXT\0Kml\0*.KML\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = szFile;
+    ofn.nMaxFile = sizeof szFile;
+    ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    if (GetOpenFileNameA(&ofn)) {
+        fileName = szFile;
+    }
+    return fileName;
+}
+
+void CConvertDlg::OnBnClickedInputBrowse() {
+    m_strInputFile = BrowseForFile();
+    m_strKmlFile = m_strInputFile + ".kml";
+    UpdateData(FALSE);
+}
+
+void CConvertDlg::OnBnClickedKmlBrowse() {
+    m_strKmlFile = BrowseForFile();
+    UpdateData(FALSE);
+}
