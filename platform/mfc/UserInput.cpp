@@ -32,6 +32,10 @@ void ReplaceSelection(HWND edit, std::string_view insert) {
     std::string changed = text.substr(0, start);
     changed += insert;
     changed += text.substr(edit->SelectionEnd());
+    if (changed == text) {
+        edit->SetSelection(start + insert.size(), start + insert.size());
+        return;  // the same text: no change, no notification
+    }
     edit->SetText(std::move(changed), start + insert.size());
 }
 
