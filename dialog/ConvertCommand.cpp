@@ -4,8 +4,10 @@
 #include "dialog/ViewText.h"
 #include "platform/kernel/ScopedHandle.h"
 #include "platform/mfc/AfxMessageBox.h"
+#include "platform/mfc/CWaitCursor.h"
 
 void CConvertDlg::OnBnClickedConvert() {
+    CWaitCursor wait;
     if (!m_strInputFile.IsEmpty() && m_strKmlFile == m_strInputFile) {
         AfxMessageBox(
             "Output file same as input file!\nPlease select a different output filename.");

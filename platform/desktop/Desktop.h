@@ -51,6 +51,8 @@ public:
     virtual void Painted(mfc::Window& /*window*/) {}
     // SC_MOVE or SC_SIZE from the system menu: the user moves or sizes with the desktop's help.
     virtual void MoveOrSize(mfc::Window& /*window*/, UINT /*command*/) {}
+    // A long command runs: show the busy cursor (calls nest).
+    virtual void SetBusy(bool /*busy*/) {}
 };
 
 // The desktop of this binary; defined by the implementation that the binary links.

@@ -103,9 +103,15 @@ void PressKey(HWND focus, Key key) {
             return;
         }
         case Key::Backspace:
+        case Key::Delete:
             if (focus->Kind() == WindowKind::Edit) {
-                if (focus->SelectionStart() == focus->SelectionEnd() && focus->SelectionStart() > 0) {
-                    focus->SetSelection(focus->SelectionStart() - 1, focus->SelectionEnd());
+                const std::size_t caret = focus->SelectionStart();
+                if (caret == focus->SelectionEnd()) {
+                    if (key == Key::Backspace && caret > 0) {
+                        focus->SetSelection(caret - 1, caret);
+                    } else if (key == Key::Delete) {
+                        focus->SetSelection(caret, caret + 1);
+                    }
                 }
                 if (focus->SelectionStart() != focus->SelectionEnd()) {
                     ReplaceSelection(focus, "");

@@ -9,7 +9,7 @@
 
 namespace mfc::input {
 
-enum class Key { Enter, Escape, Tab, Backspace };
+enum class Key { Enter, Escape, Tab, Backspace, Delete };
 
 // Types the characters into an edit control, one keystroke each: ES_NUMBER refuses anything
 // but a digit, and nothing goes past the text limit. Returns how many were taken.
@@ -20,7 +20,8 @@ void Paste(HWND edit, std::string_view text);
 void SelectAll(HWND edit);
 
 // A key pressed while `focus` (a control of a dialog, or the dialog) has the focus: Enter
-// presses the default button, Escape presses Cancel, Tab moves the focus, Backspace erases.
+// presses the default button, Escape presses Cancel, Tab moves the focus, Backspace and
+// Delete erase the selection or the character before or after the caret.
 void PressKey(HWND focus, Key key);
 
 void ClickButton(HWND button);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include <map>
+
+#include "platform/desktop/qt/DialogUnits.h"
+#include "platform/mfc/WinUser.h"
+
+class QMenu;
+
+namespace desktop::qt {
+
+// A dialog of the window layer as a modal top-level window: one widget per control, placed
+// from the template by the dialog-unit rule, in the template's tab order. Keys, clicks and
+// the window manager's requests go to the layer as user input.
+class DialogMirror : public QDialog {
+public:
+    DialogMirror(HWND dialog, QWidget* parent);
+
+    HWND Dialog() const { return m_dialog; }
+    QWidget* WidgetOf(HWND control) const;
+    DialogBaseUnits BaseUnits() const { return m_units; }
+
+    // Shows what the layer holds now: a control's text, the window's state and icons.
+    void ShowLayerText(HWND control);
+    void ShowLayerState();
+    void FocusLayerFocus();
+
+    // The system menu as a popup at `globalPosition`.
+    void PopUpSystemMenu(const QPoint& globalPosition);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+
+    HWND m_dialog;
+    DialogBaseUnits m_units;
+    std::map<HWND, QWidget*> m_widgets;
+    bool m_applyingLayerState = false;
+};
+
+}  // namespace desktop::qt

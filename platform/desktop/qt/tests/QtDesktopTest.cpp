@@ -1,0 +1,261 @@
+// The dialog program's real widgets, driven with Qt Test on the offscreen platform. Message
+// boxes and the file dialog are answered through the desktop's hooks, once they are shown.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/Ostrel.h"
+#include "platform/desktop/qt/DialogMirror.h"
+#include "platform/desktop/qt/QtDesktop.h"
+#include "platform/mfc/DialogTemplate.h"
+#include "res/resource.h"
+
+namespace {
+
+using desktop::qt::DialogMirror;
+
+struct ShownBox {
+    std::string caption;
+    std::string text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+class QtDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("ostrel-qt-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        auto& qt = desktop::qt::Qt();
+        qt.onMessageBox = [this](QMessageBox& box) {
+            m_boxes.push_back({box.windowTitle().toStdString(), box.text().toStdString(),
+                               box.icon(), static_cast<int>(box.buttons().size())});
+            box.button(QMessageBox::Ok)->click();
+        };
+    }
+    void TearDown() override {
+        auto& qt = desktop::qt::Qt();
+        qt.onDialogShown = nullptr;
+        qt.onMessageBox = nullptr;
+        qt.onFileDialog = nullptr;
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // Runs the program (theApp's start-up) with `act` in the converter dialog once shown.
+    void RunProgram(std::function<void(DialogMirror&)> act) {
+        bool ran = false;
+        desktop::qt::Qt().onDialogShown = [&](QDialog& dialog) {
+            if (dialog.objectName() == QStringLiteral("dialog102") && !ran) {
+                ran = true;
+                act(static_cast<DialogMirror&>(dialog));
+            }
+        };
+        EXPECT_FALSE(theApp.InitInstance());
+        EXPECT_TRUE(ran) << "the converter dialog was never shown";
+    }
+
+    static QLineEdit* Edit(QDialog& dialog, int id) {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("control%1").arg(id));
+    }
+    static QWidget* Widget(QDialog& dialog, int id) {
+        return dialog.findChild<QWidget*>(QStringLiteral("control%1").arg(id));
+    }
+    static void Replace(QLineEdit* edit, const QString& typed) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+    }
+    std::string File(const std::string& name) const { return (m_dir / name).string(); }
+
+    std::filesystem::path m_dir;
+    std::vector<ShownBox> m_boxes;
+};
+
+const std::string kLog = "$GPGGA,123519,130.500,N,145.300,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(QtDesktopTest, TheWindowShowsTheTemplateWhereItPutsItWithTheDefaults) {
+    RunProgram([&](DialogMirror& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ostrel"));
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_FALSE(dialog.windowIcon().isNull());
+        const mfc::DialogTemplate* t = mfc::FindDialogTemplate(IDD_CONVERT_DIALOG);
+        const auto units = dialog.BaseUnits();
+        EXPECT_EQ(dialog.size(), desktop::qt::ToPixels(t->rect, units).size());
+        for (const mfc::ControlTemplate& c : t->controls) {
+            if (c.id == IDC_STATIC) {
+                continue;
+            }
+            QWidget* widget = Widget(dialog, c.id);
+            ASSERT_NE(widget, nullptr) << c.id;
+            EXPECT_EQ(widget->geometry(), desktop::qt::ToPixels(c.rect, units)) << c.id;
+        }
+        EXPECT_EQ(dialog.findChildren<QLabel*>().size(), 8);
+        EXPECT_EQ(Edit(dialog, IDC_INPUT_FILE)->text(), QString());
+        EXPECT_EQ(Edit(dialog, IDC_KML_FILE)->text(), QString());
+        EXPECT_EQ(Edit(dialog, IDC_RANGE)->text(), QStringLiteral("10000"));
+        EXPECT_EQ(Edit(dialog, IDC_TILT)->text(), QStringLiteral("0"));
+        EXPECT_EQ(Edit(dialog, IDC_HEADING)->text(), QStringLiteral("0"));
+        EXPECT_TRUE(static_cast<QPushButton*>(Widget(dialog, IDOK))->isDefault());
+        EXPECT_EQ(dialog.focusWidget(), Widget(dialog, IDOK));
+        // The tab order is the template's.
+        EXPECT_EQ(Widget(dialog, IDOK)->nextInFocusChain(), Widget(dialog, IDCANCEL));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(QtDesktopTest, TypingAndPastingFollowTheFieldsRules) {
+    RunProgram([&](DialogMirror& dialog) {
+        QLineEdit* input = Edit(dialog, IDC_INPUT_FILE);
+        QTest::keyClicks(input, "/tmp/a.log");
+        EXPECT_EQ(Edit(dialog, IDC_KML_FILE)->text(), QStringLiteral("/tmp/a.log.kml"));
+
+        QLineEdit* tilt = Edit(dialog, IDC_TILT);
+        Replace(tilt, "05");
+        EXPECT_EQ(tilt->text(), QStringLiteral("5"));
+        EXPECT_EQ(tilt->cursorPosition(), 1);
+        Replace(tilt, "x9");  // letters cannot be typed into a number field
+        EXPECT_EQ(tilt->text(), QStringLiteral("9"));
+
+        QLineEdit* range = Edit(dialog, IDC_RANGE);
+        QTest::keyClick(range, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("7x"));
+        QTest::keyClick(range, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(range->text(), QStringLiteral("7"));
+        QTest::keyClick(range, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("123456789"));
+        QTest::keyClick(range, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(range->text(), QStringLiteral("1234567"));  // the limit holds for pastes
+        QTest::keyClick(range, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(range, Qt::Key_Backspace);
+        EXPECT_EQ(range->text(), QStringLiteral("0"));
+
+        QTest::keyClick(tilt, Qt::Key_Return);  // Enter presses OK and ends the program
+    });
+}
+
+TEST_F(QtDesktopTest, TheSystemMenuOpensTheAboutBoxAndOkReturnsWithTheFieldsUnchanged) {
+    QStringList entries;
+    bool aboutShown = false;
+    RunProgram([&](DialogMirror& dialog) {
+        Replace(Edit(dialog, IDC_HEADING), "123");
+        auto& qt = desktop::qt::Qt();
+        auto converterHook = qt.onDialogShown;
+        qt.onDialogShown = [&](QDialog& about) {
+            if (about.objectName() != QStringLiteral("dialog100")) {
+                return;
+            }
+            aboutShown = true;
+            EXPECT_EQ(about.windowTitle(), QStringLiteral("About Ostrel"));
+            EXPECT_EQ(about.parentWidget(), &dialog);
+            QTest::keyClick(&about, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+            menu->actions().last()->trigger();
+            menu->close();
+        });
+        QTest::keyClick(&dialog, Qt::Key_Space, Qt::AltModifier);
+        EXPECT_EQ(Edit(dialog, IDC_HEADING)->text(), QStringLiteral("123"));
+        qt.onDialogShown = converterHook;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(aboutShown);
+    EXPECT_EQ(entries, QStringList({"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "-",
+                                    "&Close", "-", "&About Ostrel..."}));
+}
+
+TEST_F(QtDesktopTest, TheWholeRoadFromTypedPathsToAllDone) {
+    const std::string log = File("walk.log");
+    WriteAll(log, kLog);
+    RunProgram([&](DialogMirror& dialog) {
+        QTest::keyClicks(Edit(dialog, IDC_INPUT_FILE), QString::fromStdString(log));
+        Replace(Edit(dialog, IDC_TILT), "45");
+        QTest::mouseClick(Widget(dialog, IDC_CONVERT), Qt::LeftButton);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "All done!");
+    EXPECT_EQ(m_boxes[0].caption, "ostrel_qt_tests");
+    EXPECT_EQ(m_boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(m_boxes[0].buttons, 1);
+    const std::string kml = ReadAll(log + ".kml");
+    EXPECT_NE(kml.find("\t\t\t\t<tilt>45</tilt>\r\n"), std::string::npos);
+    EXPECT_NE(kml.find("\t\t\t\t\t1.75500000000,1.50833333333,545.4\r\n"), std::string::npos);
+}
+
+TEST_F(QtDesktopTest, AFailedConversionShowsTheErrorBoxWithTheSystemsText) {
+    RunProgram([&](DialogMirror& dialog) {
+        QTest::keyClicks(Edit(dialog, IDC_INPUT_FILE), QString::fromStdString(File("none.log")));
+        QTest::mouseClick(Widget(dialog, IDC_CONVERT), Qt::LeftButton);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, "Error");
+    EXPECT_EQ(m_boxes[0].text, "The system cannot find the file specified.");
+    EXPECT_EQ(m_boxes[0].icon, QMessageBox::Information);
+}
+
+TEST_F(QtDesktopTest, TheFileDialogOffersTheThreeFiltersAndTakesAnExistingFile) {
+    const std::string log = File("track");  // no extension: "All" must still list it
+    WriteAll(log, kLog);
+    QStringList filters;
+    QString selectedFilter;
+    RunProgram([&](DialogMirror& dialog) {
+        desktop::qt::Qt().onFileDialog = [&](QFileDialog& files) {
+            filters = files.nameFilters();
+            selectedFilter = files.selectedNameFilter();
+            EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);
+            EXPECT_FALSE(files.filter().testFlag(QDir::CaseSensitive));
+            EXPECT_EQ(files.parentWidget(), &dialog);
+            files.selectFile(QString::fromStdString(log));
+            static_cast<QDialog&>(files).accept();  // as the Open button does
+        };
+        QTest::mouseClick(Widget(dialog, IDC_INPUT_BROWSE), Qt::LeftButton);
+        EXPECT_EQ(Edit(dialog, IDC_INPUT_FILE)->text().toStdString(), log);
+        EXPECT_EQ(Edit(dialog, IDC_KML_FILE)->text().toStdString(), log + ".kml");
+
+        desktop::qt::Qt().onFileDialog = [](QFileDialog& files) { files.reject(); };
+        QTest::mouseClick(Widget(dialog, IDC_KML_BROWSE), Qt::LeftButton);
+        EXPECT_EQ(Edit(dialog, IDC_KML_FILE)->text(), QString());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(filters, QStringList({"All (*)", "Text (*.TXT)", "Kml (*.KML)"}));
+    EXPECT_EQ(selectedFilter, QStringLiteral("All"));  // shown without its pattern
+}
+
+}  // namespace

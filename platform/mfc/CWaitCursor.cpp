@@ -1,0 +1,7 @@
+#include "platform/mfc/CWaitCursor.h"
+
+#include "platform/desktop/Desktop.h"
+
+CWaitCursor::CWaitCursor() { desktop::Current().SetBusy(true); }
+
+CWaitCursor::~CWaitCursor() { desktop::Current().SetBusy(false); }
