@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 
@@ -71,7 +72,15 @@ QString QtPattern(const std::string& pattern) {
 
 }  // namespace
 
-QtDesktop::QtDesktop() { EnsureApplication(); }
+QtDesktop::QtDesktop() {
+    EnsureApplication();
+    // The program stores nothing: Qt's file dialog would keep its history in the user's
+    // settings, so user settings go where no file can ever be made.
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope,
+                           QStringLiteral("/dev/null/ostrel-keeps-no-settings"));
+    }
+}
 
 QtDesktop::~QtDesktop() = default;
 

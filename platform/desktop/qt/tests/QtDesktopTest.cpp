@@ -47,7 +47,11 @@ protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("ostrel-qt-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
+        std::filesystem::create_directories(m_dir / "home");
+        std::filesystem::create_directories(m_dir / "config");
+        // Before Qt's application object exists, which reads them.
+        setenv("HOME", (m_dir / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
         auto& qt = desktop::qt::Qt();
         qt.onMessageBox = [this](QMessageBox& box) {
             m_boxes.push_back({box.windowTitle().toStdString(), box.text().toStdString(),
@@ -60,6 +64,9 @@ protected:
         qt.onDialogShown = nullptr;
         qt.onMessageBox = nullptr;
         qt.onFileDialog = nullptr;
+        // Whatever the test did, nothing was stored under the user's folders.
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir / "home"));
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir / "config"));
         std::filesystem::remove_all(m_dir);
     }
 

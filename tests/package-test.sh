@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, unpacks it into a temporary folder and checks
+# that everything the program installs is in it, with the Qt 6 runtime as its dependencies.
+#   package-test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >/dev/null
+deb=$(ls "$work"/out/ostrel_*.deb)
+dpkg-deb -x "$deb" "$work/root"
+
+failed=0
+expect() {
+    if [ -e "$work/root/$1" ]; then echo "ok   $1"; else echo "MISSING $1"; failed=1; fi
+}
+expect usr/bin/ostrel
+expect usr/bin/ostrel-convert
+expect usr/share/applications/org.ostrel.Ostrel.desktop
+expect usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml
+for size in 16 32 48; do
+    expect "usr/share/icons/hicolor/${size}x${size}/apps/ostrel.png"
+done
+expect usr/share/man/man1/ostrel.1
+expect usr/share/man/man1/ostrel-convert.1
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for runtime in libqt6core6 libqt6gui6 libqt6widgets6; do
+    case "$depends" in
+        *"$runtime"*) ;;
+        *) echo "Depends lacks $runtime"; failed=1 ;;
+    esac
+done
+desktop-file-validate "$work/root/usr/share/applications/org.ostrel.Ostrel.desktop" || failed=1
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml" ||
+    failed=1
+# The packaged command line runs.
+"$work/root/usr/bin/ostrel-convert" --version | grep -qx 'ostrel-convert 1.0.0.1' || failed=1
+
+if [ "$failed" -eq 0 ]; then echo "1 passed, 0 failed"; else echo "0 passed, 1 failed"; fi
+exit "$failed"
