@@ -1,0 +1,26 @@
+// NMEA coordinate text to degrees, and the degrees as the writer formats them.
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "convert/FixedDecimal.h"
+#include "dialog/Ostreldlg.h"
+#include "fuzz/FuzzChecks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const double degrees = CConvertDlg::NmeaToDegrees(text);
+    fuzz::Check(std::isfinite(degrees), "degrees not finite");
+
+    kml::Fragment written;
+    kml::AppendFixedDecimal(written, degrees);
+    fuzz::Check(fuzz::IsFixedDecimal(written.View()), "not the writer's number form");
+    // The quick formatting path agrees with the standard library's.
+    char expected[400];
+    const auto result =
+        std::to_chars(expected, expected + sizeof expected, degrees, std::chars_format::fixed, 11);
+    fuzz::Check(written.View() == std::string_view(expected, static_cast<std::size_t>(result.ptr - expected)),
+                "formatting differs from to_chars");
+    return 0;
+}
