@@ -4,6 +4,11 @@
 // its peak resident memory is its own.
 //
 //   ostrel-bench [--size-mb N] [--source LOG] [--dir DIR] [--runs N]
+//
+// Building blocks for bench/make-report:
+//   ostrel-bench --generate FILE SIZE_MB [SOURCE]   writes a log of that size
+//   ostrel-bench --measure COMMAND [ARGS...]        prints "seconds peak_kib user system"
+//   ostrel-bench --floors LOG KML                   prints the two floors' seconds
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -146,9 +151,14 @@ int ChildWriteLines(const char* kml, const char* out, const char* timeFile) {
 struct Measurement {
     double seconds = 0;
     long peakKiB = 0;
+    double userSeconds = 0;
+    double systemSeconds = 0;
 };
 
-Measurement RunChild(const std::vector<std::string>& args) {
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+// Runs `program` (this benchmark itself when empty) with `args` and measures it.
+Measurement RunChild(const std::vector<std::string>& args, const char* program = "/proc/self/exe") {
     std::vector<char*> argv;
     for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -156,7 +166,7 @@ Measurement RunChild(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     const auto start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ) != 0) {
         std::perror("posix_spawn");
         std::exit(2);
     }
@@ -166,6 +176,8 @@ Measurement RunChild(const std::vector<std::string>& args) {
     Measurement m;
     m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     m.peakKiB = usage.ru_maxrss;
+    m.userSeconds = Seconds(usage.ru_utime);
+    m.systemSeconds = Seconds(usage.ru_stime);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "ostrel-bench: %s failed\n", args[1].c_str());
         std::exit(1);
@@ -251,6 +263,26 @@ int Drive(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--generate") == 0) {
+        GenerateLog(argv[2], static_cast<std::size_t>(std::atof(argv[3]) * 1e6),
+                    argc >= 5 ? argv[4] : "");
+        return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--measure") == 0) {
+        const Measurement m = RunChild(std::vector<std::string>(argv + 2, argv + argc), argv[2]);
+        std::printf("%.6f %ld %.6f %.6f\n", m.seconds, m.peakKiB, m.userSeconds, m.systemSeconds);
+        return 0;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--floors") == 0) {
+        const std::string timeFile = std::string(argv[3]) + ".floor-time";
+        const std::string floorOut = std::string(argv[3]) + ".floor";
+        const Measurement read = RunChild({"ostrel-bench", "--child-read", argv[2]});
+        RunChild({"ostrel-bench", "--child-write-lines", argv[3], floorOut, timeFile});
+        std::printf("%.6f %.6f\n", read.seconds, ReadSeconds(timeFile));
+        std::remove(timeFile.c_str());
+        std::remove(floorOut.c_str());
+        return 0;
+    }
     if (argc >= 4 && std::strcmp(argv[1], "--child-convert") == 0) {
         return ChildConvert(argv[2], argv[3]);
     }
