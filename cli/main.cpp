@@ -35,8 +35,9 @@ bool ConvertOne(const cli::Options& options, const std::string& log) {
     // With several logs each message says which log it is about.
     const std::string prefix =
         std::string("ostrel-convert: ") + (options.logs.size() > 1 ? log + ": " : "");
-    desktop.SetMessageBoxSink([&](const desktop::MessageBoxRequest& box) {
-        if (box.text != kAllDone || options.verbose) {
+    const bool verbose = options.verbose;
+    desktop.SetMessageBoxSink([prefix, verbose](const desktop::MessageBoxRequest& box) {
+        if (box.text != kAllDone || verbose) {
             PrintMessage(prefix, box.text);
         }
     });

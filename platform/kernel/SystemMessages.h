@@ -9,12 +9,7 @@ inline constexpr DWORD FORMAT_MESSAGE_ALLOCATE_BUFFER = 0x00000100;
 inline constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
 inline constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
 
-inline constexpr WORD LANG_NEUTRAL = 0x00;
-inline constexpr WORD SUBLANG_DEFAULT = 0x01;
 inline constexpr DWORD LANG_USER_DEFAULT = 0x0400;
-constexpr DWORD MAKELANGID(WORD primary, WORD sub) {
-    return static_cast<DWORD>(sub) << 10 | primary;
-}
 
 // Only system texts are known (FORMAT_MESSAGE_FROM_SYSTEM); every text ends in CR LF. With
 // FORMAT_MESSAGE_ALLOCATE_BUFFER, lpBuffer is really an LPSTR* that receives a buffer to be

@@ -14,8 +14,6 @@ public:
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
 
-    UINT GetTemplateId() const { return m_nIDTemplate; }
-
 protected:
     DECLARE_MESSAGE_MAP()
 

@@ -16,9 +16,3 @@ int CEdit::GetLine(int nIndex, LPSTR lpszBuffer, int nMaxLength) const {
 }
 
 int CEdit::LineLength(int /*nLine*/) const { return GetWindowTextLength(); }
-
-void CEdit::SetLimitText(UINT nMax) {
-    if (m_hWnd != nullptr) {
-        m_hWnd->SetTextLimit(nMax != 0 ? nMax : 0x7FFFFFFE);
-    }
-}

@@ -10,5 +10,4 @@ public:
     int GetLine(int nIndex, LPSTR lpszBuffer, int nMaxLength) const;
     // The length of the line that holds the character index (a single-line edit: its text).
     int LineLength(int nLine = -1) const;
-    void SetLimitText(UINT nMax);
 };

@@ -38,8 +38,6 @@ public:
 
     bool IsEmpty() const { return m_text.empty(); }
     int GetLength() const { return static_cast<int>(m_text.size()); }
-    char GetAt(int index) const { return m_text[static_cast<std::size_t>(index)]; }
-    char operator[](int index) const { return GetAt(index); }
 
     // A count below 0 counts as 0; a count beyond the length gives the whole string.
     CString Left(int count) const;

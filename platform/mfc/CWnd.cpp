@@ -74,11 +74,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     {mfc::PaintOperation::EraseIconBackground, nullptr, 0, 0});
             }
             return 1;
-        case EM_LIMITTEXT:
-            if (m_hWnd != nullptr) {
-                m_hWnd->SetTextLimit(wParam != 0 ? wParam : 0x7FFFFFFE);
-            }
-            return 0;
         default:
             return 0;
     }
@@ -112,16 +107,6 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
     return desktop::Current().ShowMessageBox(
         {m_hWnd, lpszText != nullptr ? lpszText : "",
          lpszCaption != nullptr ? lpszCaption : "Error", nType});
-}
-
-void CWnd::SetWindowText(LPCSTR lpszString) {
-    if (m_hWnd != nullptr) {
-        m_hWnd->SetText(lpszString != nullptr ? lpszString : "");
-    }
-}
-
-void CWnd::GetWindowText(CString& rString) const {
-    rString = m_hWnd != nullptr ? m_hWnd->Text().c_str() : "";
 }
 
 int CWnd::GetWindowTextLength() const {

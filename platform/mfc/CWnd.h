@@ -28,8 +28,6 @@ public:
 
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
-    void SetWindowText(LPCSTR lpszString);
-    void GetWindowText(CString& rString) const;
     int GetWindowTextLength() const;
     HWND GetDlgItem(int nID) const;
 

@@ -37,7 +37,6 @@ inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
-inline constexpr UINT EM_LIMITTEXT = 0x00C5;
 
 // Notifications carried by WM_COMMAND.
 inline constexpr WORD BN_CLICKED = 0;
@@ -94,7 +93,6 @@ inline constexpr UINT MB_ICONQUESTION = 0x00000020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 inline constexpr UINT MB_ICONINFORMATION = 0x00000040;
 inline constexpr UINT MB_ICONMASK = 0x000000F0;
-inline constexpr UINT MB_TYPEMASK = 0x0000000F;
 
 // Dialog results and command ids of the class library.
 inline constexpr int IDOK = 1;
