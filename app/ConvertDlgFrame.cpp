@@ -49,4 +49,6 @@ void CConvertDlg::OnPaint() {
     }
 }
 
-HCURSOR CConvertDlg::OnQueryDragIcon() { return m_hIcon; }
+HCURSOR CConvertDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}

@@ -2,4 +2,6 @@
 
 #include "platform/mfc/CWinApp.h"
 
-int main() { return AfxWinMain(); }
+int main() {
+    return AfxWinMain();
+}

@@ -56,8 +56,8 @@ std::string OneSecond(int second) {
     std::snprintf(time, sizeof time, "%02d%02d%02d.000", (second / 3600) % 24, (second / 60) % 60,
                   second % 60);
     char gga[128];
-    std::snprintf(gga, sizeof gga, "GPGGA,%s,%.4f,S,%.4f,E,1,08,1.1,%.1f,M,23.7,M,,0000", time,
-                  lat, lon, 59.9 + (second % 17) * 0.1);
+    std::snprintf(gga, sizeof gga, "GPGGA,%s,%.4f,S,%.4f,E,1,08,1.1,%.1f,M,23.7,M,,0000", time, lat,
+                  lon, 59.9 + (second % 17) * 0.1);
     char rmc[128];
     std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%.4f,S,%.4f,E,0.69,181.39,311214,,,A", time, lat,
                   lon);
@@ -84,7 +84,8 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (std::size_t written = 0; written < bytes; written += block.size()) {
-        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), bytes - written)));
+        out.write(block.data(),
+                  static_cast<std::streamsize>(std::min(block.size(), bytes - written)));
     }
 }
 
@@ -95,8 +96,8 @@ int ChildConvert(const char* log, const char* kml) {
     dlg.m_strInputFile = log;
     const HANDLE in = CreateFileA(log, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_READONLY, nullptr);
-    const HANDLE out = CreateFileA(kml, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE out =
+        CreateFileA(kml, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE) {
         return 1;
     }
@@ -155,7 +156,9 @@ struct Measurement {
     double systemSeconds = 0;
 };
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+}
 
 // Runs `program` (this benchmark itself when empty) with `args` and measures it.
 Measurement RunChild(const std::vector<std::string>& args, const char* program = "/proc/self/exe") {
@@ -241,8 +244,8 @@ int Drive(int argc, char** argv) {
     std::printf("log: %.1f MB%s%s\n", mb, source.empty() ? " (generated)" : " from ",
                 source.c_str());
     std::printf("%-28s %10s %10s %12s\n", "", "seconds", "MB/s", "peak MiB");
-    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion", convert.seconds,
-                mb / convert.seconds, peakMiB);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion", convert.seconds, mb / convert.seconds,
+                peakMiB);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "floor: read the log", read.seconds,
                 mb / read.seconds, static_cast<double>(read.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12s\n", "floor: one write per line", writeSeconds,
@@ -251,8 +254,8 @@ int Drive(int argc, char** argv) {
                 convert.seconds / writeSeconds);
     std::printf("conversion / (read floor + write floor): %.2fx\n",
                 convert.seconds / (read.seconds + writeSeconds));
-    std::printf("peak memory: %.1f MiB against log + 8 MiB = %.1f MiB (%s)\n", peakMiB,
-                logMiB + 8, peakMiB <= logMiB + 8 ? "within" : "OVER");
+    std::printf("peak memory: %.1f MiB against log + 8 MiB = %.1f MiB (%s)\n", peakMiB, logMiB + 8,
+                peakMiB <= logMiB + 8 ? "within" : "OVER");
     std::remove(log.c_str());
     std::remove(kml.c_str());
     std::remove(floorOut.c_str());

@@ -61,10 +61,14 @@ std::string UsageText() {
 ParseResult ParseCommandLine(int argc, char** argv) {
     enum { kRange = 256, kTilt, kHeading, kVersion };
     static const option kLongOptions[] = {
-        {"output", required_argument, nullptr, 'o'}, {"range", required_argument, nullptr, kRange},
-        {"tilt", required_argument, nullptr, kTilt}, {"heading", required_argument, nullptr, kHeading},
-        {"verbose", no_argument, nullptr, 'v'},      {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+        {"output", required_argument, nullptr, 'o'},
+        {"range", required_argument, nullptr, kRange},
+        {"tilt", required_argument, nullptr, kTilt},
+        {"heading", required_argument, nullptr, kHeading},
+        {"verbose", no_argument, nullptr, 'v'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion},
+        {nullptr, 0, nullptr, 0},
     };
     Options options;
     optind = 0;  // restart getopt, so the parser can run more than once in a process
@@ -101,8 +105,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             case kVersion:
                 return {std::nullopt, std::string(kProgram) + " 1.0.0.1\n", false, 0};
             case ':':
-                return UsageError("option '" + std::string(argv[optind - 1]) +
-                                  "' needs a value");
+                return UsageError("option '" + std::string(argv[optind - 1]) + "' needs a value");
             default:
                 return UsageError("unknown option '" + std::string(argv[optind - 1]) + "'");
         }

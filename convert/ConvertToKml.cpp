@@ -52,8 +52,8 @@ DWORD LineLength(const char* start, DWORD remaining) {
     const __m128i lf = _mm_set1_epi8('\n');
     for (; i + 16 <= remaining; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
-        const int ends = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        const int ends =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
         if (ends != 0) {
             return i + static_cast<DWORD>(__builtin_ctz(static_cast<unsigned>(ends))) + 1;
         }

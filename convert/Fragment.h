@@ -9,7 +9,7 @@ namespace kml {
 
 // One value for a template placeholder: a text for "%s", a number for "%.11f".
 struct FragmentValue {
-    FragmentValue(std::string_view text) : text(text) {}  // NOLINT: implicit by design
+    FragmentValue(std::string_view text) : text(text) {}              // NOLINT: implicit by design
     FragmentValue(double number) : isNumber(true), number(number) {}  // NOLINT
 
     bool isNumber = false;

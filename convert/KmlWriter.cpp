@@ -24,7 +24,9 @@ DWORD CConvertDlg::WriteKmlHeader(HANDLE hFile) {
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WriteStyles(HANDLE hFile) { return WriteFragment(hFile, kml::kStyles); }
+DWORD CConvertDlg::WriteStyles(HANDLE hFile) {
+    return WriteFragment(hFile, kml::kStyles);
+}
 
 DWORD CConvertDlg::WriteFolderOpen(HANDLE hFile, CString name, CString description) {
     kml::Fragment buf;
@@ -54,7 +56,9 @@ DWORD CConvertDlg::WriteLookAt(HANDLE hFile, CString longitude, CString latitude
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WriteLineStringOpen(HANDLE hFile) { return WriteFragment(hFile, kml::kLineStringOpen); }
+DWORD CConvertDlg::WriteLineStringOpen(HANDLE hFile) {
+    return WriteFragment(hFile, kml::kLineStringOpen);
+}
 
 DWORD CConvertDlg::WriteCoordinate(HANDLE hFile, CString longitude, CString latitude,
                                    CString height) {
@@ -64,9 +68,13 @@ DWORD CConvertDlg::WriteCoordinate(HANDLE hFile, CString longitude, CString lati
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WriteLineStringClose(HANDLE hFile) { return WriteFragment(hFile, kml::kLineStringClose); }
+DWORD CConvertDlg::WriteLineStringClose(HANDLE hFile) {
+    return WriteFragment(hFile, kml::kLineStringClose);
+}
 
-DWORD CConvertDlg::WritePlacemarkClose(HANDLE hFile) { return WriteFragment(hFile, kml::kPlacemarkClose); }
+DWORD CConvertDlg::WritePlacemarkClose(HANDLE hFile) {
+    return WriteFragment(hFile, kml::kPlacemarkClose);
+}
 
 DWORD CConvertDlg::WriteDocumentClose(HANDLE hFile) {
     return WriteFragment(hFile, kml::kDocumentClose);

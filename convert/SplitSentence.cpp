@@ -4,7 +4,9 @@
 
 namespace {
 
-bool EndsSentence(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+bool EndsSentence(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
 
 // The characters that end a field: the separators and the sentence ends.
 struct FieldEnds {

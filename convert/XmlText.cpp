@@ -19,7 +19,9 @@ bool NeedsCare(unsigned char c) {
     return c < 0x20 || c >= 0x80 || c == '&' || c == '<' || c == '>';
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // The length of a well-formed UTF-8 sequence at the start of `s` (shortest form, no
 // surrogates, at most U+10FFFF), or 0.

@@ -31,13 +31,17 @@ void CConvertDlg::OnViewFieldChanged(CEdit& edit, CString& text, const char* tra
     TRACE("%s: %s\n", traceName, text.GetString());
 }
 
-void CConvertDlg::OnEnChangeTilt() { OnViewFieldChanged(m_editTilt, m_strTilt, "TiltText"); }
+void CConvertDlg::OnEnChangeTilt() {
+    OnViewFieldChanged(m_editTilt, m_strTilt, "TiltText");
+}
 
 void CConvertDlg::OnEnChangeHeading() {
     OnViewFieldChanged(m_editHeading, m_strHeading, "HeadingText");
 }
 
-void CConvertDlg::OnEnChangeRange() { OnViewFieldChanged(m_editRange, m_strRange, "RangeText"); }
+void CConvertDlg::OnEnChangeRange() {
+    OnViewFieldChanged(m_editRange, m_strRange, "RangeText");
+}
 
 void CConvertDlg::OnEnChangeKmlFile() {
     m_strKmlFile = ReadPathField(m_editKmlFile);

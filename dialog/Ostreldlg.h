@@ -5,9 +5,9 @@
 #include "convert/SentenceFieldTable.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/mfc/CDialog.h"
-#include "platform/mfc/DataExchange.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/DataExchange.h"
 #include "res/resource.h"
 
 // The converter dialog: the five texts of a conversion, and every operation of the program's

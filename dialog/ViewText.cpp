@@ -29,7 +29,9 @@ int ViewTextToInt(std::string_view text) {
     return static_cast<int>(value);
 }
 
-double ViewTextToDouble(std::string_view text) { return kml::ReadDecimalPrefix(text); }
+double ViewTextToDouble(std::string_view text) {
+    return kml::ReadDecimalPrefix(text);
+}
 
 CString CanonicalViewText(std::string_view text) {
     char buf[16];

@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(fuzz::IsFixedDecimal(numbers.substr(0, comma)), "longitude not finite");
             fuzz::Check(fuzz::IsFixedDecimal(numbers.substr(comma + 1, second - comma - 1)),
                         "latitude not finite");
-        } else if (line.starts_with("\t\t\t\t<longitude>") || line.starts_with("\t\t\t\t<latitude>")) {
+        } else if (line.starts_with("\t\t\t\t<longitude>") ||
+                   line.starts_with("\t\t\t\t<latitude>")) {
             const auto open = line.find('>') + 1;
             const auto close = line.find('<', open);
             fuzz::Check(fuzz::IsFixedDecimal(line.substr(open, close - open)), "camera not finite");

@@ -13,8 +13,8 @@ bool IsWellFormedXml(std::string_view document) {
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     xmlDocPtr doc = xmlCtxtReadMemory(context, document.data(), static_cast<int>(document.size()),
                                       "fuzz.kml", nullptr, XML_PARSE_NONET);
-    const bool ok = doc != nullptr && context->wellFormed != 0 &&
-                    xmlCtxtGetLastError(context) == nullptr;
+    const bool ok =
+        doc != nullptr && context->wellFormed != 0 && xmlCtxtGetLastError(context) == nullptr;
     xmlFreeDoc(doc);
     xmlFreeParserCtxt(context);
     return ok;

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char expected[400];
     const auto result =
         std::to_chars(expected, expected + sizeof expected, degrees, std::chars_format::fixed, 11);
-    fuzz::Check(written.View() == std::string_view(expected, static_cast<std::size_t>(result.ptr - expected)),
+    fuzz::Check(written.View() ==
+                    std::string_view(expected, static_cast<std::size_t>(result.ptr - expected)),
                 "formatting differs from to_chars");
     return 0;
 }

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (int i = 0; i < n; ++i) {
-        fuzz::Check(std::memchr(dlg.m_fields.slot[i], '\0', SentenceFieldTable::kSlotSize) != nullptr,
-                    "a slot without its terminator");
+        fuzz::Check(
+            std::memchr(dlg.m_fields.slot[i], '\0', SentenceFieldTable::kSlotSize) != nullptr,
+            "a slot without its terminator");
     }
     fuzz::Check(std::strcmp(dlg.m_fields.slot[n], "#") == 0, "no # after the fields");
     fuzz::Check(dlg.m_fields.slot[n + 1][0] == '\0', "no empty slot after the #");

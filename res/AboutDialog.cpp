@@ -19,10 +19,10 @@ const bool registered = [] {
     t.fontName = "MS Shell Dlg";
     t.fontPointSize = 8;
     t.controls = {
-        ControlTemplate{WindowKind::Static, IDC_STATIC, "", RECT{11, 17, 31, 37},
-                        kChild | SS_ICON, IDR_MAINFRAME},
-        ControlTemplate{WindowKind::Static, IDC_STATIC, "Ostrel Version 1.0",
-                        RECT{40, 10, 159, 18}, kChild | SS_LEFT | SS_NOPREFIX | WS_GROUP, 0},
+        ControlTemplate{WindowKind::Static, IDC_STATIC, "", RECT{11, 17, 31, 37}, kChild | SS_ICON,
+                        IDR_MAINFRAME},
+        ControlTemplate{WindowKind::Static, IDC_STATIC, "Ostrel Version 1.0", RECT{40, 10, 159, 18},
+                        kChild | SS_LEFT | SS_NOPREFIX | WS_GROUP, 0},
         ControlTemplate{WindowKind::Static, IDC_STATIC, "GPS logs to KML, 2026",
                         RECT{40, 25, 159, 33}, kChild | SS_LEFT | WS_GROUP, 0},
         ControlTemplate{WindowKind::Button, IDOK, "OK", RECT{178, 7, 228, 23},

@@ -10,8 +10,8 @@ using mfc::WindowKind;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-ControlTemplate Control(WindowKind kind, int id, const char* text, LONG x, LONG y, LONG cx,
-                        LONG cy, DWORD style) {
+ControlTemplate Control(WindowKind kind, int id, const char* text, LONG x, LONG y, LONG cx, LONG cy,
+                        DWORD style) {
     return {kind, id, text, RECT{x, y, x + cx, y + cy}, kChild | style, 0};
 }
 
@@ -20,8 +20,8 @@ const bool registered = [] {
     t.id = IDD_CONVERT_DIALOG;
     t.caption = "Ostrel";
     t.rect = RECT{0, 0, 417, 118};
-    t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-              WS_MAXIMIZEBOX | DS_MODALFRAME | DS_SHELLFONT;
+    t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+              DS_MODALFRAME | DS_SHELLFONT;
     t.extendedStyle = WS_EX_APPWINDOW;
     t.fontName = "MS Shell Dlg";
     t.fontPointSize = 8;

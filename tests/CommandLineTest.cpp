@@ -1,7 +1,7 @@
 // The real ostrel-convert binary, run on fixture logs.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -45,8 +45,10 @@ Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.Path().c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     Outcome outcome;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -78,8 +80,8 @@ TEST(CommandLineTest, ConvertsOneLogBesideItQuietly) {
 TEST(CommandLineTest, OptionsSetTheViewAsTheFieldsWouldHoldIt) {
     TempDir dir;
     WriteBytes(dir.File("a.log"), kLog);
-    const Outcome run = RunConvert(dir, {"--range", "0005", "--tilt", "05", "--heading=400", "-v",
-                                  "-o", "out.kml", "a.log"});
+    const Outcome run = RunConvert(
+        dir, {"--range", "0005", "--tilt", "05", "--heading=400", "-v", "-o", "out.kml", "a.log"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "ostrel-convert: All done!\n");
     EXPECT_EQ(ReadBytes(dir.File("out.kml")),

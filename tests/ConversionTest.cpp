@@ -43,13 +43,13 @@ TEST(ConversionTest, LogsWithoutAcceptedSentenceGiveTheEmptyDocument) {
         "",
         "# a comment\r\n$GPGSA,A,3,17,28,,,,,,,,,,,1.8,1.1,1.5*33\r\n",
         "$gpgga,123519,130.500,N,145.300,E,1,08,0.9,545.4,M,46.9,M,,*47\n",  // lower case
-        " " + kGga + "\n",                                                    // not at the start
-        "$GPRMC,123520,V,4807.038,N,01131.000,E,022.4,084.4,230394,,*6A\n",   // void
-        "$GPRMC,123520,a,4807.038,N,01131.000,E,022.4,084.4,230394,,*6A\n",   // lower-case status
+        " " + kGga + "\n",                                                   // not at the start
+        "$GPRMC,123520,V,4807.038,N,01131.000,E,022.4,084.4,230394,,*6A\n",  // void
+        "$GPRMC,123520,a,4807.038,N,01131.000,E,022.4,084.4,230394,,*6A\n",  // lower-case status
         "$GPRMC,123520,AA,4807.038,N,01131.000,E\n",
-        "$GPGGA,1,130.500,N,145.300,E,1,08,0.9\n",  // 9 fields
-        "$GPRMC,1,A,4807.038,N,01131.000\n",        // 6 fields
-        "+WGPSPOS:2,1,2,3000.000S,02000.000W\n",    // 5 fields
+        "$GPGGA,1,130.500,N,145.300,E,1,08,0.9\n",   // 9 fields
+        "$GPRMC,1,A,4807.038,N,01131.000\n",         // 6 fields
+        "+WGPSPOS:2,1,2,3000.000S,02000.000W\n",     // 5 fields
         "$GPGGA,123519,,,,,0,00,99.9,,M,,M,,*48\n",  // no fix
         "$GPGGA,123519,130.500,N,,E,1,08,0.9,545.4,M,46.9,M,,*47\n",
         "$GPRMC,123520,A,,N,01131.000,E,022.4,084.4,230394,,*6A\n",

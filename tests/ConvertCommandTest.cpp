@@ -70,11 +70,11 @@ TEST_F(ConvertCommandTest, ChecksStopTheCommandWithTheirMessage) {
         {"", ".kml", {"No input file specified"}},
         {m_log, m_log, {kSamePath}},
         {m_dir.File("missing.log"), m_dir.File("missing.log"), {kSamePath}},
-        {m_dir.File("missing.log"), m_kml,
-         {"The system cannot find the file specified.\r\n"}},
+        {m_dir.File("missing.log"), m_kml, {"The system cannot find the file specified.\r\n"}},
         {m_dir.File("missing.log"), "", {"The system cannot find the file specified.\r\n"}},
         {m_log, "", {"No output file specified"}},
-        {m_log, m_dir.File("no/such/folder.kml"),
+        {m_log,
+         m_dir.File("no/such/folder.kml"),
          {"The system cannot find the path specified.\r\n"}},
     };
     for (const auto& c : cases) {
@@ -178,8 +178,8 @@ TEST_F(ConvertCommandTest, AFailedRunLeavesTheKmlEmptyAndSaysNoAllDone) {
     CConvertDlg dlg;
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = m_kml.c_str();
-    EXPECT_EQ(Convert(dlg), std::vector<std::string>{
-                                "The file is too large: it must be smaller than 4 GB.\r\n"});
+    EXPECT_EQ(Convert(dlg),
+              std::vector<std::string>{"The file is too large: it must be smaller than 4 GB.\r\n"});
     EXPECT_EQ(ReadBytes(m_kml), "");
     EXPECT_TRUE(NotHeldOpen(m_log));
 }
@@ -188,8 +188,7 @@ TEST_F(ConvertCommandTest, AFullDiskSaysItOnceAndNoAllDone) {
     CConvertDlg dlg;
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = "/dev/full";
-    EXPECT_EQ(Convert(dlg),
-              std::vector<std::string>{"There is not enough space on the disk.\r\n"});
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{"There is not enough space on the disk.\r\n"});
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -95,7 +95,7 @@ TEST_F(DialogTest, ViewFieldsHoldTheCanonicalIntegerAsTheUserTypes) {
         {IDC_TILT, Paste, "-", "0"},
         {IDC_RANGE, Paste, "7x", "7"},
         {IDC_RANGE, Paste, "12345678", "1234567"},  // a paste is cut to the limit
-        {IDC_TILT, Type, "a-5", "5"},                // typed non-digits are refused
+        {IDC_TILT, Type, "a-5", "5"},               // typed non-digits are refused
         {IDC_TILT, Type, "123", "12"},
         {IDC_HEADING, Type, "9999", "999"},
         {IDC_RANGE, Type, "99999999", "9999999"},
@@ -115,11 +115,10 @@ TEST_F(DialogTest, ViewFieldsHoldTheCanonicalIntegerAsTheUserTypes) {
             EXPECT_EQ(Control(w, c.field).Text(), c.shown) << c.input;
             EXPECT_EQ(Control(w, c.field).SelectionStart(), Control(w, c.field).Text().size());
             EXPECT_EQ(Control(w, IDC_INPUT_FILE).Text(), dlg.m_strInputFile.View());
-            EXPECT_EQ(Control(w, c.field).Text(),
-                      (c.field == IDC_TILT ? dlg.m_strTilt
-                       : c.field == IDC_HEADING ? dlg.m_strHeading
-                                                : dlg.m_strRange)
-                          .View());
+            EXPECT_EQ(Control(w, c.field).Text(), (c.field == IDC_TILT      ? dlg.m_strTilt
+                                                   : c.field == IDC_HEADING ? dlg.m_strHeading
+                                                                            : dlg.m_strRange)
+                                                      .View());
         });
     }
 }
@@ -325,8 +324,8 @@ TEST_F(DialogTest, TheWholeRoadFromBrowseToAllDone) {
         mfc::input::PressKey(&w, Key::Escape);
     });
     EXPECT_EQ(testing_support::ReadBytes(log + ".kml"),
-              testing_support::ExpectedDocument(
-                  log, {{"1.75500000000", "1.50833333333", "545.4"}}, {"10", "90", "0"}));
+              testing_support::ExpectedDocument(log, {{"1.75500000000", "1.50833333333", "545.4"}},
+                                                {"10", "90", "0"}));
 }
 
 // A command that runs out of memory is abandoned with the library's box; the dialog goes on.

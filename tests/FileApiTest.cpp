@@ -53,9 +53,8 @@ TEST(FileApiTest, EveryPathToAnOpenLogIsRefusedBeforeItIsEmptied) {
 
     const HANDLE in = OpenLog(log);
     ASSERT_NE(in, INVALID_HANDLE_VALUE);
-    for (const std::string& other :
-         {log, dir.File("link.log"), dir.File("hard.log"), dir.File("./track.log"),
-          dir.File("sub/../track.log")}) {
+    for (const std::string& other : {log, dir.File("link.log"), dir.File("hard.log"),
+                                     dir.File("./track.log"), dir.File("sub/../track.log")}) {
         SetLastError(kSentinel);
         EXPECT_EQ(CreateKml(other), INVALID_HANDLE_VALUE) << other;
         EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << other;

@@ -67,9 +67,9 @@ std::string RandomBytes(std::mt19937& rng, std::size_t count, int low = 0, int h
 // A line that begins like a position sentence, with fields of random text.
 std::string SentenceLike(std::mt19937& rng) {
     static const char* const kTags[] = {"$GPGGA", "$GPRMC", "+WGPSPOS:2"};
-    static const char* const kPieces[] = {"A",   "N",   "S",    "E",     "W", "4807.038", "-1e308",
-                                          "&",   "<",   "]]>",  "\xFF",  "\xC3\xA9", "0x1p3",
-                                          "inf", "nan", "\x01", "1e999", ""};
+    static const char* const kPieces[] = {"A",      "N",   "S",   "E",    "W",     "4807.038",
+                                          "-1e308", "&",   "<",   "]]>",  "\xFF",  "\xC3\xA9",
+                                          "0x1p3",  "inf", "nan", "\x01", "1e999", ""};
     std::uniform_int_distribution<int> tag(0, 2);
     std::uniform_int_distribution<int> fields(1, 20);
     std::uniform_int_distribution<int> piece(0, std::size(kPieces) - 1);
@@ -111,8 +111,11 @@ TEST(HostileInputTest, RandomLogsGiveWellFormedDocuments) {
 }
 
 TEST(HostileInputTest, MarkupAndForeignBytesInPathAndHeight) {
-    const char* const texts[] = {"R&D <x> ]]> \"q\"", "C:\\Daten\\Gr\xFC\xDF" "e.log",
-                                 "\xC3\xA9t\xC3\xA9\xF0\x9F\x9B\xB0", "bell\x07\x1b[0m", "\xEF\xBF\xBF"};
+    const char* const texts[] = {"R&D <x> ]]> \"q\"",
+                                 "C:\\Daten\\Gr\xFC\xDF"
+                                 "e.log",
+                                 "\xC3\xA9t\xC3\xA9\xF0\x9F\x9B\xB0", "bell\x07\x1b[0m",
+                                 "\xEF\xBF\xBF"};
     for (const char* text : texts) {
         CConvertDlg dlg;
         dlg.m_strInputFile = text;

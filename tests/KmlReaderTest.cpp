@@ -1,8 +1,8 @@
 // A real KML reader, GDAL's ogrinfo, reads the documents we write: the folder "A path" with the
 // placemarks "Start", "The Path" and "End" at the right positions.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -124,11 +124,13 @@ TEST(KmlReaderTest, ReadsStartPathAndEndAtTheirPositions) {
         const char ew = i % 4 == 0 ? 'W' : 'E';
         char line[160];
         if (i % 2 == 0) {
-            std::snprintf(line, sizeof line, "$GPGGA,0307%02d.000,%.4f,%c,%.4f,%c,1,08,1.1,%d.5,M,23.7,M,,0000*7D\r\n",
+            std::snprintf(line, sizeof line,
+                          "$GPGGA,0307%02d.000,%.4f,%c,%.4f,%c,1,08,1.1,%d.5,M,23.7,M,,0000*7D\r\n",
                           i, lat, ns, lon, ew, 50 + i);
         } else {
-            std::snprintf(line, sizeof line, "$GPRMC,0307%02d.000,A,%.4f,%c,%.4f,%c,0.69,181.39,311214,,,A*7D\r\n",
-                          i, lat, ns, lon, ew);
+            std::snprintf(line, sizeof line,
+                          "$GPRMC,0307%02d.000,A,%.4f,%c,%.4f,%c,0.69,181.39,311214,,,A*7D\r\n", i,
+                          lat, ns, lon, ew);
         }
         log += line;
         log += "$GPGSA,A,3,17,28,06,01,30,20,26,13,,,,,1.8,1.1,1.5*33\r\n";

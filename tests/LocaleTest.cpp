@@ -19,8 +19,7 @@ class GermanLocale {
 public:
     GermanLocale() {
         const std::string target = (m_dir.Path() / "de_DE.UTF-8").string();
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
         m_built = std::system(command.c_str()) == 0 && std::filesystem::exists(target);
         setenv("LOCPATH", m_dir.Path().c_str(), 1);
         setenv("LC_ALL", "de_DE.UTF-8", 1);

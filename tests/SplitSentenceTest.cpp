@@ -29,8 +29,8 @@ TEST(SplitSentenceTest, FieldsThenHashThenEmpty) {
         {",a", {"", "a", "#", ""}},
         {"a\rb,c", {"a", "#", ""}},  // the sentence ends at its first line end
         {"$GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,,*6A",
-         {"$GPRMC", "123520", "A", "4807.038", "N", "01131.000", "E", "022.4", "084.4",
-          "230394", "", "", "6A", "#", ""}},
+         {"$GPRMC", "123520", "A", "4807.038", "N", "01131.000", "E", "022.4", "084.4", "230394",
+          "", "", "6A", "#", ""}},
     };
     for (const auto& c : cases) {
         CConvertDlg dlg;
@@ -42,8 +42,8 @@ TEST(SplitSentenceTest, FieldsThenHashThenEmpty) {
 
 TEST(SplitSentenceTest, AFullGgaSentenceHasSixteenFields) {
     CConvertDlg dlg;
-    EXPECT_EQ(dlg.SplitSentence("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"),
-              16);
+    EXPECT_EQ(
+        dlg.SplitSentence("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"), 16);
     EXPECT_STREQ(dlg.m_fields.slot[15], "47");
     EXPECT_STREQ(dlg.m_fields.slot[16], "#");
 }

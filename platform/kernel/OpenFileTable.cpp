@@ -24,8 +24,7 @@ OpenFileTable& OpenFileTable::Instance() {
     return table;
 }
 
-bool OpenFileTable::SharingAllows(dev_t device, ino_t inode, DWORD access,
-                                  DWORD shareMode) const {
+bool OpenFileTable::SharingAllows(dev_t device, ino_t inode, DWORD access, DWORD shareMode) const {
     std::lock_guard lock(m_mutex);
     for (const auto& [handle, held] : m_files) {
         if (held.device == device && held.inode == inode && Conflicts(held, access, shareMode)) {

@@ -66,9 +66,8 @@ const char* SystemMessageText(DWORD code) {
 
 }  // namespace kernel
 
-DWORD FormatMessageA(DWORD dwFlags, LPCVOID /*lpSource*/, DWORD dwMessageId,
-                     DWORD /*dwLanguageId*/, LPSTR lpBuffer, DWORD nSize,
-                     va_list* /*Arguments*/) {
+DWORD FormatMessageA(DWORD dwFlags, LPCVOID /*lpSource*/, DWORD dwMessageId, DWORD /*dwLanguageId*/,
+                     LPSTR lpBuffer, DWORD nSize, va_list* /*Arguments*/) {
     const char* text = (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) != 0
                            ? kernel::SystemMessageText(dwMessageId)
                            : nullptr;

@@ -9,9 +9,8 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT /*nIDHelp*/) {
         nType |= MB_ICONEXCLAMATION;
     }
     const CWinApp* app = AfxGetApp();
-    const HWND owner = app != nullptr && app->m_pMainWnd != nullptr
-                           ? app->m_pMainWnd->GetSafeHwnd()
-                           : nullptr;
+    const HWND owner =
+        app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
     const char* caption = app != nullptr ? app->m_pszAppName : "";
     return desktop::Current().ShowMessageBox(
         {owner, lpszText != nullptr ? lpszText : "", caption, nType});

@@ -10,8 +10,8 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, WPA
             if (entry->message != message) {
                 continue;
             }
-            if (message != WM_COMMAND ||
-                (entry->code == HIWORD(wParam) && entry->id == static_cast<short>(LOWORD(wParam)))) {
+            if (message != WM_COMMAND || (entry->code == HIWORD(wParam) &&
+                                          entry->id == static_cast<short>(LOWORD(wParam)))) {
                 return entry;
             }
         }
@@ -27,7 +27,9 @@ const mfc::MessageMap* CCmdTarget::GetThisMessageMap() {
     return &map;
 }
 
-const mfc::MessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const mfc::MessageMap* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
 bool CCmdTarget::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const mfc::MessageMapEntry* entry = mfc::FindMessageEntry(GetMessageMap(), message, wParam);

@@ -15,4 +15,6 @@ int CEdit::GetLine(int nIndex, LPSTR lpszBuffer, int nMaxLength) const {
     return static_cast<int>(count);
 }
 
-int CEdit::LineLength(int /*nLine*/) const { return GetWindowTextLength(); }
+int CEdit::LineLength(int /*nLine*/) const {
+    return GetWindowTextLength();
+}

@@ -11,7 +11,9 @@ std::size_t Clamp(int count, std::size_t length) {
 }
 }  // namespace
 
-CString CString::Left(int count) const { return CString(m_text.substr(0, Clamp(count, m_text.size()))); }
+CString CString::Left(int count) const {
+    return CString(m_text.substr(0, Clamp(count, m_text.size())));
+}
 
 CString CString::Right(int count) const {
     const std::size_t n = Clamp(count, m_text.size());

@@ -27,14 +27,22 @@ public:
         return *this;
     }
 
-    friend CString operator+(const CString& a, const CString& b) { return CString(a.m_text + b.m_text); }
-    friend CString operator+(const CString& a, LPCSTR b) { return CString(a.m_text + (b ? b : "")); }
-    friend CString operator+(LPCSTR a, const CString& b) { return CString((a ? a : "") + b.m_text); }
+    friend CString operator+(const CString& a, const CString& b) {
+        return CString(a.m_text + b.m_text);
+    }
+    friend CString operator+(const CString& a, LPCSTR b) {
+        return CString(a.m_text + (b ? b : ""));
+    }
+    friend CString operator+(LPCSTR a, const CString& b) {
+        return CString((a ? a : "") + b.m_text);
+    }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, LPCSTR b) { return a.m_text == (b ? b : ""); }
     // Against one character: true only for a one-character string holding it.
-    friend bool operator==(const CString& a, char c) { return a.m_text.size() == 1 && a.m_text[0] == c; }
+    friend bool operator==(const CString& a, char c) {
+        return a.m_text.size() == 1 && a.m_text[0] == c;
+    }
 
     bool IsEmpty() const { return m_text.empty(); }
     int GetLength() const { return static_cast<int>(m_text.size()); }

@@ -2,6 +2,10 @@
 
 #include "platform/desktop/Desktop.h"
 
-CWaitCursor::CWaitCursor() { desktop::Current().SetBusy(true); }
+CWaitCursor::CWaitCursor() {
+    desktop::Current().SetBusy(true);
+}
 
-CWaitCursor::~CWaitCursor() { desktop::Current().SetBusy(false); }
+CWaitCursor::~CWaitCursor() {
+    desktop::Current().SetBusy(false);
+}

@@ -40,18 +40,26 @@ CWinApp::~CWinApp() {
     }
 }
 
-HICON CWinApp::LoadIcon(UINT nIDResource) const { return mfc::SharedIcon(nIDResource); }
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return mfc::SharedIcon(nIDResource);
+}
 
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) {
     m_registryKey = lpszRegistryKey != nullptr ? lpszRegistryKey : "";
     m_pszRegistryKey = m_registryKey.c_str();
 }
 
-void CWinApp::OnHelp() { TRACE("No help is available for %s\n", m_pszAppName); }
+void CWinApp::OnHelp() {
+    TRACE("No help is available for %s\n", m_pszAppName);
+}
 
-CWinApp* AfxGetApp() { return currentApp; }
+CWinApp* AfxGetApp() {
+    return currentApp;
+}
 
-BOOL AfxEnableControlContainer() { return TRUE; }
+BOOL AfxEnableControlContainer() {
+    return TRUE;
+}
 
 int AfxWinMain() {
     CWinApp* app = AfxGetApp();
@@ -66,4 +74,6 @@ int AfxWinMain() {
 
 void InitCommonControls() {}
 
-int GetSystemMetrics(int nIndex) { return nIndex == SM_CXICON || nIndex == SM_CYICON ? 32 : 0; }
+int GetSystemMetrics(int nIndex) {
+    return nIndex == SM_CXICON || nIndex == SM_CYICON ? 32 : 0;
+}

@@ -79,7 +79,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
+void CWnd::OnSysCommand(UINT nID, LPARAM lParam) {
+    DefWindowProc(WM_SYSCOMMAND, nID, lParam);
+}
 
 void CWnd::OnPaint() {
     CPaintDC dc(this);  // validates the window; nothing of its own to draw
@@ -104,9 +106,9 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 }
 
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
-    return desktop::Current().ShowMessageBox(
-        {m_hWnd, lpszText != nullptr ? lpszText : "",
-         lpszCaption != nullptr ? lpszCaption : "Error", nType});
+    return desktop::Current().ShowMessageBox({m_hWnd, lpszText != nullptr ? lpszText : "",
+                                              lpszCaption != nullptr ? lpszCaption : "Error",
+                                              nType});
 }
 
 int CWnd::GetWindowTextLength() const {
@@ -139,7 +141,9 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     return previous;
 }
 
-BOOL CWnd::IsIconic() const { return m_hWnd != nullptr && m_hWnd->minimized; }
+BOOL CWnd::IsIconic() const {
+    return m_hWnd != nullptr && m_hWnd->minimized;
+}
 
 void CWnd::GetClientRect(LPRECT lpRect) const {
     *lpRect = RECT{0, 0, m_hWnd != nullptr ? m_hWnd->clientWidth : 0,

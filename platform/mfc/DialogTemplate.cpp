@@ -15,9 +15,9 @@ std::map<UINT, DialogTemplate>& Templates() {
 
 // The entries that every system menu starts with.
 std::vector<MenuItem> StandardSystemMenu() {
-    return {{MF_STRING, SC_RESTORE, "&Restore"},   {MF_STRING, SC_MOVE, "&Move"},
-            {MF_STRING, SC_SIZE, "&Size"},         {MF_STRING, SC_MINIMIZE, "Mi&nimize"},
-            {MF_STRING, SC_MAXIMIZE, "Ma&ximize"}, {MF_SEPARATOR, 0, ""},
+    return {{MF_STRING, SC_RESTORE, "&Restore"},    {MF_STRING, SC_MOVE, "&Move"},
+            {MF_STRING, SC_SIZE, "&Size"},          {MF_STRING, SC_MINIMIZE, "Mi&nimize"},
+            {MF_STRING, SC_MAXIMIZE, "Ma&ximize"},  {MF_SEPARATOR, 0, ""},
             {MF_STRING, SC_CLOSE, "&Close\tAlt+F4"}};
 }
 
@@ -34,8 +34,8 @@ const DialogTemplate* FindDialogTemplate(UINT id) {
 }
 
 std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& t) {
-    auto dialog = std::make_unique<Window>(WindowKind::Dialog, static_cast<int>(t.id), t.caption,
-                                           t.style);
+    auto dialog =
+        std::make_unique<Window>(WindowKind::Dialog, static_cast<int>(t.id), t.caption, t.style);
     dialog->templateRect = t.rect;
     dialog->extendedStyle = t.extendedStyle;
     dialog->fontName = t.fontName;

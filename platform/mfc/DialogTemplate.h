@@ -39,7 +39,11 @@ const DialogTemplate* FindDialogTemplate(UINT id);
 std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialogTemplate);
 
 // Dialog units to pixels at base units of baseX by baseY pixels.
-constexpr LONG DialogUnitsToPixelsX(LONG units, int baseX = 6) { return (units * baseX + 2) / 4; }
-constexpr LONG DialogUnitsToPixelsY(LONG units, int baseY = 13) { return (units * baseY + 4) / 8; }
+constexpr LONG DialogUnitsToPixelsX(LONG units, int baseX = 6) {
+    return (units * baseX + 2) / 4;
+}
+constexpr LONG DialogUnitsToPixelsY(LONG units, int baseY = 13) {
+    return (units * baseY + 4) / 8;
+}
 
 }  // namespace mfc

@@ -23,7 +23,9 @@ HWND DialogOf(HWND window) {
     return window;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Replaces the selection with `insert`, the caret after it.
 void ReplaceSelection(HWND edit, std::string_view insert) {
@@ -136,9 +138,13 @@ void SetFocus(HWND control) {
     }
 }
 
-void SystemCommand(HWND dialog, UINT command) { SendToOwner(dialog, WM_SYSCOMMAND, command, 0); }
+void SystemCommand(HWND dialog, UINT command) {
+    SendToOwner(dialog, WM_SYSCOMMAND, command, 0);
+}
 
-void Paint(HWND window) { SendToOwner(window, WM_PAINT, 0, 0); }
+void Paint(HWND window) {
+    SendToOwner(window, WM_PAINT, 0, 0);
+}
 
 HICON QueryDragIcon(HWND window) {
     return reinterpret_cast<HICON>(SendToOwner(window, WM_QUERYDRAGICON, 0, 0));

@@ -39,7 +39,9 @@ void HeadlessDesktop::QueueFileDialogAnswer(std::optional<std::string> answer) {
     m_fileAnswers.push_back(std::move(answer));
 }
 
-void HeadlessDesktop::QueueModalScript(ModalScript script) { m_scripts.push_back(std::move(script)); }
+void HeadlessDesktop::QueueModalScript(ModalScript script) {
+    m_scripts.push_back(std::move(script));
+}
 
 void HeadlessDesktop::Reset() {
     m_boxes.clear();
@@ -54,6 +56,8 @@ HeadlessDesktop& Headless() {
     return desktop;
 }
 
-Desktop& Current() { return Headless(); }
+Desktop& Current() {
+    return Headless();
+}
 
 }  // namespace desktop

@@ -117,8 +117,8 @@ void DialogMirror::ShowLayerText(HWND control) {
 void DialogMirror::ShowLayerState() {
     m_applyingLayerState = true;
     if (m_dialog->bigIcon != nullptr || m_dialog->smallIcon != nullptr) {
-        setWindowIcon(WindowIcon(m_dialog->bigIcon != nullptr ? m_dialog->bigIcon
-                                                              : m_dialog->smallIcon));
+        setWindowIcon(
+            WindowIcon(m_dialog->bigIcon != nullptr ? m_dialog->bigIcon : m_dialog->smallIcon));
     }
     Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (m_dialog->minimized) {

@@ -80,8 +80,8 @@ void EditMirror::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             SyncSelection();
-            mfc::input::PressKey(m_window, event->key() == Qt::Key_Backspace ? Key::Backspace
-                                                                             : Key::Delete);
+            mfc::input::PressKey(m_window,
+                                 event->key() == Qt::Key_Backspace ? Key::Backspace : Key::Delete);
             ShowLayerText();
             return;
         case Qt::Key_Return:
@@ -124,13 +124,14 @@ void EditMirror::mouseReleaseEvent(QMouseEvent* event) {
 
 void EditMirror::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction(tr("Cu&t"), this, [this] {
-        QApplication::clipboard()->setText(selectedText());
-        EraseSelection();
-    })->setEnabled(hasSelectedText());
+    menu.addAction(tr("Cu&t"), this,
+                   [this] {
+                       QApplication::clipboard()->setText(selectedText());
+                       EraseSelection();
+                   })
+        ->setEnabled(hasSelectedText());
     menu.addAction(tr("&Copy"), this, [this] { copy(); })->setEnabled(hasSelectedText());
-    menu.addAction(tr("&Paste"), this,
-                   [this] { PasteText(QApplication::clipboard()->text()); });
+    menu.addAction(tr("&Paste"), this, [this] { PasteText(QApplication::clipboard()->text()); });
     menu.addAction(tr("&Delete"), this, [this] { EraseSelection(); })
         ->setEnabled(hasSelectedText());
     menu.addSeparator();

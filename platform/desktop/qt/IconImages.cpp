@@ -25,6 +25,8 @@ QIcon WindowIcon(HICON icon) {
     return result;
 }
 
-QPixmap IconPixmap(HICON icon, int size) { return WindowIcon(icon).pixmap(size, size); }
+QPixmap IconPixmap(HICON icon, int size) {
+    return WindowIcon(icon).pixmap(size, size);
+}
 
 }  // namespace desktop::qt

@@ -221,5 +221,7 @@ QtDesktop& Qt() {
 }  // namespace desktop::qt
 
 namespace desktop {
-Desktop& Current() { return qt::Qt(); }
+Desktop& Current() {
+    return qt::Qt();
+}
 }  // namespace desktop

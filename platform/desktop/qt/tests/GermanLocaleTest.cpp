@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <clocale>
@@ -33,8 +33,9 @@ std::string ConvertThroughTheWindow(const std::string& log) {
     desktop::qt::Qt().onDialogShown = [&](QDialog& dialog) {
         auto* input = dialog.findChild<QLineEdit*>(QStringLiteral("control%1").arg(IDC_INPUT_FILE));
         QTest::keyClicks(input, QString::fromStdString(log));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("control%1").arg(IDC_CONVERT)),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            dialog.findChild<QPushButton*>(QStringLiteral("control%1").arg(IDC_CONVERT)),
+            Qt::LeftButton);
         QTest::keyClick(&dialog, Qt::Key_Escape);
     };
     theApp.InitInstance();
@@ -42,10 +43,12 @@ std::string ConvertThroughTheWindow(const std::string& log) {
 }
 
 TEST(GermanLocaleTest, TheDialogWritesTheSameBytesAsUnderC) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ostrel-de-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ostrel-de-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string locale = (dir / "de_DE.UTF-8").string();
-    ASSERT_EQ(std::system(("localedef -i de_DE -f UTF-8 '" + locale + "' >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system(("localedef -i de_DE -f UTF-8 '" + locale + "' >/dev/null 2>&1").c_str()),
+              0);
     setenv("LOCPATH", dir.c_str(), 1);
     setenv("LC_ALL", "de_DE.UTF-8", 1);
 

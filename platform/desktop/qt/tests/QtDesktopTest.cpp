@@ -45,8 +45,8 @@ struct ShownBox {
 class QtDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("ostrel-qt-" + std::to_string(::getpid()));
+        m_dir =
+            std::filesystem::temp_directory_path() / ("ostrel-qt-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir / "home");
         std::filesystem::create_directories(m_dir / "config");
         // Before Qt's application object exists, which reads them.
