@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -263,6 +264,67 @@ TEST_F(QtDesktopTest, TheFileDialogOffersTheThreeFiltersAndTakesAnExistingFile) 
     });
     EXPECT_EQ(filters, QStringList({"All (*)", "Text (*.TXT)", "Kml (*.KML)"}));
     EXPECT_EQ(selectedFilter, QStringLiteral("All"));  // shown without its pattern
+}
+
+// The names the file dialog lists in its folder under the given filter, once it has read them.
+QStringList ListedNames(QFileDialog& files, const QString& filter, int expected) {
+    files.selectNameFilter(filter);
+    auto* view = files.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QStringList names;
+    const auto read = [&] {
+        names.clear();
+        const QModelIndex folder = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(folder); ++row) {
+            names << view->model()->index(row, 0, folder).data().toString();
+        }
+        names.sort();
+        return names.size() == expected;
+    };
+    // The model reads the folder on a thread of its own: wait for its answer, not for a time.
+    EXPECT_TRUE(QTest::qWaitFor(read, 5000))
+        << filter.toStdString() << ": " << names.join(QLatin1Char(' ')).toStdString();
+    return names;
+}
+
+TEST_F(QtDesktopTest, FilePatternsIgnoreLetterCaseAndAllListsEveryFile) {
+    for (const char* name : {"a.txt", "B.TXT", "c.Kml", "noext"}) {
+        WriteAll(File(name), kLog);
+    }
+    QStringList all;
+    QStringList text;
+    QStringList kml;
+    RunProgram([&](DialogMirror& dialog) {
+        desktop::qt::Qt().onFileDialog = [&](QFileDialog& files) {
+            files.setDirectory(QString::fromStdString(m_dir.string()));
+            all = ListedNames(files, QStringLiteral("All (*)"), 6);  // with home and config
+            text = ListedNames(files, QStringLiteral("Text (*.TXT)"), 4);
+            kml = ListedNames(files, QStringLiteral("Kml (*.KML)"), 3);
+            files.reject();
+        };
+        QTest::mouseClick(Widget(dialog, IDC_INPUT_BROWSE), Qt::LeftButton);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(all, QStringList({"B.TXT", "a.txt", "c.Kml", "config", "home", "noext"}));
+    EXPECT_EQ(text, QStringList({"B.TXT", "a.txt", "config", "home"}));
+    EXPECT_EQ(kml, QStringList({"c.Kml", "config", "home"}));
+}
+
+TEST_F(QtDesktopTest, TheBusyCursorGivesWayToAMessageBox) {
+    auto& qt = desktop::qt::Qt();
+    const QCursor* duringBox = reinterpret_cast<const QCursor*>(1);
+    qt.onMessageBox = [&](QMessageBox& box) {
+        duringBox = QApplication::overrideCursor();
+        box.button(QMessageBox::Ok)->click();
+    };
+    qt.SetBusy(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    qt.ShowMessageBox({nullptr, "All done!", "ostrel", MB_OK | MB_ICONEXCLAMATION});
+    EXPECT_EQ(duringBox, nullptr);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    qt.SetBusy(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
