@@ -17,7 +17,7 @@ expect() {
 }
 expect usr/bin/ostrel
 expect usr/bin/ostrel-convert
-expect usr/share/applications/org.ostrel.Ostrel.desktop
+expect usr/share/applications/ostrel.desktop
 expect usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml
 for size in 16 32 48; do
     expect "usr/share/icons/hicolor/${size}x${size}/apps/ostrel.png"
@@ -33,7 +33,7 @@ for runtime in libqt6core6 libqt6gui6 libqt6widgets6; do
         *) echo "Depends lacks $runtime"; failed=1 ;;
     esac
 done
-desktop-file-validate "$work/root/usr/share/applications/org.ostrel.Ostrel.desktop" || failed=1
+desktop-file-validate "$work/root/usr/share/applications/ostrel.desktop" || failed=1
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml" ||
     failed=1
 # The packaged command line runs.
