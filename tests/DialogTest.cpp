@@ -123,6 +123,23 @@ TEST_F(DialogTest, ViewFieldsHoldTheCanonicalIntegerAsTheUserTypes) {
     }
 }
 
+// A handler's own UpdateData changes its field again; the change must reach no handler. Each
+// handler run writes one trace line, so the lines count the runs.
+TEST_F(DialogTest, AChangeHandlerIsNotReenteredByItsOwnUpdate) {
+    setenv("OSTREL_TRACE", "1", 1);  // read once, at the first trace line of this process
+    ::testing::internal::CaptureStderr();
+    RunModal(m_dlg, [&](Window& w) { TypeInto(w, IDC_TILT, "05"); });
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_dlg.m_strTilt, "5");
+    std::size_t runs = 0;
+    for (std::size_t at = 0; (at = trace.find("TiltText: ", at)) != std::string::npos; ++at) {
+        ++runs;
+    }
+    EXPECT_EQ(runs, 1u) << trace;
+    EXPECT_NE(trace.find("Fields.cpp("), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" : atlTraceGeneral - TiltText: 5\n"), std::string::npos) << trace;
+}
+
 TEST_F(DialogTest, TheInputPathDerivesTheKmlPathAtEveryKeystroke) {
     RunModal(m_dlg, [&](Window& w) {
         TypeInto(w, IDC_KML_FILE, "/tmp/chosen.kml");
