@@ -80,23 +80,21 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                 options.output = optarg;
                 break;
             case kRange:
-                if (!TakeViewValue(optarg, 7, options.range)) {
-                    return UsageError("invalid range '" + std::string(optarg) +
-                                      "': an integer of at most 7 characters");
-                }
-                break;
             case kTilt:
-                if (!TakeViewValue(optarg, 2, options.tilt)) {
-                    return UsageError("invalid tilt '" + std::string(optarg) +
-                                      "': an integer of at most 2 characters");
+            case kHeading: {
+                // The view fields hold at most 7, 2 and 3 characters.
+                const bool range = c == kRange;
+                const bool tilt = c == kTilt;
+                const char* name = range ? "range" : tilt ? "tilt" : "heading";
+                const std::size_t limit = range ? 7 : tilt ? 2 : 3;
+                std::string& text = range ? options.range : tilt ? options.tilt : options.heading;
+                if (!TakeViewValue(optarg, limit, text)) {
+                    return UsageError("invalid " + std::string(name) + " '" + optarg +
+                                      "': an integer of at most " + std::to_string(limit) +
+                                      " characters");
                 }
                 break;
-            case kHeading:
-                if (!TakeViewValue(optarg, 3, options.heading)) {
-                    return UsageError("invalid heading '" + std::string(optarg) +
-                                      "': an integer of at most 3 characters");
-                }
-                break;
+            }
             case 'v':
                 options.verbose = true;
                 break;
