@@ -14,10 +14,8 @@ ConversionResult ConvertLog(CConvertDlg& dlg, const std::string& log) {
     WriteBytes(logPath, log);
     desktop::Headless().ClearMessageBoxes();
 
-    const HANDLE in = CreateFileA(logPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
-    const HANDLE out = CreateFileA(kmlPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE in = OpenLog(logPath);
+    const HANDLE out = CreateKml(kmlPath);
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE) {
         throw std::runtime_error("cannot open the test files");
     }

@@ -9,6 +9,8 @@
 #include "platform/desktop/headless/HeadlessDesktop.h"
 #include "tests/TestFiles.h"
 
+using testing_support::CreateKml;
+using testing_support::OpenLog;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -31,16 +33,6 @@ Run Convert(HANDLE in, HANDLE out) {
     run.result = dlg.ConvertToKml(in, out);
     run.boxes = desktop::Headless().MessageBoxes();
     return run;
-}
-
-HANDLE OpenLog(const std::string& path, DWORD flags = FILE_ATTRIBUTE_READONLY) {
-    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags,
-                       nullptr);
-}
-
-HANDLE CreateKml(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 void ExpectOneErrorBox(const Run& run, const std::string& text) {

@@ -15,6 +15,8 @@
 #include "platform/kernel/SystemMessages.h"
 #include "tests/TestFiles.h"
 
+using testing_support::CreateKml;
+using testing_support::OpenLog;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -22,16 +24,6 @@ using testing_support::WriteBytes;
 namespace {
 
 constexpr DWORD kSentinel = 0xdeadbeef;
-
-HANDLE OpenLog(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_READONLY, nullptr);
-}
-
-HANDLE CreateKml(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
 
 std::string MessageText(DWORD code) {
     LPSTR text = nullptr;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kernel/FileApi.h"
+
 namespace testing_support {
 
 class TempDir {
@@ -23,5 +25,10 @@ private:
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+
+// The two opens of the Convert command: the log for reading, shared for reading only; the KML
+// file created or emptied, not shared.
+HANDLE OpenLog(const std::string& path, DWORD flags = FILE_ATTRIBUTE_READONLY);
+HANDLE CreateKml(const std::string& path);
 
 }  // namespace testing_support

@@ -43,7 +43,6 @@ public:
     // Shows the dialog modal to `owner` and returns once the dialog has asked to end.
     virtual void RunModal(mfc::Window& dialog, HWND owner) = 0;
     virtual void EndModal(mfc::Window& /*dialog*/) {}
-    virtual void WindowDestroyed(mfc::Window& /*window*/) {}
 
     // The layer changed what a window shows.
     virtual void TextChanged(mfc::Window& /*window*/) {}

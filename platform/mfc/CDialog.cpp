@@ -39,7 +39,6 @@ INT_PTR CDialog::DoModal() {
     if (app != nullptr && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
     }
-    desktop::Current().WindowDestroyed(*window);
     window.reset();  // detaches this object and every control member
     return result;
 }

@@ -123,11 +123,8 @@ CMenu* CWnd::GetSystemMenu(BOOL /*bRevert*/) {
     if (m_hWnd == nullptr || !m_hWnd->HasStyle(WS_SYSMENU)) {
         return nullptr;
     }
-    if (!m_systemMenu || m_systemMenu->m_pItems != &m_hWnd->systemMenu) {
-        m_systemMenu = std::make_unique<CMenu>();
-        m_systemMenu->m_pItems = &m_hWnd->systemMenu;
-    }
-    return m_systemMenu.get();
+    m_systemMenu.m_pItems = &m_hWnd->systemMenu;
+    return &m_systemMenu;
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {

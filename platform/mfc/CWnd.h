@@ -1,14 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/kernel/WinTypes.h"
 #include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/WinUser.h"
 
 class CDataExchange;
-class CMenu;
 
 // A window of the class library: a CWnd object points at its window (m_hWnd) while the window
 // exists. Messages sent to it go through its message map, then to the default handling.
@@ -50,5 +48,5 @@ protected:
     void OnPaint();
 
 private:
-    std::unique_ptr<CMenu> m_systemMenu;
+    CMenu m_systemMenu;
 };

@@ -37,8 +37,6 @@ std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& t) {
     auto dialog =
         std::make_unique<Window>(WindowKind::Dialog, static_cast<int>(t.id), t.caption, t.style);
     dialog->templateRect = t.rect;
-    dialog->extendedStyle = t.extendedStyle;
-    dialog->fontName = t.fontName;
     dialog->fontPointSize = t.fontPointSize;
     dialog->clientWidth = DialogUnitsToPixelsX(t.rect.right - t.rect.left);
     dialog->clientHeight = DialogUnitsToPixelsY(t.rect.bottom - t.rect.top);

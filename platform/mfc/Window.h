@@ -62,11 +62,9 @@ public:
     std::size_t SelectionEnd() const { return m_selectionEnd; }
     void SetSelection(std::size_t start, std::size_t end);
 
-    // Dialog: the placement from its template, in dialog units.
+    // Dialog and controls: the placement from the template, in dialog units, and the font size.
     RECT templateRect;
-    std::string fontName;
     int fontPointSize = 0;
-    DWORD extendedStyle = 0;
 
     // Top-level state.
     Window* focus = nullptr;

@@ -178,11 +178,6 @@ void QtDesktop::EndModal(mfc::Window& dialog) {
     }
 }
 
-void QtDesktop::WindowDestroyed(mfc::Window& window) {
-    m_mirrors.erase(&window);
-    m_loops.erase(&window);
-}
-
 void QtDesktop::TextChanged(mfc::Window& window) {
     HWND dialog = window.Kind() == mfc::WindowKind::Dialog ? &window : window.Parent();
     if (DialogMirror* mirror = MirrorOf(dialog)) {

@@ -27,7 +27,6 @@ public:
     std::optional<std::string> GetOpenFileName(const FileDialogRequest& request) override;
     void RunModal(mfc::Window& dialog, HWND owner) override;
     void EndModal(mfc::Window& dialog) override;
-    void WindowDestroyed(mfc::Window& window) override;
     void TextChanged(mfc::Window& window) override;
     void WindowStateChanged(mfc::Window& window) override;
     void MoveOrSize(mfc::Window& window, UINT command) override;
