@@ -3,10 +3,8 @@
 
 #include <cstring>
 #include <string_view>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "convert/LineScan.h"
 #include "dialog/Ostreldlg.h"
 #include "platform/mfc/CMemoryException.h"
 
@@ -43,30 +41,6 @@ const SentenceKind* Recognise(const char* line, std::size_t length) {
     return nullptr;
 }
 
-// The length of the line at `start`, its line end ("\r" or "\n") included when it has one.
-DWORD LineLength(const char* start, DWORD remaining) {
-    DWORD i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time; the loads stay inside the bytes that were read.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= remaining; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
-        const int ends =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
-        if (ends != 0) {
-            return i + static_cast<DWORD>(__builtin_ctz(static_cast<unsigned>(ends))) + 1;
-        }
-    }
-#endif
-    for (; i < remaining; ++i) {
-        if (start[i] == '\r' || start[i] == '\n') {
-            return i + 1;
-        }
-    }
-    return remaining;
-}
-
 }  // namespace
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
@@ -88,7 +62,12 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     }
 
     // The log is read before anything is written, so a failed read leaves the output empty.
-    const auto buffer = mfc::AllocateBuffer(std::size_t{size} + 1);
+    // The byte after the log does not fit a 32-bit size_t for the largest log: out of memory.
+    std::size_t bufferSize = 0;
+    if (__builtin_add_overflow(std::size_t{size}, std::size_t{1}, &bufferSize)) {
+        throw CMemoryException{};
+    }
+    const auto buffer = mfc::AllocateBuffer(bufferSize);
     DWORD bytesRead = 0;
     if (!ReadFile(hInputFile, buffer.get(), size, &bytesRead, nullptr)) {
         ReportLastError();
@@ -103,7 +82,7 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     DWORD position = 0;
     while (position < bytesRead && !m_bWriteFailed) {
         const char* start = buffer.get() + position;
-        const DWORD length = LineLength(start, bytesRead - position);
+        const DWORD length = kml::LineLength(start, bytesRead - position);
         position += length;
         // A line that does not fit the buffer is skipped whole, whatever it begins with.
         const SentenceKind* kind = length < sizeof line ? Recognise(start, length) : nullptr;

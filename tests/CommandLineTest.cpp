@@ -1,21 +1,19 @@
 // The real ostrel-convert binary, run on fixture logs.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/ConvertProcess.h"
 #include "tests/ExpectedKml.h"
 #include "tests/TestFiles.h"
 
-extern char** environ;
-
 using testing_support::ExpectedDocument;
 using testing_support::ExpectedPosition;
+using testing_support::Outcome;
+using testing_support::RunConvert;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -24,45 +22,6 @@ namespace {
 
 const std::string kLog = "$GPRMC,123520,A,130.500,N,145.300,E,022.4,084.4,230394,,*6A\n";
 const ExpectedPosition kPosition{"1.75500000000", "1.50833333333", "0"};
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs ostrel-convert with `args` in `workDir`, its output captured in files there.
-Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args) {
-    std::vector<std::string> all = {OSTREL_CONVERT};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    const std::string outPath = workDir.File(".stdout");
-    const std::string errPath = workDir.File(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, workDir.Path().c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    Outcome outcome;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    outcome.out = ReadBytes(outPath);
-    outcome.err = ReadBytes(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return outcome;
-}
 
 TEST(CommandLineTest, ConvertsOneLogBesideItQuietly) {
     TempDir dir;

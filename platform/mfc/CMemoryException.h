@@ -8,6 +8,13 @@
 class CMemoryException {};
 
 namespace mfc {
+
+struct BufferRelease {
+    void operator()(char* buffer) const;
+};
+using Buffer = std::unique_ptr<char[], BufferRelease>;
+
 // The class library's array allocation: a buffer of `size` bytes, or CMemoryException.
-std::unique_ptr<char[]> AllocateBuffer(std::size_t size);
+Buffer AllocateBuffer(std::size_t size);
+
 }  // namespace mfc
