@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "dialog/ViewText.h"
@@ -37,18 +38,46 @@ bool TakeViewValue(const char* text, std::size_t fieldLimit, std::string& into) 
     return true;
 }
 
+// "any", or comma-separated talker ids of two capital letters each.
+bool TakeTalkers(const std::string& list, kml::TalkerSet& into) {
+    if (list == "any") {
+        into = kml::TalkerSet::Any();
+        return true;
+    }
+    kml::TalkerSet talkers;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t comma = std::min(list.find(',', begin), list.size());
+        if (comma - begin != 2 || !kml::TalkerSet::IsTalker(list[begin], list[begin + 1])) {
+            return false;
+        }
+        talkers.Add(list[begin], list[begin + 1]);
+        if (comma == list.size()) {
+            break;
+        }
+        begin = comma + 1;
+    }
+    into = talkers;
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
     return "Usage: ostrel-convert [OPTIONS] LOG...\n"
            "Convert GPS receiver logs (NMEA 0183 GGA and RMC sentences, +WGPSPOS:2 position\n"
-           "reports) into KML documents.\n"
+           "reports) into KML documents. A LOG of \"-\" is standard input.\n"
            "\n"
-           "  -o, --output KML       the KML file to write (only with one LOG;\n"
-           "                         default: LOG followed by \".kml\")\n"
+           "  -o, --output KML       the KML file to write, \"-\" for standard output (only\n"
+           "                         with one LOG; default: LOG followed by \".kml\", and\n"
+           "                         standard output for standard input)\n"
            "      --range METERS     camera range, default 10000\n"
            "      --tilt DEGREES     camera tilt, default 0\n"
            "      --heading DEGREES  camera heading, default 0\n"
+           "      --talker LIST      the talkers whose GGA and RMC sentences are read:\n"
+           "                         comma-separated ids such as GP,GN,GL, or \"any\";\n"
+           "                         default GP\n"
+           "  -q, --quiet            no progress line and no note of an empty track\n"
            "  -v, --verbose          also print \"All done!\" for each log converted\n"
            "  -h, --help             show this help and exit\n"
            "      --version          show the version and exit\n"
@@ -59,12 +88,14 @@ std::string UsageText() {
 }
 
 ParseResult ParseCommandLine(int argc, char** argv) {
-    enum { kRange = 256, kTilt, kHeading, kVersion };
+    enum { kRange = 256, kTilt, kHeading, kTalker, kVersion };
     static const option kLongOptions[] = {
         {"output", required_argument, nullptr, 'o'},
         {"range", required_argument, nullptr, kRange},
         {"tilt", required_argument, nullptr, kTilt},
         {"heading", required_argument, nullptr, kHeading},
+        {"talker", required_argument, nullptr, kTalker},
+        {"quiet", no_argument, nullptr, 'q'},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersion},
@@ -74,7 +105,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     optind = 0;  // restart getopt, so the parser can run more than once in a process
     opterr = 0;
     int c = 0;
-    while ((c = getopt_long(argc, argv, ":o:vh", kLongOptions, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv, ":o:qvh", kLongOptions, nullptr)) != -1) {
         switch (c) {
             case 'o':
                 options.output = optarg;
@@ -95,6 +126,16 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                 }
                 break;
             }
+            case kTalker:
+                if (!TakeTalkers(optarg, options.sentences.talkers)) {
+                    return UsageError("invalid talker list '" + std::string(optarg) +
+                                      "': two capital letters each, not beginning with P, "
+                                      "separated by commas (GP,GN), or 'any'");
+                }
+                break;
+            case 'q':
+                options.quiet = true;
+                break;
             case 'v':
                 options.verbose = true;
                 break;
@@ -116,6 +157,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     if (options.output && options.logs.size() > 1) {
         return UsageError("--output takes one LOG only");
+    }
+    if (std::count(options.logs.begin(), options.logs.end(), kStandardStream) > 1) {
+        return UsageError("standard input ('-') can be read only once");
     }
     return {std::move(options), "", false, 0};
 }

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "convert/Recognition.h"
+
 namespace cli {
+
+// The name that "-" stands for, as a log and as the KML file.
+inline constexpr const char* kStandardStream = "-";
 
 struct Options {
     std::vector<std::string> logs;
@@ -14,6 +19,8 @@ struct Options {
     std::string tilt = "0";
     std::string heading = "0";
     bool verbose = false;
+    bool quiet = false;  // no progress line, no notes on what a log held
+    kml::SentenceChoice sentences;
 };
 
 // What the command line asks for: a conversion, or an answer printed at once.

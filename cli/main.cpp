@@ -1,10 +1,14 @@
 // ostrel-convert: the Convert command of the dialog, driven from the command line.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
+#include "cli/CommandLineDlg.h"
 #include "cli/Options.h"
-#include "dialog/Ostreldlg.h"
+#include "cli/ProgressLine.h"
+#include "cli/RunNotes.h"
 #include "platform/desktop/headless/HeadlessDesktop.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CommandDispatch.h"
@@ -14,8 +18,10 @@ namespace {
 CWinApp theApp;
 
 constexpr const char* kAllDone = "All done!";
+constexpr const char* kStandardInputName = "(standard input)";
+constexpr const char* kStandardOutputName = "(standard output)";
 
-// Prints a message box as lines of "ostrel-convert: " and the text, with no empty line.
+// Prints a text as lines of "ostrel-convert: LOG: " and the line, with no empty line.
 void PrintMessage(const std::string& prefix, const std::string& text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
@@ -29,28 +35,44 @@ void PrintMessage(const std::string& prefix, const std::string& text) {
 }
 
 // Runs the Convert command once for `log`; true when it said "All done!".
-bool ConvertOne(const cli::Options& options, const std::string& log) {
+bool ConvertOne(const cli::Options& options, const std::string& log, cli::ProgressLine& progress) {
     auto& desktop = desktop::Headless();
     desktop.ClearMessageBoxes();
-    // With several logs each message says which log it is about.
-    const std::string prefix =
-        std::string("ostrel-convert: ") + (options.logs.size() > 1 ? log + ": " : "");
+    const bool fromStandardInput = log == cli::kStandardStream;
+    const std::string name = fromStandardInput ? kStandardInputName : log;
+    const std::string prefix = "ostrel-convert: " + name + ": ";
     const bool verbose = options.verbose;
-    desktop.SetMessageBoxSink([prefix, verbose](const desktop::MessageBoxRequest& box) {
+    desktop.SetMessageBoxSink([&progress, prefix, verbose](const desktop::MessageBoxRequest& box) {
         if (box.text != kAllDone || verbose) {
+            progress.Erase();
             PrintMessage(prefix, box.text);
         }
     });
 
-    CConvertDlg dlg;
-    dlg.m_strInputFile = log.c_str();
-    dlg.m_strKmlFile = options.output.value_or(log + ".kml").c_str();
+    cli::CCommandLineDlg dlg;
+    const std::string kml =
+        options.output.value_or(fromStandardInput ? cli::kStandardStream : log + ".kml");
+    dlg.m_bLogIsStandardInput = fromStandardInput;
+    dlg.m_bKmlIsStandardOutput = kml == cli::kStandardStream;
+    dlg.m_strInputFile = name.c_str();
+    dlg.m_strKmlFile = dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml.c_str();
     dlg.m_strRange = options.range.c_str();
     dlg.m_strTilt = options.tilt.c_str();
     dlg.m_strHeading = options.heading.c_str();
+    dlg.m_sentenceChoice = options.sentences;
+    progress.StartLog(name);
+    dlg.m_onProgress = [&progress](DWORD scanned, DWORD size) { progress.Update(scanned, size); };
+
     const bool completed = mfc::RunCommand([&] { dlg.OnBnClickedConvert(); });
     const auto& boxes = desktop.MessageBoxes();
-    return completed && !boxes.empty() && boxes.back().text == kAllDone;
+    const bool converted = completed && !boxes.empty() && boxes.back().text == kAllDone;
+    if (converted && !options.quiet) {
+        for (const std::string& note : cli::RunNotes(dlg.m_lastRun)) {
+            progress.Erase();
+            PrintMessage(prefix, note);
+        }
+    }
+    return converted;
 }
 
 }  // namespace
@@ -61,9 +83,12 @@ int main(int argc, char** argv) {
         std::fputs(parsed.text.c_str(), parsed.toStandardError ? stderr : stdout);
         return parsed.exitCode;
     }
+    const cli::Options& options = *parsed.options;
+    cli::ProgressLine progress(!options.quiet && isatty(STDERR_FILENO) == 1,
+                               options.logs.size() > 1);
     bool allConverted = true;
-    for (const std::string& log : parsed.options->logs) {
-        allConverted = ConvertOne(*parsed.options, log) && allConverted;
+    for (const std::string& log : options.logs) {
+        allConverted = ConvertOne(options, log, progress) && allConverted;
     }
     return allConverted ? 0 : 1;
 }

@@ -2,46 +2,11 @@
 // writer in the document's order.
 
 #include <cstring>
-#include <string_view>
 
 #include "convert/LineScan.h"
+#include "convert/ReadLog.h"
+#include "convert/Recognition.h"
 #include "dialog/Ostreldlg.h"
-#include "platform/mfc/CMemoryException.h"
-
-namespace {
-
-// One kind of position sentence: how it is recognised and which fields give its position.
-// A letter field of -1 means the coordinate field is taken alone.
-struct SentenceKind {
-    std::string_view tag;
-    int minFields;
-    int longitudeField;
-    int longitudeLetterField;
-    int latitudeField;
-    int latitudeLetterField;
-    int heightField;  // -1: the height is "0"
-    int statusField;  // -1: no status to test; otherwise it must be exactly "A"
-};
-
-constexpr SentenceKind kSentenceKinds[] = {
-    {"+WGPSPOS:2", 6, 4, -1, 3, -1, 5, -1},
-    {"$GPGGA", 10, 4, 5, 2, 3, 9, -1},
-    {"$GPRMC", 7, 5, 6, 3, 4, -1, 2},
-};
-
-const SentenceKind* Recognise(const char* line, std::size_t length) {
-    if (length == 0 || (line[0] != '$' && line[0] != '+')) {
-        return nullptr;  // most lines of a log, and every line end of "\r\n"
-    }
-    for (const SentenceKind& kind : kSentenceKinds) {
-        if (length >= kind.tag.size() && std::memcmp(line, kind.tag.data(), kind.tag.size()) == 0) {
-            return &kind;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     CString longitude;
@@ -52,24 +17,12 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     bool lookAtWritten = false;
     bool lineStringOpened = false;
     m_bWriteFailed = false;
-
-    // A log of exactly 0xFFFFFFFF bytes reports its size as INVALID_FILE_SIZE with no error.
-    SetLastError(NO_ERROR);
-    const DWORD size = GetFileSize(hInputFile, nullptr);
-    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
-        ReportLastError();
-        return -1;
-    }
+    m_lastRun = {};
 
     // The log is read before anything is written, so a failed read leaves the output empty.
-    // The byte after the log does not fit a 32-bit size_t for the largest log: out of memory.
-    std::size_t bufferSize = 0;
-    if (__builtin_add_overflow(std::size_t{size}, std::size_t{1}, &bufferSize)) {
-        throw CMemoryException{};
-    }
-    const auto buffer = mfc::AllocateBuffer(bufferSize);
+    mfc::Buffer buffer;
     DWORD bytesRead = 0;
-    if (!ReadFile(hInputFile, buffer.get(), size, &bytesRead, nullptr)) {
+    if (!kml::ReadLog(hInputFile, buffer, bytesRead)) {
         ReportLastError();
         return -1;
     }
@@ -80,12 +33,22 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
 
     char line[1000];
     DWORD position = 0;
+    // The first report comes at the first line, the next ones a mebibyte apart.
+    constexpr DWORD kProgressStep = 1 << 20;
+    DWORD nextProgress = m_onProgress ? 0 : bytesRead;
     while (position < bytesRead && !m_bWriteFailed) {
+        if (position >= nextProgress) {
+            m_onProgress(position, bytesRead);
+            nextProgress =
+                bytesRead - position > kProgressStep ? position + kProgressStep : bytesRead;
+        }
         const char* start = buffer.get() + position;
         const DWORD length = kml::LineLength(start, bytesRead - position);
         position += length;
         // A line that does not fit the buffer is skipped whole, whatever it begins with.
-        const SentenceKind* kind = length < sizeof line ? Recognise(start, length) : nullptr;
+        const kml::SentenceKind* kind =
+            length < sizeof line ? kml::Recognise(start, length, m_sentenceChoice, m_lastRun)
+                                 : nullptr;
         if (kind == nullptr) {
             continue;
         }
@@ -111,6 +74,7 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
             latitude += field(kind->latitudeLetterField);
         }
         height = kind->heightField >= 0 ? field(kind->heightField) : "0";
+        ++m_lastRun.positions;
 
         if (!startWritten) {
             WritePointPlacemark(hOutputFile, "Start", longitude, latitude);
@@ -129,6 +93,12 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
             lineStringOpened = true;
         }
         WriteCoordinate(hOutputFile, longitude, latitude, height);
+    }
+
+    if (m_lastRun.firstChecksumSkip != nullptr) {
+        m_lastRun.firstChecksumSkipLine = kml::LineNumberAt(
+            buffer.get(), static_cast<std::size_t>(m_lastRun.firstChecksumSkip - buffer.get()));
+        m_lastRun.firstChecksumSkip = nullptr;
     }
 
     if (pathOpened && lineStringOpened) {

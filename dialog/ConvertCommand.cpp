@@ -18,9 +18,7 @@ void CConvertDlg::OnBnClickedConvert() {
         return;
     }
     // Both handles close on every way out, the out-of-memory exception's included.
-    kernel::ScopedHandle hInputFile(CreateFileA(m_strInputFile, GENERIC_READ, FILE_SHARE_READ,
-                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_READONLY,
-                                                nullptr));
+    kernel::ScopedHandle hInputFile(OpenLogFile());
     if (!hInputFile.IsOpen()) {
         ReportLastError();
         return;
@@ -29,8 +27,7 @@ void CConvertDlg::OnBnClickedConvert() {
         AfxMessageBox("No output file specified");
         return;
     }
-    kernel::ScopedHandle hOutputFile(CreateFileA(m_strKmlFile, GENERIC_WRITE, 0, nullptr,
-                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    kernel::ScopedHandle hOutputFile(CreateKmlFile());
     if (!hOutputFile.IsOpen()) {
         ReportLastError();
         return;
@@ -55,4 +52,14 @@ void CConvertDlg::OnBnClickedConvert() {
     if (result == 0) {
         AfxMessageBox("All done!");
     }
+}
+
+HANDLE CConvertDlg::OpenLogFile() {
+    return CreateFileA(m_strInputFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_READONLY, nullptr);
+}
+
+HANDLE CConvertDlg::CreateKmlFile() {
+    return CreateFileA(m_strKmlFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
+#include "convert/Recognition.h"
 #include "convert/SentenceFieldTable.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/mfc/CDialog.h"
@@ -65,10 +67,23 @@ public:
     CString m_strKmlFile;
     SentenceFieldTable m_fields;
 
+    // What the run reads (the command line's --talker and --verify-checksums; the dialog keeps
+    // the defaults), what the last run found, and the command line's progress line: called with
+    // the bytes scanned and the log's size, at the first line and then every mebibyte.
+    kml::SentenceChoice m_sentenceChoice;
+    kml::RunCounts m_lastRun;
+    std::function<void(DWORD scanned, DWORD size)> m_onProgress;
+
 protected:
     DECLARE_MESSAGE_MAP()
 
     void DoDataExchange(CDataExchange* pDX) override;
+
+    // The Convert command's two opens (ConvertCommand.cpp): the log for reading, shared for
+    // reading only; the KML file created or emptied, not shared. The command line takes the
+    // standard streams here instead.
+    virtual HANDLE OpenLogFile();
+    virtual HANDLE CreateKmlFile();
 
     // The dialog's frame (app/ConvertDlgFrame.cpp): the About entry of the system menu, the
     // icons, the minimised dialog's painting.

@@ -13,8 +13,8 @@
 using testing_support::ExpectedDocument;
 using testing_support::ExpectedPosition;
 using testing_support::Outcome;
-using testing_support::RunConvert;
 using testing_support::ReadBytes;
+using testing_support::RunConvert;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -42,7 +42,7 @@ TEST(CommandLineTest, OptionsSetTheViewAsTheFieldsWouldHoldIt) {
     const Outcome run = RunConvert(
         dir, {"--range", "0005", "--tilt", "05", "--heading=400", "-v", "-o", "out.kml", "a.log"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "ostrel-convert: All done!\n");
+    EXPECT_EQ(run.err, "ostrel-convert: a.log: All done!\n");
     EXPECT_EQ(ReadBytes(dir.File("out.kml")),
               ExpectedDocument("a.log", {kPosition}, {"10", "5", "359"}));
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.log.kml")));
@@ -54,10 +54,19 @@ TEST(CommandLineTest, SeveralLogsOneFailingStillConvertsTheOthers) {
     WriteBytes(dir.File("c.log"), "nothing to see\n");
     const Outcome run = RunConvert(dir, {"a.log", "missing.log", "c.log"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "ostrel-convert: missing.log: The system cannot find the file specified.\n");
+    EXPECT_EQ(run.err,
+              "ostrel-convert: missing.log: The system cannot find the file specified.\n"
+              "ostrel-convert: c.log: no position found; the document has no track\n");
     EXPECT_EQ(ReadBytes(dir.File("a.log.kml")), ExpectedDocument("a.log", {kPosition}));
     EXPECT_EQ(ReadBytes(dir.File("c.log.kml")), ExpectedDocument("c.log", {}));
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing.log.kml")));
+}
+
+TEST(CommandLineTest, MessagesNameTheLogWithOneLogToo) {
+    TempDir dir;
+    const Outcome run = RunConvert(dir, {"missing.log"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ostrel-convert: missing.log: The system cannot find the file specified.\n");
 }
 
 TEST(CommandLineTest, ChecksOfTheCommandFailTheRun) {
@@ -66,13 +75,13 @@ TEST(CommandLineTest, ChecksOfTheCommandFailTheRun) {
     const Outcome same = RunConvert(dir, {"-o", "a.log", "a.log"});
     EXPECT_EQ(same.exitCode, 1);
     EXPECT_EQ(same.err,
-              "ostrel-convert: Output file same as input file!\n"
-              "ostrel-convert: Please select a different output filename.\n");
+              "ostrel-convert: a.log: Output file same as input file!\n"
+              "ostrel-convert: a.log: Please select a different output filename.\n");
     EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
 
     const Outcome noOutput = RunConvert(dir, {"-o", "", "a.log"});
     EXPECT_EQ(noOutput.exitCode, 1);
-    EXPECT_EQ(noOutput.err, "ostrel-convert: No output file specified\n");
+    EXPECT_EQ(noOutput.err, "ostrel-convert: a.log: No output file specified\n");
 }
 
 TEST(CommandLineTest, UsageErrorsExitWithTwoAndConvertNothing) {

@@ -1,51 +1,145 @@
 #include "tests/ConvertProcess.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 extern char** environ;
 
 namespace testing_support {
 
-Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
-                   const std::optional<std::string>& input) {
+namespace {
+
+void WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put <= 0) {
+            return;  // the program stopped reading; what it read is its input
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+std::vector<std::string> CommandLine(const std::vector<std::string>& args) {
     std::vector<std::string> all = {OSTREL_CONVERT};
     all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+std::vector<char*> Arguments(std::vector<std::string>& all) {
     std::vector<char*> argv;
     for (auto& a : all) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    const std::string inPath = workDir.File(".stdin");
+    return argv;
+}
+
+}  // namespace
+
+Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
+                   const Streams& streams) {
+    std::vector<std::string> all = CommandLine(args);
+    const std::vector<char*> argv = Arguments(all);
     const std::string outPath = workDir.File(".stdout");
     const std::string errPath = workDir.File(".stderr");
-    WriteBytes(inPath, input.value_or(""));
+    int pipeEnds[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.Path().c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, input ? inPath.c_str() : "/dev/null", O_RDONLY,
-                                     0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    if (streams.piped) {
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            return {};
+        }
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
+    } else {
+        const std::string input =
+            streams.inputFile.empty() ? "/dev/null" : workDir.File(streams.inputFile);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    }
+    if (streams.appendOutputTo.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, workDir.File(streams.appendOutputTo).c_str(),
+                                         O_WRONLY | O_APPEND, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     pid_t pid = 0;
     Outcome outcome;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (streams.piped) {
+        close(pipeEnds[0]);
+        // A program that stops reading early must not kill the test with SIGPIPE.
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        if (started) {
+            WriteAll(pipeEnds[1], *streams.piped);
+        }
+        close(pipeEnds[1]);
+        std::signal(SIGPIPE, previous);
+    }
+    if (started) {
         int status = 0;
         waitpid(pid, &status, 0);
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     outcome.out = ReadBytes(outPath);
     outcome.err = ReadBytes(errPath);
-    for (const auto& path : {inPath, outPath, errPath}) {
-        std::filesystem::remove(path);
-    }
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
     return outcome;
+}
+
+TerminalRun RunConvertOnTerminal(const TempDir& dir, const std::vector<std::string>& args) {
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    TerminalRun run;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        return run;
+    }
+    std::vector<std::string> all = CommandLine(args);
+    const std::vector<char*> argv = Arguments(all);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(master, chunk, sizeof chunk);
+        if (got > 0) {
+            run.terminal.append(chunk, static_cast<std::size_t>(got));
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // EIO once the program has closed its side
+        }
+    }
+    close(master);
+    if (started) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
 }
 
 }  // namespace testing_support

@@ -15,9 +15,41 @@ struct Outcome {
     std::string err;
 };
 
-// Runs ostrel-convert with `args` in `workDir`, its standard streams captured in files there;
-// standard input is `input` when given, otherwise /dev/null.
+// Where the program's standard streams come from and go to. By default standard input is
+// /dev/null and standard output and error are captured.
+struct Streams {
+    static Streams Piped(std::string bytes) {
+        Streams s;
+        s.piped = std::move(bytes);
+        return s;
+    }
+    static Streams InputFrom(std::string file) {
+        Streams s;
+        s.inputFile = std::move(file);
+        return s;
+    }
+    static Streams OutputAppendedTo(std::string file) {
+        Streams s;
+        s.appendOutputTo = std::move(file);
+        return s;
+    }
+
+    std::optional<std::string> piped;  // written into a pipe that is standard input
+    std::string inputFile;             // or this file, opened for reading, is standard input
+    std::string appendOutputTo;        // standard output appended to this file, not captured
+};
+
+// Runs ostrel-convert with `args` in `workDir`.
 Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
-                   const std::optional<std::string>& input = std::nullopt);
+                   const Streams& streams = {});
+
+struct TerminalRun {
+    int exitCode = -1;
+    std::string terminal;  // everything written to standard error
+};
+
+// Runs ostrel-convert with its standard error on a pseudo-terminal 100 columns wide, its
+// standard input and output on /dev/null.
+TerminalRun RunConvertOnTerminal(const TempDir& dir, const std::vector<std::string>& args);
 
 }  // namespace testing_support

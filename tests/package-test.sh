@@ -24,6 +24,7 @@ for size in 16 32 48; do
 done
 expect usr/share/man/man1/ostrel.1
 expect usr/share/man/man1/ostrel-convert.1
+expect usr/share/bash-completion/completions/ostrel-convert
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

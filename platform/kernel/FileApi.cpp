@@ -204,3 +204,50 @@ BOOL CloseHandle(HANDLE hObject) {
     close(file->fd);
     return TRUE;
 }
+
+DWORD GetFileType(HANDLE hFile) {
+    const auto file = kernel::OpenFileTable::Instance().Find(hFile);
+    if (!file) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FILE_TYPE_UNKNOWN;
+    }
+    struct stat st {};
+    if (fstat(file->fd, &st) != 0) {
+        kernel::SetLastErrorFromErrno(errno);
+        return FILE_TYPE_UNKNOWN;
+    }
+    SetLastError(NO_ERROR);
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        return FILE_TYPE_PIPE;
+    }
+    return S_ISCHR(st.st_mode) ? FILE_TYPE_CHAR : FILE_TYPE_DISK;
+}
+
+HANDLE GetStdHandle(DWORD nStdHandle) {
+    const int stream = nStdHandle == STD_INPUT_HANDLE    ? STDIN_FILENO
+                       : nStdHandle == STD_OUTPUT_HANDLE ? STDOUT_FILENO
+                       : nStdHandle == STD_ERROR_HANDLE  ? STDERR_FILENO
+                                                         : -1;
+    if (stream < 0) {
+        return FailWith(ERROR_INVALID_PARAMETER);
+    }
+    const DWORD access = stream == STDIN_FILENO ? GENERIC_READ : GENERIC_WRITE;
+    constexpr DWORD kShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+    auto& table = kernel::OpenFileTable::Instance();
+    std::lock_guard openLock(table.OpenLock());
+    const int fd = fcntl(stream, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        return FailWithErrno(-1, errno, nullptr);
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return FailWithErrno(fd, errno, nullptr);
+    }
+    if (!table.SharingAllows(st.st_dev, st.st_ino, access, kShareMode)) {
+        close(fd);
+        return FailWith(ERROR_SHARING_VIOLATION);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode});
+}

@@ -21,6 +21,15 @@ inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 inline constexpr DWORD FILE_FLAG_BACKUP_SEMANTICS = 0x02000000;
 
+inline constexpr DWORD FILE_TYPE_UNKNOWN = 0x0000;
+inline constexpr DWORD FILE_TYPE_DISK = 0x0001;
+inline constexpr DWORD FILE_TYPE_CHAR = 0x0002;
+inline constexpr DWORD FILE_TYPE_PIPE = 0x0003;
+
+inline constexpr DWORD STD_INPUT_HANDLE = static_cast<DWORD>(-10);
+inline constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+inline constexpr DWORD STD_ERROR_HANDLE = static_cast<DWORD>(-12);
+
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1));
 inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 
@@ -44,3 +53,14 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
 
 BOOL CloseHandle(HANDLE hObject);
+
+// FILE_TYPE_DISK for files and folders, FILE_TYPE_CHAR for terminals and other character
+// devices, FILE_TYPE_PIPE for pipes and sockets; FILE_TYPE_UNKNOWN with an error otherwise.
+DWORD GetFileType(HANDLE hFile);
+
+// A handle on a standard stream, open for reading (input) or writing (output, error) and
+// shared for both. It takes part in share modes like a file that was opened by name, so a
+// standard stream redirected to an open log cannot overwrite it: that fails with
+// ERROR_SHARING_VIOLATION. Each call gives a new handle on a duplicate of the descriptor;
+// CloseHandle closes the duplicate and leaves the stream open.
+HANDLE GetStdHandle(DWORD nStdHandle);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/kernel/WinTypes.h"
+
+namespace cli {
+
+// One line on a terminal's standard error that tells how far the conversion is: the log's
+// name, the percentage and the bytes. It is redrawn in place at most ten times a second, for a
+// batch of logs from the start, for a single log once it has taken a second, and it is erased
+// before any message and at the end.
+class ProgressLine {
+public:
+    // `enabled` is false when standard error is not a terminal or the user asked for quiet.
+    ProgressLine(bool enabled, bool batch) : m_enabled(enabled), m_batch(batch) {}
+    ~ProgressLine() { Erase(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void StartLog(const std::string& name);
+    void Update(DWORD scanned, DWORD size);
+    void Erase();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool m_enabled;
+    bool m_batch;
+    bool m_shown = false;
+    std::string m_name;
+    Clock::time_point m_logStart;
+    Clock::time_point m_lastDrawn;
+};
+
+}  // namespace cli

@@ -1,0 +1,57 @@
+#include "cli/RunNotes.h"
+
+namespace cli {
+
+namespace {
+
+std::string Sentences(DWORD count) {
+    return std::to_string(count) + (count == 1 ? " sentence" : " sentences");
+}
+
+std::string ChecksumSkips(DWORD count) {
+    return Sentences(count) + " with a missing or wrong checksum skipped";
+}
+
+// "144 GGA/RMC sentences of talker GN: --talker GN reads them", or "" when there are none.
+std::string OtherTalkers(const kml::RunCounts& counts) {
+    DWORD total = 0;
+    std::string names;
+    std::string list;
+    for (std::size_t i = 0; i < counts.otherTalkerSentences.size(); ++i) {
+        if (counts.otherTalkerSentences[i] == 0) {
+            continue;
+        }
+        const std::string id = {static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
+        names += (names.empty() ? "" : ", ") + id;
+        list += (list.empty() ? "" : ",") + id;
+        total += counts.otherTalkerSentences[i];
+    }
+    if (total == 0) {
+        return "";
+    }
+    const bool several = list.size() > 2;
+    return "the log has " + std::to_string(total) + " GGA/RMC" +
+           Sentences(total).substr(std::to_string(total).size()) + " of talker" +
+           (several ? "s " : " ") + names + ": --talker " + list + " reads them";
+}
+
+}  // namespace
+
+std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
+    std::vector<std::string> notes;
+    if (counts.positions == 0) {
+        std::string why = OtherTalkers(counts);
+        if (counts.checksumSkipped != 0) {
+            why += (why.empty() ? "" : "; ") + ChecksumSkips(counts.checksumSkipped);
+        }
+        notes.push_back("no position found; the document has no track" +
+                        (why.empty() ? "" : " (" + why + ")"));
+    }
+    if (counts.checksumSkipped != 0) {
+        notes.push_back(ChecksumSkips(counts.checksumSkipped) + " (the first on line " +
+                        std::to_string(counts.firstChecksumSkipLine) + ")");
+    }
+    return notes;
+}
+
+}  // namespace cli

@@ -1,0 +1,73 @@
+#include "convert/ReadLog.h"
+
+#include <cstring>
+
+#include "platform/kernel/FileApi.h"
+
+namespace kml {
+
+namespace {
+
+constexpr DWORD kLargestLog = 0xFFFFFFFF;
+
+mfc::Buffer AllocateWithSpareByte(DWORD size) {
+    // The byte after the log does not fit a 32-bit size_t for the largest log: out of memory.
+    std::size_t bufferSize = 0;
+    if (__builtin_add_overflow(std::size_t{size}, std::size_t{1}, &bufferSize)) {
+        throw CMemoryException{};
+    }
+    return mfc::AllocateBuffer(bufferSize);
+}
+
+bool ReadFileOfKnownSize(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
+    // A log of exactly 0xFFFFFFFF bytes reports its size as INVALID_FILE_SIZE with no error.
+    SetLastError(NO_ERROR);
+    const DWORD size = GetFileSize(hInputFile, nullptr);
+    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+        return false;
+    }
+    buffer = AllocateWithSpareByte(size);
+    return ReadFile(hInputFile, buffer.get(), size, &bytesRead, nullptr) != FALSE;
+}
+
+bool ReadStreamToEnd(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
+    DWORD capacity = 64 * 1024;
+    buffer = AllocateWithSpareByte(capacity);
+    for (;;) {
+        if (bytesRead == capacity) {
+            if (capacity == kLargestLog) {
+                SetLastError(ERROR_FILE_TOO_LARGE);
+                return false;
+            }
+            const DWORD grown = capacity > kLargestLog / 2 ? kLargestLog : capacity * 2;
+            mfc::Buffer larger = AllocateWithSpareByte(grown);
+            std::memcpy(larger.get(), buffer.get(), bytesRead);
+            buffer = std::move(larger);
+            capacity = grown;
+        }
+        DWORD got = 0;
+        // A pipe gives what its writer has written so far; its end is an empty read, or on
+        // Windows ERROR_BROKEN_PIPE once the writer has gone.
+        if (!ReadFile(hInputFile, buffer.get() + bytesRead, capacity - bytesRead, &got, nullptr)) {
+            bytesRead += got;
+            return GetLastError() == ERROR_BROKEN_PIPE;
+        }
+        if (got == 0) {
+            return true;
+        }
+        bytesRead += got;
+    }
+}
+
+}  // namespace
+
+bool ReadLog(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
+    bytesRead = 0;
+    const DWORD type = GetFileType(hInputFile);
+    if (type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR) {
+        return ReadStreamToEnd(hInputFile, buffer, bytesRead);
+    }
+    return ReadFileOfKnownSize(hInputFile, buffer, bytesRead);
+}
+
+}  // namespace kml

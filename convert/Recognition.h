@@ -1,0 +1,77 @@
+#pragma once
+// How the run recognises its sentences: the position report, and the GGA and RMC sentences of
+// the talkers chosen (GP alone unless the command line asks for others), checksums read or not.
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "platform/kernel/WinTypes.h"
+
+namespace kml {
+
+// A set of NMEA talker ids: two capital letters, the first not P (proprietary sentences).
+class TalkerSet {
+public:
+    static TalkerSet Gp();
+    static TalkerSet Any();
+
+    static bool IsTalker(char first, char second) {
+        return first >= 'A' && first <= 'Z' && first != 'P' && second >= 'A' && second <= 'Z';
+    }
+    static std::size_t Index(char first, char second) {
+        return static_cast<std::size_t>(first - 'A') * 26 + static_cast<std::size_t>(second - 'A');
+    }
+
+    void Add(char first, char second) { m_ids[Index(first, second)] = true; }
+    bool Contains(std::size_t index) const { return m_ids[index]; }
+
+private:
+    std::array<bool, 26 * 26> m_ids{};
+};
+
+// What a run reads. The dialog always reads with the defaults.
+struct SentenceChoice {
+    TalkerSet talkers = TalkerSet::Gp();
+    bool verifyChecksums = false;
+};
+
+// What one run found, for the command line to tell.
+struct RunCounts {
+    DWORD positions = 0;
+    // GGA and RMC sentences of the talkers that were not chosen, by talker index.
+    std::array<DWORD, 26 * 26> otherTalkerSentences{};
+    DWORD checksumSkipped = 0;
+    DWORD firstChecksumSkipLine = 0;  // 1 for the log's first line
+    // While the log is scanned: where the first of those sentences begins.
+    const char* firstChecksumSkip = nullptr;
+};
+
+// One kind of position sentence: which fields give its position and what it needs.
+// A letter field of -1 means the coordinate field is taken alone.
+struct SentenceKind {
+    int minFields;
+    int longitudeField;
+    int longitudeLetterField;
+    int latitudeField;
+    int latitudeLetterField;
+    int heightField;  // -1: the height is "0"
+    int statusField;  // -1: no status to test; otherwise it must be exactly "A"
+    bool carriesChecksum;
+};
+
+// The sentence kind of `line` (its `length` bytes, line end included), or nullptr for a line
+// the run skips. A GGA or RMC sentence of a talker not chosen is counted in `counts`; with
+// checksums verified, one whose checksum is missing or wrong is counted as well, and skipped.
+const SentenceKind* Recognise(const char* line, std::size_t length, const SentenceChoice& choice,
+                              RunCounts& counts);
+
+// True when the line (line end excluded) ends in "*hh", the exclusive-or of every byte between
+// its leading "$" and that "*", in hexadecimal digits of either case.
+bool ChecksumMatches(const char* line, std::size_t length);
+
+// The number, from 1, of the line that begins at `offset`, where "\r\n", "\n" and "\r" each
+// end a line.
+DWORD LineNumberAt(const char* data, std::size_t offset);
+
+}  // namespace kml

@@ -1,0 +1,104 @@
+// ostrel-convert with standard input as the log and standard output as the document.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/ConvertProcess.h"
+#include "tests/ExpectedKml.h"
+#include "tests/TestFiles.h"
+
+using testing_support::ExpectedDocument;
+using testing_support::ExpectedPosition;
+using testing_support::Outcome;
+using testing_support::ReadBytes;
+using testing_support::RunConvert;
+using testing_support::Streams;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const std::string kLog = "$GPRMC,123520,A,130.500,N,145.300,E,022.4,084.4,230394,,*6A\n";
+const ExpectedPosition kPosition{"1.75500000000", "1.50833333333", "0"};
+constexpr const char* kBusy =
+    "The process cannot access the file because it is being used by another process.\n";
+
+TEST(CommandLineStreamsTest, StandardInputGoesToStandardOutput) {
+    TempDir dir;
+    const Outcome run = RunConvert(dir, {"-"}, Streams::Piped(kLog));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, ExpectedDocument("(standard input)", {kPosition}));
+
+    // Redirected from a file, it is read from where the file stands, to its end.
+    WriteBytes(dir.File("a.log"), kLog);
+    const Outcome file = RunConvert(dir, {"-o", "out.kml", "-"}, Streams::InputFrom("a.log"));
+    EXPECT_EQ(file.exitCode, 0);
+    EXPECT_EQ(file.out, "");
+    EXPECT_EQ(ReadBytes(dir.File("out.kml")), ExpectedDocument("(standard input)", {kPosition}));
+}
+
+TEST(CommandLineStreamsTest, ALongPipeIsReadToItsEnd) {
+    TempDir dir;
+    std::string log;
+    while (log.size() < 300 * 1024) {  // several times the first read's buffer
+        log += kLog;
+    }
+    WriteBytes(dir.File("a.log"), log);
+    ASSERT_EQ(RunConvert(dir, {"a.log"}).exitCode, 0);
+    std::string expected = ReadBytes(dir.File("a.log.kml"));
+    const std::string named = "Source file : a.log";
+    expected.replace(expected.find(named), named.size(), "Source file : (standard input)");
+
+    const Outcome run = RunConvert(dir, {"-", "-o", "-"}, Streams::Piped(log));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST(CommandLineStreamsTest, DocumentToStandardOutputAndNothingElse) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    const Outcome run = RunConvert(dir, {"-v", "-o", "-", "a.log"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, ExpectedDocument("a.log", {kPosition}));
+    EXPECT_EQ(run.err, "ostrel-convert: a.log: All done!\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.log.kml")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("-")));
+
+    // The empty-track line goes to standard error too.
+    const Outcome empty = RunConvert(dir, {"-o", "-", "-"}, Streams::Piped(""));
+    EXPECT_EQ(empty.out, ExpectedDocument("(standard input)", {}));
+    EXPECT_EQ(empty.err,
+              "ostrel-convert: (standard input): no position found; the document has no track\n");
+}
+
+TEST(CommandLineStreamsTest, AStreamOnTheLogItselfNeverOverwritesIt) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    // Standard input is the log, and the document is to replace it.
+    const Outcome in = RunConvert(dir, {"-o", "a.log", "-"}, Streams::InputFrom("a.log"));
+    EXPECT_EQ(in.exitCode, 1);
+    EXPECT_EQ(in.err, std::string("ostrel-convert: (standard input): ") + kBusy);
+    EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
+
+    // Standard output is appended to the log that is converted.
+    const Outcome out = RunConvert(dir, {"-o", "-", "a.log"}, Streams::OutputAppendedTo("a.log"));
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_EQ(out.err, std::string("ostrel-convert: a.log: ") + kBusy);
+    EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
+}
+
+TEST(CommandLineStreamsTest, StandardInputOnlyOnce) {
+    TempDir dir;
+    const Outcome run = RunConvert(dir, {"-", "-"}, Streams::Piped(kLog));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              "ostrel-convert: standard input ('-') can be read only once\n"
+              "Try 'ostrel-convert --help'.\n");
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// ostrel-convert's --talker choice and the line that says a document has no track, through
+// the real binary.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ConvertProcess.h"
+#include "tests/ExpectedKml.h"
+#include "tests/TestFiles.h"
+
+using testing_support::ExpectedDocument;
+using testing_support::ExpectedPosition;
+using testing_support::Outcome;
+using testing_support::ReadBytes;
+using testing_support::RunConvert;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+// A GGA sentence of `talker` at whole degrees (ddmm with zero minutes): `degrees` N, E.
+std::string Gga(const std::string& talker, int degrees) {
+    const std::string d = std::to_string(degrees) + "00.000";
+    return "$" + talker + "GGA,1," + d + ",N," + d + ",E,1,08,0.9,5.0,M,46.9,M,,*47\r\n";
+}
+
+std::string Rmc(const std::string& talker, int degrees) {
+    const std::string d = std::to_string(degrees) + "00.000";
+    return "$" + talker + "RMC,1,A," + d + ",N," + d + ",E,0.1,0.0,010199,,*6A\r\n";
+}
+
+ExpectedPosition At(int degrees, const std::string& height) {
+    const std::string d = std::to_string(degrees) + ".00000000000";
+    return {d, d, height};
+}
+
+// One sentence of each kind the option decides on, and the position report, which is always
+// read, and a proprietary sentence, which never is.
+const std::string kMixed = Gga("GP", 1) + Gga("GN", 2) + Rmc("GL", 3) + Rmc("GP", 4) +
+                           "+WGPSPOS:2,0,0,500.000N,500.000E,7\r\n" + Gga("PX", 6) + Rmc("BD", 7) +
+                           "$GNGSA,A,3,,,,,,,,,,,,,1.8,1.1,1.5*33\r\n";
+
+TEST(CommandLineTalkerTest, TheTalkersChosenAreReadExactlyAsGp) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<ExpectedPosition> positions;
+    } cases[] = {
+        {{}, {At(1, "5.0"), At(4, "0"), At(5, "7")}},
+        {{"--talker", "GP"}, {At(1, "5.0"), At(4, "0"), At(5, "7")}},
+        {{"--talker", "GN"}, {At(2, "5.0"), At(5, "7")}},
+        {{"--talker", "GL,BD"}, {At(3, "0"), At(5, "7"), At(7, "0")}},
+        {{"--talker=GN,GP"}, {At(1, "5.0"), At(2, "5.0"), At(4, "0"), At(5, "7")}},
+        {{"--talker", "any"},
+         {At(1, "5.0"), At(2, "5.0"), At(3, "0"), At(4, "0"), At(5, "7"), At(7, "0")}},
+    };
+    TempDir dir;
+    WriteBytes(dir.File("mixed.log"), kMixed);
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "out.kml", "mixed.log"});
+        const Outcome run = RunConvert(dir, args);
+        const std::string shown = c.args.empty() ? "(default)" : c.args.back();
+        EXPECT_EQ(run.exitCode, 0) << shown;
+        EXPECT_EQ(run.err, "") << shown;
+        EXPECT_EQ(ReadBytes(dir.File("out.kml")), ExpectedDocument("mixed.log", c.positions))
+            << shown;
+    }
+}
+
+TEST(CommandLineTalkerTest, ABadTalkerListIsAUsageError) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), Gga("GP", 1));
+    for (const std::string list :
+         {"G", "gp", "GP,,GN", "", "GP,", ",GP", "GPS", "PX", "GP,any", "ANY", "G1"}) {
+        const Outcome run = RunConvert(dir, {"--talker", list, "a.log"});
+        EXPECT_EQ(run.exitCode, 2) << list;
+        EXPECT_EQ(run.err, "ostrel-convert: invalid talker list '" + list +
+                               "': two capital letters each, not beginning with P, separated by "
+                               "commas (GP,GN), or 'any'\nTry 'ostrel-convert --help'.\n")
+            << list;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("a.log.kml"))) << list;
+    }
+}
+
+TEST(CommandLineTalkerTest, AnEmptyTrackIsSaidAloudAndSaysWhatWouldReadIt) {
+    std::string gnOnly;
+    for (int i = 0; i < 144; ++i) {
+        gnOnly += i % 2 == 0 ? Gga("GN", 1) : Rmc("GN", 1);
+    }
+    const struct {
+        std::string log;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"", {}, "ostrel-convert: a.log: no position found; the document has no track\n"},
+        {"no sentences here\r\n$GPGSV,3,1,12*47\r\n",
+         {},
+         "ostrel-convert: a.log: no position found; the document has no track\n"},
+        {gnOnly,
+         {},
+         "ostrel-convert: a.log: no position found; the document has no track (the log has 144 "
+         "GGA/RMC sentences of talker GN: --talker GN reads them)\n"},
+        {Gga("GN", 1) + Rmc("GL", 2) + Gga("GL", 3),
+         {"--talker", "BD"},
+         "ostrel-convert: a.log: no position found; the document has no track (the log has 3 "
+         "GGA/RMC sentences of talkers GL, GN: --talker GL,GN reads them)\n"},
+        {Gga("GA", 1),
+         {},
+         "ostrel-convert: a.log: no position found; the document has no track (the log has 1 "
+         "GGA/RMC sentence of talker GA: --talker GA reads them)\n"},
+        {gnOnly, {"--quiet"}, ""},
+        {gnOnly, {"-q", "-v"}, "ostrel-convert: a.log: All done!\n"},
+        {gnOnly, {"--talker", "GN"}, ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        WriteBytes(dir.File("a.log"), c.log);
+        std::vector<std::string> args = c.args;
+        args.push_back("a.log");
+        const Outcome run = RunConvert(dir, args);
+        EXPECT_EQ(run.exitCode, 0) << c.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        // The document is the one the dialog writes, track or not.
+        if (c.args.empty()) {
+            EXPECT_EQ(ReadBytes(dir.File("a.log.kml")), ExpectedDocument("a.log", {}));
+        }
+    }
+}
+
+}  // namespace

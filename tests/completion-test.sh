@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The bash completion of ostrel-convert, called as bash calls it after a Tab.
+#   completion-test.sh COMPLETION_SCRIPT
+set -uo pipefail
+source "$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" && touch drive.log drive.nmea other.txt
+
+passed=0
+failed=0
+# expect "WORDS OF THE LINE" "EXPECTED COMPLETIONS, sorted, space-separated"
+expect() {
+    read -r -a COMP_WORDS <<<"$1"
+    [[ $1 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _ostrel_convert
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)
+    if [[ $got == "$2" ]]; then
+        passed=$((passed + 1))
+    else
+        echo "FAILED: '$1' gave '$got', expected '$2'"
+        failed=$((failed + 1))
+    fi
+}
+
+expect "ostrel-convert --ta" "--talker"
+expect "ostrel-convert --v" "--verbose --version"
+expect "ostrel-convert drive." "drive.log drive.nmea"
+expect "ostrel-convert -o dr" "drive.log drive.nmea"
+expect "ostrel-convert --talker G" "GA GB GI GL GN GP GQ"
+expect "ostrel-convert --talker a" "any"
+expect "ostrel-convert --talker GP,G" "GP,GA GP,GB GP,GI GP,GL GP,GN GP,GP GP,GQ"
+expect "ostrel-convert --talker GP,a" ""
+expect "ostrel-convert --talker = B" "BD"
+expect "ostrel-convert --tilt " ""
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
