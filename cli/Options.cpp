@@ -77,7 +77,9 @@ std::string UsageText() {
            "      --talker LIST      the talkers whose GGA and RMC sentences are read:\n"
            "                         comma-separated ids such as GP,GN,GL, or \"any\";\n"
            "                         default GP\n"
-           "  -q, --quiet            no progress line and no note of an empty track\n"
+           "      --verify-checksums read a GGA or RMC sentence only when its *hh checksum\n"
+           "                         is there and right\n"
+           "  -q, --quiet            no progress line and no notes on what a log held\n"
            "  -v, --verbose          also print \"All done!\" for each log converted\n"
            "  -h, --help             show this help and exit\n"
            "      --version          show the version and exit\n"
@@ -88,13 +90,14 @@ std::string UsageText() {
 }
 
 ParseResult ParseCommandLine(int argc, char** argv) {
-    enum { kRange = 256, kTilt, kHeading, kTalker, kVersion };
+    enum { kRange = 256, kTilt, kHeading, kTalker, kVerifyChecksums, kVersion };
     static const option kLongOptions[] = {
         {"output", required_argument, nullptr, 'o'},
         {"range", required_argument, nullptr, kRange},
         {"tilt", required_argument, nullptr, kTilt},
         {"heading", required_argument, nullptr, kHeading},
         {"talker", required_argument, nullptr, kTalker},
+        {"verify-checksums", no_argument, nullptr, kVerifyChecksums},
         {"quiet", no_argument, nullptr, 'q'},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
@@ -132,6 +135,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                                       "': two capital letters each, not beginning with P, "
                                       "separated by commas (GP,GN), or 'any'");
                 }
+                break;
+            case kVerifyChecksums:
+                options.sentences.verifyChecksums = true;
                 break;
             case 'q':
                 options.quiet = true;
