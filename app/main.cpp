@@ -1,7 +1,14 @@
 // The program's entry: the class library's, which finds theApp and runs it.
 
+#include <csignal>
+
 #include "platform/mfc/CWinApp.h"
 
 int main() {
+    // A file-size limit (ulimit -f) fails the write that crosses it, shown as an error, instead
+    // of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A pipe whose reader has gone fails the write, shown as an error, instead of ending it.
+    std::signal(SIGPIPE, SIG_IGN);
     return AfxWinMain();
 }

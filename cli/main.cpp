@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -78,6 +79,11 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) fails the write that crosses it, shown as an error, instead
+    // of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A pipe whose reader has gone fails the write, shown as an error, instead of ending it.
+    std::signal(SIGPIPE, SIG_IGN);
     const cli::ParseResult parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) {
         std::fputs(parsed.text.c_str(), parsed.toStandardError ? stderr : stdout);

@@ -48,7 +48,11 @@ void CConvertDlg::OnBnClickedConvert() {
 
     const int result = ConvertToKml(hInputFile.Get(), hOutputFile.Get());
     hInputFile.Close();
-    hOutputFile.Close();
+    // The document's last bytes reach the file as it closes; a failure there is the run's.
+    if (!hOutputFile.Close() && result == 0) {
+        ReportLastError();
+        return;
+    }
     if (result == 0) {
         AfxMessageBox("All done!");
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -189,6 +190,29 @@ TEST_F(ConvertCommandTest, AFullDiskSaysItOnceAndNoAllDone) {
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = "/dev/full";
     EXPECT_EQ(Convert(dlg), std::vector<std::string>{"There is not enough space on the disk.\r\n"});
+}
+
+// The document's last bytes reach the file only as it closes. When they cannot be written
+// there (here a file-size limit lowered while the run goes on), the command says so, and not
+// "All done!".
+TEST_F(ConvertCommandTest, ALostTailAtTheCloseIsShownAndIsNoSuccess) {
+    CConvertDlg dlg;
+    dlg.m_strInputFile = m_log.c_str();
+    dlg.m_strKmlFile = m_kml.c_str();
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    dlg.m_onProgress = [&](DWORD, DWORD) {
+        rlimit tiny = previous;
+        tiny.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    };
+    const std::vector<std::string> boxes = Convert(dlg);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"The file is too large: it must be smaller than 4 GB.\r\n"});
+    EXPECT_TRUE(NotHeldOpen(m_kml));
 }
 
 #if defined(__SANITIZE_ADDRESS__)

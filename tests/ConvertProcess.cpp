@@ -64,7 +64,14 @@ Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
             streams.inputFile.empty() ? "/dev/null" : workDir.File(streams.inputFile);
         posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     }
-    if (streams.appendOutputTo.empty()) {
+    int outputPipe[2] = {-1, -1};
+    if (streams.outputPipeClosed) {
+        if (pipe2(outputPipe, O_CLOEXEC) != 0) {
+            return {};
+        }
+        close(outputPipe[0]);
+        posix_spawn_file_actions_adddup2(&actions, outputPipe[1], 1);
+    } else if (streams.appendOutputTo.empty()) {
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
     } else {
@@ -77,6 +84,9 @@ Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
     Outcome outcome;
     const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    if (streams.outputPipeClosed) {
+        close(outputPipe[1]);
+    }
     if (streams.piped) {
         close(pipeEnds[0]);
         // A program that stops reading early must not kill the test with SIGPIPE.

@@ -33,10 +33,16 @@ struct Streams {
         s.appendOutputTo = std::move(file);
         return s;
     }
+    static Streams OutputToAPipeWithoutReader() {
+        Streams s;
+        s.outputPipeClosed = true;
+        return s;
+    }
 
     std::optional<std::string> piped;  // written into a pipe that is standard input
     std::string inputFile;             // or this file, opened for reading, is standard input
     std::string appendOutputTo;        // standard output appended to this file, not captured
+    bool outputPipeClosed = false;     // or standard output is a pipe whose reader has gone
 };
 
 // Runs ostrel-convert with `args` in `workDir`.

@@ -90,7 +90,14 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         return FailWithErrno(fd, errno, lpFileName);
     }
 
-    const HANDLE handle = table.Add({fd, st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode});
+    // A file that this handle alone may open is written behind: nothing else of this process
+    // can read it while bytes wait in the buffer.
+    std::shared_ptr<kernel::WriteBehind> writeBehind;
+    if ((dwDesiredAccess & GENERIC_WRITE) != 0 && dwShareMode == 0 && S_ISREG(st.st_mode)) {
+        writeBehind = kernel::WriteBehind::ForFile(fd);
+    }
+    const HANDLE handle =
+        table.Add({fd, st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, writeBehind});
     const bool reportsExisting =
         existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
     SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -102,6 +109,12 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
     if (!file) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_FILE_SIZE;
+    }
+    if (file->writeBehind) {
+        if (const DWORD error = file->writeBehind->Flush(); error != NO_ERROR) {
+            SetLastError(error);
+            return INVALID_FILE_SIZE;
+        }
     }
     struct stat st {};
     if (fstat(file->fd, &st) != 0) {
@@ -128,6 +141,12 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
     if (!file || (file->access & GENERIC_READ) == 0) {
         SetLastError(file ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
         return FALSE;
+    }
+    if (file->writeBehind) {
+        if (const DWORD error = file->writeBehind->Flush(); error != NO_ERROR) {
+            SetLastError(error);
+            return FALSE;
+        }
     }
     auto* out = static_cast<char*>(lpBuffer);
     DWORD done = 0;
@@ -166,6 +185,18 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
         SetLastError(file ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    if (file->writeBehind) {
+        const DWORD error =
+            file->writeBehind->Write(static_cast<const char*>(lpBuffer), nNumberOfBytesToWrite);
+        if (error != NO_ERROR) {
+            SetLastError(error);
+            return FALSE;
+        }
+        if (lpNumberOfBytesWritten != nullptr) {
+            *lpNumberOfBytesWritten = nNumberOfBytesToWrite;
+        }
+        return TRUE;
+    }
     const auto* in = static_cast<const char*>(lpBuffer);
     DWORD done = 0;
     while (done < nNumberOfBytesToWrite) {
@@ -201,7 +232,13 @@ BOOL CloseHandle(HANDLE hObject) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    // What waits in a write-behind buffer reaches the file here, and a failure is the close's.
+    const DWORD error = file->writeBehind ? file->writeBehind->Close() : NO_ERROR;
     close(file->fd);
+    if (error != NO_ERROR) {
+        SetLastError(error);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -249,5 +286,5 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         return FailWith(ERROR_SHARING_VIOLATION);
     }
     SetLastError(ERROR_SUCCESS);
-    return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode});
+    return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode, nullptr});
 }

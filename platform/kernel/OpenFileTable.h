@@ -4,11 +4,13 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/kernel/WinTypes.h"
+#include "platform/kernel/WriteBehind.h"
 
 namespace kernel {
 
@@ -18,6 +20,7 @@ struct OpenFile {
     ino_t inode = 0;
     DWORD access = 0;
     DWORD shareMode = 0;
+    std::shared_ptr<WriteBehind> writeBehind;  // null: writes go straight to the descriptor
 };
 
 class OpenFileTable {

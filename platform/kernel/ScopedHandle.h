@@ -15,11 +15,15 @@ public:
     bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return m_handle; }
 
-    void Close() {
-        if (IsOpen()) {
-            CloseHandle(m_handle);
-            m_handle = INVALID_HANDLE_VALUE;
+    // FALSE, with the last error set, when the close fails: for a file being written, the
+    // bytes that were still on their way to it are lost.
+    BOOL Close() {
+        if (!IsOpen()) {
+            return TRUE;
         }
+        const BOOL closed = CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+        return closed;
     }
 
 private:
