@@ -1,6 +1,7 @@
 // Converts a generated log of realistic receiver output and prints throughput and peak memory
-// beside two floors measured in the same run: reading the log, and writing the same output
-// lines with one write(2) each. Every measurement runs in a fresh process of its own, so that
+// beside three floors measured in the same run: reading the log; writing the same output
+// lines with one write(2) each; and the physical floor, reading the log and writing the same
+// document in 1 MiB writes. Every measurement runs in a fresh process of its own, so that
 // its peak resident memory is its own.
 //
 //   ostrel-bench [--size-mb N] [--source LOG] [--dir DIR] [--runs N]
@@ -8,7 +9,8 @@
 // Building blocks for bench/make-report:
 //   ostrel-bench --generate FILE SIZE_MB [SOURCE]   writes a log of that size
 //   ostrel-bench --measure COMMAND [ARGS...]        prints "seconds peak_kib user system"
-//   ostrel-bench --floors LOG KML                   prints the two floors' seconds
+//   ostrel-bench --floors LOG KML                   prints the three floors' seconds: read,
+//                                                   one write per line, read + 1 MiB writes
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "dialog/Ostreldlg.h"
+#include "platform/mfc/CMemoryException.h"
 #include "platform/mfc/CWinApp.h"
 
 extern char** environ;
@@ -107,27 +110,65 @@ int ChildConvert(const char* log, const char* kml) {
     return result == 0 ? 0 : 1;
 }
 
-int ChildRead(const char* log) {
+// Reads the whole log into a buffer from the allocator the conversion uses (huge pages for a
+// large log), so that the floor differs from the conversion by the conversion's own work.
+bool ReadWhole(const char* log) {
     const int fd = open(log, O_RDONLY);
     const off_t size = lseek(fd, 0, SEEK_END);
     lseek(fd, 0, SEEK_SET);
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
+    const mfc::Buffer buffer = mfc::AllocateBuffer(static_cast<std::size_t>(size) + 1);
     for (off_t done = 0; done < size;) {
-        const ssize_t got = read(fd, buffer.data() + done, static_cast<std::size_t>(size - done));
+        const ssize_t got = read(fd, buffer.get() + done, static_cast<std::size_t>(size - done));
         if (got <= 0) {
-            return 1;
+            return false;
         }
         done += got;
     }
     close(fd);
+    return true;
+}
+
+int ChildRead(const char* log) {
+    return ReadWhole(log) ? 0 : 1;
+}
+
+std::string FileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteSecondsSince(Clock::time_point start, const char* timeFile) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::FILE* f = std::fopen(timeFile, "w");
+    std::fprintf(f, "%.9f\n", seconds);
+    std::fclose(f);
+}
+
+// The physical floor: the log read whole, then the same document bytes written in 1 MiB
+// writes. The document is prepared before the clock starts.
+int ChildPhysical(const char* log, const char* kml, const char* out, const char* timeFile) {
+    const std::string text = FileText(kml);
+    const auto start = Clock::now();
+    if (!ReadWhole(log)) {
+        return 1;
+    }
+    const int fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    for (std::size_t begin = 0; begin < text.size(); begin += kBlock) {
+        const std::size_t size = std::min(kBlock, text.size() - begin);
+        if (write(fd, text.data() + begin, size) != static_cast<ssize_t>(size)) {
+            return 1;
+        }
+    }
+    close(fd);
+    WriteSecondsSince(start, timeFile);
     return 0;
 }
 
 // Writes the lines of `kml` to `out`, one write(2) per line; the lines are prepared before the
 // clock starts and the child reports the time of the writes alone.
 int ChildWriteLines(const char* kml, const char* out, const char* timeFile) {
-    std::ifstream in(kml, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = FileText(kml);
     const int fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const auto start = Clock::now();
     std::size_t begin = 0;
@@ -140,10 +181,7 @@ int ChildWriteLines(const char* kml, const char* out, const char* timeFile) {
         begin = end;
     }
     close(fd);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::FILE* f = std::fopen(timeFile, "w");
-    std::fprintf(f, "%.9f\n", seconds);
-    std::fclose(f);
+    WriteSecondsSince(start, timeFile);
     return 0;
 }
 
@@ -231,11 +269,22 @@ int Drive(int argc, char** argv) {
     ChildRead(log.c_str());  // warm the page cache before any measurement
 
     const Measurement read = Best(runs, {"ostrel-bench", "--child-read", log});
-    const Measurement convert = Best(runs, {"ostrel-bench", "--child-convert", log, kml});
+    // Every run writes a new file: emptying a large file that was just written costs the
+    // file system more than writing it, and would be charged to the next run.
+    Measurement convert{1e30, 0};
     double writeSeconds = 1e30;
+    double physicalSeconds = 1e30;
     for (int i = 0; i < runs; ++i) {
+        std::remove(kml.c_str());
+        const Measurement m = RunChild({"ostrel-bench", "--child-convert", log, kml});
+        convert.seconds = std::min(convert.seconds, m.seconds);
+        convert.peakKiB = std::max(convert.peakKiB, m.peakKiB);
+        std::remove(floorOut.c_str());
         RunChild({"ostrel-bench", "--child-write-lines", kml, floorOut, timeFile});
         writeSeconds = std::min(writeSeconds, ReadSeconds(timeFile));
+        std::remove(floorOut.c_str());
+        RunChild({"ostrel-bench", "--child-physical", log, kml, floorOut, timeFile});
+        physicalSeconds = std::min(physicalSeconds, ReadSeconds(timeFile));
     }
 
     const double mb = static_cast<double>(bytes) / 1e6;
@@ -250,8 +299,11 @@ int Drive(int argc, char** argv) {
                 mb / read.seconds, static_cast<double>(read.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12s\n", "floor: one write per line", writeSeconds,
                 mb / writeSeconds, "-");
-    std::printf("conversion / write floor: %.2fx (target at most 1.30x)\n",
-                convert.seconds / writeSeconds);
+    std::printf("%-28s %10.3f %10.1f %12s\n", "floor: read + 1 MiB writes", physicalSeconds,
+                mb / physicalSeconds, "-");
+    std::printf("conversion / physical floor: %.2fx (target at most 2x)\n",
+                convert.seconds / physicalSeconds);
+    std::printf("conversion / write floor: %.2fx\n", convert.seconds / writeSeconds);
     std::printf("conversion / (read floor + write floor): %.2fx\n",
                 convert.seconds / (read.seconds + writeSeconds));
     std::printf("peak memory: %.1f MiB against log + 8 MiB = %.1f MiB (%s)\n", peakMiB, logMiB + 8,
@@ -281,7 +333,10 @@ int main(int argc, char** argv) {
         const std::string floorOut = std::string(argv[3]) + ".floor";
         const Measurement read = RunChild({"ostrel-bench", "--child-read", argv[2]});
         RunChild({"ostrel-bench", "--child-write-lines", argv[3], floorOut, timeFile});
-        std::printf("%.6f %.6f\n", read.seconds, ReadSeconds(timeFile));
+        const double writeSeconds = ReadSeconds(timeFile);
+        std::remove(floorOut.c_str());
+        RunChild({"ostrel-bench", "--child-physical", argv[2], argv[3], floorOut, timeFile});
+        std::printf("%.6f %.6f %.6f\n", read.seconds, writeSeconds, ReadSeconds(timeFile));
         std::remove(timeFile.c_str());
         std::remove(floorOut.c_str());
         return 0;
@@ -291,6 +346,9 @@ int main(int argc, char** argv) {
     }
     if (argc >= 3 && std::strcmp(argv[1], "--child-read") == 0) {
         return ChildRead(argv[2]);
+    }
+    if (argc >= 6 && std::strcmp(argv[1], "--child-physical") == 0) {
+        return ChildPhysical(argv[2], argv[3], argv[4], argv[5]);
     }
     if (argc >= 5 && std::strcmp(argv[1], "--child-write-lines") == 0) {
         return ChildWriteLines(argv[2], argv[3], argv[4]);

@@ -31,7 +31,9 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     WriteStyles(hOutputFile);
     WriteFolderOpen(hOutputFile, "A path", "A description");
 
-    char line[1000];
+    // A line, its line end and a NUL must fit the 1000 bytes of the line buffer of the
+    // original design; a longer one is skipped whole, whatever it begins with.
+    constexpr DWORD kLineBuffer = 1000;
     DWORD position = 0;
     // The first report comes at the first line, the next ones a mebibyte apart.
     constexpr DWORD kProgressStep = 1 << 20;
@@ -45,17 +47,14 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
         const char* start = buffer.get() + position;
         const DWORD length = kml::LineLength(start, bytesRead - position);
         position += length;
-        // A line that does not fit the buffer is skipped whole, whatever it begins with.
         const kml::SentenceKind* kind =
-            length < sizeof line ? kml::Recognise(start, length, m_sentenceChoice, m_lastRun)
+            length < kLineBuffer ? kml::Recognise(start, length, m_sentenceChoice, m_lastRun)
                                  : nullptr;
         if (kind == nullptr) {
             continue;
         }
-        std::memcpy(line, start, length);
-        line[length] = '\0';
-
-        const int n = SplitSentence(line);
+        // Split in place: the sentence ends at its line end, or at the NUL after the log.
+        const int n = SplitSentence(start);
         if (n < kind->minFields) {
             continue;
         }

@@ -112,9 +112,43 @@ bool FindNumber(std::string_view s, NumberSpan& span) {
     return true;
 }
 
+// The common case, a coordinate such as 3747.0873: digits with at most one point and nothing
+// else, at most fifteen digits in all. Its integer and power of ten are exact doubles, so one
+// division gives the correctly rounded value, as the general path would.
+bool ReadPlainDecimal(std::string_view text, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (text.empty() || text.size() > 16) {
+        return false;
+    }
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    std::size_t point = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+        } else if (c == '.' && point == text.size()) {
+            point = i;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15) {
+        return false;
+    }
+    const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
+    value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    return true;
+}
+
 }  // namespace
 
 double ReadDecimalPrefix(std::string_view text) {
+    if (double value = 0.0; ReadPlainDecimal(text, value)) {
+        return value;
+    }
     NumberSpan span;
     if (!FindNumber(text, span)) {
         return 0.0;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace kml {
@@ -10,6 +11,11 @@ namespace kml {
 namespace {
 
 constexpr double kScale = 1e11;
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // Writes |value| with eleven decimals when the rounding is certain from the scaled value and
 // the exact error of its product, which holds but for values within a hair of a tie; false
@@ -30,15 +36,27 @@ bool AppendFast(Fragment& out, double value) {
     char digits[32];
     char* end = digits + sizeof digits;
     char* p = end;
-    for (int i = 0; i < 11; ++i) {
-        *--p = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
+    // Two digits at a time: five pairs and one digit of decimals, then the integer part.
+    auto decimals = scaled % 100'000'000'000;
+    auto integer = scaled / 100'000'000'000;
+    for (int i = 0; i < 5; ++i) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (decimals % 100), 2);
+        decimals /= 100;
     }
+    *--p = static_cast<char>('0' + decimals);
     *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled != 0);
+    while (integer >= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (integer % 100), 2);
+        integer /= 100;
+    }
+    if (integer >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * integer, 2);
+    } else {
+        *--p = static_cast<char>('0' + integer);
+    }
     if (std::signbit(value)) {
         *--p = '-';
     }

@@ -64,10 +64,13 @@ bool ReadStreamToEnd(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
 bool ReadLog(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
     bytesRead = 0;
     const DWORD type = GetFileType(hInputFile);
-    if (type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR) {
-        return ReadStreamToEnd(hInputFile, buffer, bytesRead);
+    const bool read = type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR
+                          ? ReadStreamToEnd(hInputFile, buffer, bytesRead)
+                          : ReadFileOfKnownSize(hInputFile, buffer, bytesRead);
+    if (read) {
+        buffer[bytesRead] = '\0';
     }
-    return ReadFileOfKnownSize(hInputFile, buffer, bytesRead);
+    return read;
 }
 
 }  // namespace kml

@@ -23,22 +23,25 @@ constexpr FieldEnds EndsField;
 }  // namespace
 
 int CConvertDlg::SplitSentence(const char* sentence) {
-    constexpr int kMaxLength = SentenceFieldTable::kSlotSize - 1;
+    constexpr std::size_t kMaxLength = SentenceFieldTable::kSlotSize - 1;
     int n = 0;
     const char* p = sentence;
     while (!EndsSentence(*p)) {
         if (n == SentenceFieldTable::kMaxFields) {
             return -1;
         }
-        char* slot = m_fields.slot[n];
-        int length = 0;
-        while (!EndsField(*p)) {
-            if (length == kMaxLength) {
-                return -1;
-            }
-            slot[length++] = *p++;
+        const char* fieldEnd = p;
+        while (!EndsField(*fieldEnd)) {
+            ++fieldEnd;
         }
+        const auto length = static_cast<std::size_t>(fieldEnd - p);
+        if (length > kMaxLength) {
+            return -1;
+        }
+        char* slot = m_fields.slot[n];
+        std::memcpy(slot, p, length);
         slot[length] = '\0';
+        p = fieldEnd;
         ++n;
         if (*p == ',' || *p == '*') {
             ++p;

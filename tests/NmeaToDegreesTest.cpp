@@ -113,4 +113,20 @@ TEST(NumberConversionTest, QuickPathsAgreeWithTheStandardConversions) {
     }
 }
 
+// Plain digits with a point take a quick path up to fifteen digits; past it, or with anything
+// else in the text, the general one. Both agree with the standard conversion.
+TEST(NumberConversionTest, PlainDecimalsAtTheQuickPathsEdges) {
+    for (const std::string text :
+         {"123456789012345", "1234567890123456", "12345678.9012345", "1234567.890123456",
+          "9007199254740993", ".5", "5.", "0.000000000000001", "4807.038", "00004807.0380000",
+          "99999999999999.9"}) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(kml::ReadDecimalPrefix(text), expected) << text;
+    }
+    EXPECT_EQ(kml::ReadDecimalPrefix("."), 0.0);
+    EXPECT_EQ(kml::ReadDecimalPrefix("1.2.3"), 1.2);
+    EXPECT_EQ(kml::ReadDecimalPrefix("12a"), 12.0);
+}
+
 }  // namespace
