@@ -221,6 +221,36 @@ TEST_F(DialogTest, EnterInAnyFieldClosesWithOkAndConvertsNothing) {
     }
 }
 
+// As in the system's dialog manager, a push button with the focus is the default button while
+// it has it: Enter presses it, not OK.
+TEST_F(DialogTest, EnterOnAFocusedButtonPressesThatButton) {
+    const struct {
+        int button;
+        bool ends;
+        INT_PTR result;
+        std::size_t fileDialogs;
+        std::size_t boxes;
+    } cases[] = {
+        {IDOK, true, IDOK, 0, 0},
+        {IDCANCEL, true, IDCANCEL, 0, 0},
+        {IDC_INPUT_BROWSE, false, IDCANCEL, 1, 0},
+        {IDC_KML_BROWSE, false, IDCANCEL, 1, 0},
+        {IDC_CONVERT, false, IDCANCEL, 0, 1},  // "No input file specified"
+    };
+    for (const auto& c : cases) {
+        desktop::Headless().Reset();
+        CConvertDlg dlg;
+        const INT_PTR result = RunModal(dlg, [&](Window& w) {
+            mfc::input::SetFocus(&Control(w, c.button));
+            mfc::input::PressKey(&Control(w, c.button), Key::Enter);
+            EXPECT_EQ(w.endRequested, c.ends) << c.button;
+        });
+        EXPECT_EQ(result, c.result) << c.button;
+        EXPECT_EQ(desktop::Headless().FileDialogs().size(), c.fileDialogs) << c.button;
+        EXPECT_EQ(desktop::Headless().MessageBoxes().size(), c.boxes) << c.button;
+    }
+}
+
 TEST_F(DialogTest, WaysOfClosingWithoutOk) {
     const struct {
         const char* what;

@@ -83,6 +83,11 @@ void PressKey(HWND focus, Key key) {
     }
     switch (key) {
         case Key::Enter:
+            // A push button with the focus is the default button while it has it.
+            if (focus->Kind() == WindowKind::Button && focus != dialog) {
+                ClickButton(focus);
+                return;
+            }
             for (const auto& child : dialog->Children()) {
                 if (child->Kind() == WindowKind::Button &&
                     (child->Style() & 0x0F) == BS_DEFPUSHBUTTON) {

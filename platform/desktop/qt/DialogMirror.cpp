@@ -82,6 +82,7 @@ void DialogMirror::BuildControls() {
                 break;
             }
         }
+        widget->installEventFilter(this);
         widget->setObjectName(QStringLiteral("control%1").arg(control->Id()));
         widget->setGeometry(ToPixels(control->templateRect, m_units));
         widget->setVisible(control->HasStyle(WS_VISIBLE));
@@ -173,6 +174,56 @@ void DialogMirror::PopUpSystemMenu(const QPoint& globalPosition) {
                 [dialog, command] { mfc::input::SystemCommand(dialog, command); });
     }
     menu.exec(globalPosition);
+}
+
+namespace {
+
+bool IsAltSpace(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Space && key.modifiers() == Qt::AltModifier;
+}
+
+}  // namespace
+
+bool DialogMirror::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Claimed here, so that no shortcut of the control's takes it either.
+            if (IsAltSpace(*static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (IsAltSpace(*key)) {
+                // The release of this Space would click a focused button that never saw
+                // its press; a Space pressed later is the user's own again.
+                m_swallowSpaceRelease = true;
+                PopUpSystemMenu(mapToGlobal(QPoint(0, 0)));
+                return true;
+            }
+            if (key->key() == Qt::Key_Space) {
+                m_swallowSpaceRelease = false;
+            }
+            break;
+        }
+        case QEvent::KeyRelease:
+            if (m_swallowSpaceRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+                m_swallowSpaceRelease = false;
+                return true;
+            }
+            break;
+        case QEvent::FocusIn:
+            for (const auto& [control, widget] : m_widgets) {
+                if (widget == watched) {
+                    mfc::input::SetFocus(control);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DialogMirror::keyPressEvent(QKeyEvent* event) {

@@ -31,6 +31,9 @@ public:
     void PopUpSystemMenu(const QPoint& globalPosition);
 
 protected:
+    // Sees every control's events first: Alt+Space opens the system menu whatever has the
+    // focus, and no control sees it; a control that takes the focus tells the layer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -43,6 +46,7 @@ private:
     DialogBaseUnits m_units;
     std::map<HWND, QWidget*> m_widgets;
     bool m_applyingLayerState = false;
+    bool m_swallowSpaceRelease = false;
 };
 
 }  // namespace desktop::qt

@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# The real ostrel program on a real X server (Xvfb), driven by the keyboard and the mouse
+# through xdotool as a user drives it: once with no window manager, once under openbox with no
+# key bindings of its own (so the program gets Alt+Space and Alt+F4 itself).
+#   real-x-test.sh OSTREL OSTREL_CONVERT CURSOR_PROBE
+set -uo pipefail
+ostrel=$1
+convert=$2
+probe=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/home" "$work/logs"
+chmod 700 "$work/home"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# --- the X server and the program -------------------------------------------------------
+
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=":$(cat "$work/display")"
+}
+
+# Visible windows of the program: its dialog, and its box, menu or file dialog when one is up.
+windows() {
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l
+}
+
+# wait_until COMMAND...: polls for up to five seconds.
+wait_until() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+windows_are() { [ "$(windows)" -eq "$1" ]; }
+# Waits for N windows, then for a new one to take the focus.
+wait_windows() { wait_until windows_are "$1" && sleep 0.3; }
+window_named() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" >/dev/null 2>&1; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+start_ostrel() {
+    local try
+    for try in 1 2; do
+        # The trace of every field change is shown when a case fails.
+        (cd "$work/logs" && OSTREL_TRACE=1 exec "$ostrel") >"$work/ostrel.out" 2>&1 &
+        pid=$!
+        if wait_until window_named Ostrel; then
+            sleep 0.4  # the window is mapped; let it take the focus
+            return 0
+        fi
+        # Now and then a connection to a busy Xvfb is refused at once; once more.
+        ended || return 1
+        wait "$pid" 2>/dev/null
+    done
+    return 1
+}
+
+# The exit status once the program has ended.
+exit_status() {
+    if ! wait_until ended; then
+        echo running
+        return
+    fi
+    wait "$pid"
+    echo $?
+    pid=""
+}
+# True when the program goes on with its dialog alone.
+still_running() {
+    sleep 0.3
+    ! ended && windows_are 1
+}
+
+key() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.25; }
+type_text() { xdotool type --delay 10 "$1"; sleep 0.25; }
+
+# --- the cases --------------------------------------------------------------------------
+
+log='$GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,,*6A'
+printf '%s\r\n' "$log" >"$work/logs/drive.log"
+
+# Tab stops in the template's order, from OK where the dialog opens: OK, Cancel, the input
+# browse button, the input file, the KML file, the KML browse button, Convert, range, tilt,
+# heading.
+tabs() {
+    [ "$1" -gt 0 ] || return 0
+    # shellcheck disable=SC2046
+    key $(for _ in $(seq "$1"); do echo Tab; done)
+}
+
+case_whole_conversion_by_keyboard() {
+    start_ostrel || return 1
+    tabs 3
+    type_text "$work/logs/drive.log"  # the KML path follows
+    tabs 4
+    type_text 5000                    # Tab selects the field's text: typing replaces it
+    tabs 1
+    type_text 45
+    key shift+Tab shift+Tab           # back to Convert; Enter presses the focused button
+    key Return
+    wait_windows 2 || return 1
+    key Return                        # "All done!"
+    wait_windows 1 || return 1
+    key Escape
+    [ "$(exit_status)" = 0 ] || return 1
+    (cd "$work" && "$convert" -o expected.kml --range 5000 --tilt 45 "$work/logs/drive.log") &&
+        cmp -s "$work/logs/drive.log.kml" "$work/expected.kml"
+}
+
+case_alt_space_on_ok_opens_the_menu_and_presses_nothing() {
+    start_ostrel || return 1
+    key alt+space
+    wait_windows 2 || return 1   # the menu, and the program still runs
+    key Escape
+    wait_windows 1 || return 1
+    key alt+space
+    key a                                  # "&About Ostrel..."
+    wait_until window_named "About Ostrel" || return 1
+    key Escape
+    still_running || return 1
+    key Return                             # the focus is on OK again
+    [ "$(exit_status)" = 0 ]
+}
+
+case_alt_space_in_a_field_types_nothing() {
+    start_ostrel || return 1
+    tabs 3
+    type_text "$work/logs/dri"
+    key alt+space
+    wait_windows 2 || return 1
+    key Escape
+    wait_windows 1 || return 1
+    type_text "ve.log"                     # a typed space would name another file
+    tabs 3
+    key space                              # Convert
+    wait_windows 2 || return 1
+    window_named Error && return 1
+    key Return
+    wait_windows 1 || return 1
+    key alt+F4                             # the close box
+    [ "$(exit_status)" = 0 ] && [ -s "$work/logs/drive.log.kml" ]
+}
+
+case_right_click_menu_and_the_about_box_keys() {
+    start_ostrel || return 1
+    local dialog
+    dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ostrel$' | head -1)
+    xdotool mousemove --window "$dialog" 300 120 click 3
+    wait_windows 2 || return 1
+    key Up Return                          # the menu's last entry: About
+    wait_until window_named "About Ostrel" || return 1
+    key alt+space                          # the About box's own system menu
+    wait_windows 3 || return 1
+    key Escape
+    wait_windows 2 || return 1
+    key space                              # its OK button
+    wait_windows 1 || return 1
+    key alt+space
+    key a
+    wait_until window_named "About Ostrel" || return 1
+    key Return
+    wait_windows 1 || return 1
+    key Escape                             # Cancel
+    [ "$(exit_status)" = 0 ]
+}
+
+case_the_file_dialog_opens_and_cancels() {
+    start_ostrel || return 1
+    tabs 2
+    key Return                             # the input browse button, focused
+    wait_windows 2 || return 1
+    key Escape
+    wait_windows 1 || return 1
+    still_running || return 1
+    tabs 3
+    key space                              # the KML browse button
+    wait_windows 2 || return 1
+    key Escape
+    wait_windows 1 || return 1
+    key Escape
+    [ "$(exit_status)" = 0 ]
+}
+
+# Every key on every stop: what the dialog manager does with it. "ends" is the program's exit,
+# "stays" that it goes on with nothing shown, "shows" that a second window comes up.
+case_keys_on_every_stop() {
+    local stop key outcome
+    while read -r stop key outcome; do
+        start_ostrel || return 1
+        tabs "$stop"
+        key "$key"
+        case $outcome in
+            ends) [ "$(exit_status)" = 0 ] || { echo "  stop $stop, $key: did not end"; return 1; } ;;
+            stays) still_running || { echo "  stop $stop, $key: did not stay"; return 1; }
+                   kill "$pid"; wait "$pid" 2>/dev/null; pid="" ;;
+            shows) wait_windows 2 || { echo "  stop $stop, $key: nothing shown"; return 1; }
+                   kill "$pid"; wait "$pid" 2>/dev/null; pid="" ;;
+        esac
+    done <<'KEYS'
+0 Return ends
+0 space ends
+0 Escape ends
+1 Return ends
+1 space ends
+1 Escape ends
+2 Return shows
+2 space shows
+2 Escape ends
+3 Return ends
+3 Escape ends
+3 space stays
+5 Return shows
+6 Return shows
+6 space shows
+6 Escape ends
+7 Return ends
+7 Escape ends
+8 a stays
+9 Return ends
+10 Escape ends
+KEYS
+}
+
+# The busy cursor while a long log converts (a sparse log of 2 GiB of zeros takes seconds),
+# read back from the X server, and the ordinary cursor again when "All done!" shows.
+case_busy_cursor_while_converting() {
+    local big=/dev/shm
+    [ -d "$big" ] && [ -w "$big" ] || big=$work
+    big=$(mktemp -d "$big/ostrel-real-x-XXXXXX")
+    truncate -s 2G "$big/zeros.log"
+    start_ostrel || { rm -rf "$big"; return 1; }
+    local dialog idle busy=""
+    dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ostrel$' | head -1)
+    tabs 3
+    type_text "$big/zeros.log"
+    tabs 3                                 # Convert
+    xdotool mousemove --window "$dialog" 300 120
+    sleep 0.3
+    idle=$("$probe")
+    key space
+    for _ in $(seq 400); do
+        [ "$("$probe")" != "$idle" ] && busy=yes
+        windows_are 2 && break
+        sleep 0.02
+    done
+    wait_windows 2
+    local during_box
+    during_box=$("$probe")
+    key Return
+    key Escape
+    exit_status >/dev/null
+    rm -rf "$big"
+    [ -n "$busy" ] && [ "$during_box" = "$idle" ]
+}
+
+# --- running them -----------------------------------------------------------------------
+
+passed=0
+failed=0
+run_all() {
+    local name
+    for name in $(declare -F | awk '{print $3}' | grep "^case_.*${REAL_X_CASES:-}"); do
+        rm -f "$work/logs/drive.log.kml" "$work/expected.kml"
+        if "$name"; then
+            passed=$((passed + 1))
+            echo "ok     $1: ${name#case_}"
+        else
+            failed=$((failed + 1))
+            echo "FAILED $1: ${name#case_}"
+            if [ -n "$pid" ]; then
+                for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+                    echo "  window: $(xdotool getwindowname "$window")"
+                done
+            fi
+            sed 's/^/  ostrel: /' "$work/ostrel.out"
+        fi
+        [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+    done
+}
+
+start_xvfb
+run_all "no window manager"
+openbox --config-file "$here/openbox-rc.xml" >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+run_all openbox
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
