@@ -31,8 +31,8 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     WriteStyles(hOutputFile);
     WriteFolderOpen(hOutputFile, "A path", "A description");
 
-    // A line, its line end and a NUL must fit the 1000 bytes of the line buffer of the
-    // original design; a longer one is skipped whole, whatever it begins with.
+    // A line is taken with at most 998 characters before its line end (999 for a last line
+    // without one); a longer one is skipped whole, whatever it begins with.
     constexpr DWORD kLineBuffer = 1000;
     DWORD position = 0;
     // The first report comes at the first line, the next ones a mebibyte apart.

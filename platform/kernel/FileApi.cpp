@@ -48,6 +48,15 @@ HANDLE FailWithErrno(int fd, int errnoValue, const char* path) {
     return INVALID_HANDLE_VALUE;
 }
 
+// A handle's own size query or read sees every byte it has written.
+bool FlushWrittenBehind(const kernel::OpenFile& file) {
+    const DWORD error = file.writeBehind ? file.writeBehind->Flush() : NO_ERROR;
+    if (error != NO_ERROR) {
+        SetLastError(error);
+    }
+    return error == NO_ERROR;
+}
+
 }  // namespace
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
@@ -110,11 +119,8 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_FILE_SIZE;
     }
-    if (file->writeBehind) {
-        if (const DWORD error = file->writeBehind->Flush(); error != NO_ERROR) {
-            SetLastError(error);
-            return INVALID_FILE_SIZE;
-        }
+    if (!FlushWrittenBehind(*file)) {
+        return INVALID_FILE_SIZE;
     }
     struct stat st {};
     if (fstat(file->fd, &st) != 0) {
@@ -142,11 +148,8 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
         SetLastError(file ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (file->writeBehind) {
-        if (const DWORD error = file->writeBehind->Flush(); error != NO_ERROR) {
-            SetLastError(error);
-            return FALSE;
-        }
+    if (!FlushWrittenBehind(*file)) {
+        return FALSE;
     }
     auto* out = static_cast<char*>(lpBuffer);
     DWORD done = 0;
