@@ -13,6 +13,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
 pid=""
+dialog_window=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
@@ -43,9 +44,9 @@ windows() {
     xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l
 }
 
-# wait_until COMMAND...: polls for up to five seconds.
+# wait_until COMMAND...: polls for up to ten seconds.
 wait_until() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         "$@" && return 0
         sleep 0.05
     done
@@ -56,6 +57,7 @@ windows_are() { [ "$(windows)" -eq "$1" ]; }
 wait_windows() { wait_until windows_are "$1" && sleep 0.3; }
 window_named() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" >/dev/null 2>&1; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 start_ostrel() {
     local try
@@ -64,7 +66,10 @@ start_ostrel() {
         (cd "$work/logs" && OSTREL_TRACE=1 exec "$ostrel") >"$work/ostrel.out" 2>&1 &
         pid=$!
         if wait_until window_named Ostrel; then
-            sleep 0.4  # the window is mapped; let it take the focus
+            dialog_window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ostrel$' |
+                head -1)
+            wait_until has_focus "$dialog_window" || return 1
+            sleep 0.2
             return 0
         fi
         # Now and then a connection to a busy Xvfb is refused at once; once more.
@@ -162,9 +167,7 @@ case_alt_space_in_a_field_types_nothing() {
 
 case_right_click_menu_and_the_about_box_keys() {
     start_ostrel || return 1
-    local dialog
-    dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ostrel$' | head -1)
-    xdotool mousemove --window "$dialog" 300 120 click 3
+    xdotool mousemove --window "$dialog_window" 300 120 click 3
     wait_windows 2 || return 1
     key Up Return                          # the menu's last entry: About
     wait_until window_named "About Ostrel" || return 1
@@ -248,12 +251,11 @@ case_busy_cursor_while_converting() {
     big=$(mktemp -d "$big/ostrel-real-x-XXXXXX")
     truncate -s 2G "$big/zeros.log"
     start_ostrel || { rm -rf "$big"; return 1; }
-    local dialog idle busy=""
-    dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ostrel$' | head -1)
+    local idle busy=""
     tabs 3
     type_text "$big/zeros.log"
     tabs 3                                 # Convert
-    xdotool mousemove --window "$dialog" 300 120
+    xdotool mousemove --window "$dialog_window" 300 120
     sleep 0.3
     idle=$("$probe")
     key space
