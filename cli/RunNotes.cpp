@@ -4,8 +4,10 @@ namespace cli {
 
 namespace {
 
-std::string Sentences(DWORD count) {
-    return std::to_string(count) + (count == 1 ? " sentence" : " sentences");
+// "1 sentence", "23 GGA/RMC sentences".
+std::string Sentences(DWORD count, const std::string& kind = "") {
+    return std::to_string(count) + " " + (kind.empty() ? "" : kind + " ") +
+           (count == 1 ? "sentence" : "sentences");
 }
 
 std::string ChecksumSkips(DWORD count) {
@@ -30,9 +32,8 @@ std::string OtherTalkers(const kml::RunCounts& counts) {
         return "";
     }
     const bool several = list.size() > 2;
-    return "the log has " + std::to_string(total) + " GGA/RMC" +
-           Sentences(total).substr(std::to_string(total).size()) + " of talker" +
-           (several ? "s " : " ") + names + ": --talker " + list + " reads them";
+    return "the log has " + Sentences(total, "GGA/RMC") + " of talker" + (several ? "s " : " ") +
+           names + ": --talker " + list + " reads them";
 }
 
 }  // namespace
