@@ -5,10 +5,12 @@
 #include "platform/mfc/CWinApp.h"
 
 int main() {
+#if !defined(_WIN32)
     // A file-size limit (ulimit -f) fails the write that crosses it, shown as an error, instead
     // of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     // A pipe whose reader has gone fails the write, shown as an error, instead of ending it.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     return AfxWinMain();
 }

@@ -1,9 +1,9 @@
 #include "cli/ProgressLine.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "platform/kernel/ProcessApi.h"
+#include "platform/kernel/ScopedHandle.h"
 
 namespace cli {
 
@@ -11,11 +11,9 @@ namespace {
 
 // The line is cut to the terminal's width: a line that wraps cannot be redrawn in place.
 std::size_t TerminalWidth() {
-    winsize size{};
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) {
-        return size.ws_col;
-    }
-    return 80;
+    const kernel::ScopedHandle error(GetStdHandle(STD_ERROR_HANDLE));
+    const unsigned columns = error.IsOpen() ? kernel::TerminalColumns(error.Get()) : 0;
+    return columns > 1 ? columns : 80;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // ostrel-convert: the Convert command of the dialog, driven from the command line.
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -11,6 +9,8 @@
 #include "cli/ProgressLine.h"
 #include "cli/RunNotes.h"
 #include "platform/desktop/headless/HeadlessDesktop.h"
+#include "platform/kernel/ProcessApi.h"
+#include "platform/kernel/ScopedHandle.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CommandDispatch.h"
 
@@ -21,6 +21,11 @@ CWinApp theApp;
 constexpr const char* kAllDone = "All done!";
 constexpr const char* kStandardInputName = "(standard input)";
 constexpr const char* kStandardOutputName = "(standard output)";
+
+bool ErrorIsATerminal() {
+    const kernel::ScopedHandle error(GetStdHandle(STD_ERROR_HANDLE));
+    return error.IsOpen() && kernel::IsTerminalWithEscapes(error.Get());
+}
 
 // Prints a text as lines of "ostrel-convert: LOG: " and the line, with no empty line.
 void PrintMessage(const std::string& prefix, const std::string& text) {
@@ -79,18 +84,20 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(_WIN32)
     // A file-size limit (ulimit -f) fails the write that crosses it, shown as an error, instead
     // of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     // A pipe whose reader has gone fails the write, shown as an error, instead of ending it.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     const cli::ParseResult parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) {
         std::fputs(parsed.text.c_str(), parsed.toStandardError ? stderr : stdout);
         return parsed.exitCode;
     }
     const cli::Options& options = *parsed.options;
-    cli::ProgressLine progress(!options.quiet && isatty(STDERR_FILENO) == 1,
+    cli::ProgressLine progress(!options.quiet && ErrorIsATerminal(),
                                options.logs.size() > 1);
     bool allConverted = true;
     for (const std::string& log : options.logs) {

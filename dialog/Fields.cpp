@@ -1,7 +1,5 @@
 // The dialog's fields: the edit-change handlers and the browse commands.
 
-#include <linux/limits.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -58,9 +56,10 @@ void CConvertDlg::OnEnChangeInputFile() {
 
 CString CConvertDlg::BrowseForFile() {
     CString fileName;
-    // Room for any Linux path, not only the 260 characters of the old Windows limit, so that
-    // a file chosen deep in a folder tree is not silently dropped.
-    char szFile[PATH_MAX];
+    // Room for any path either system gives (4096 bytes on Linux, 32767 characters on Windows
+    // with long paths), not only the 260 characters of the old Windows limit, so that a file
+    // chosen deep in a folder tree is not silently dropped.
+    char szFile[32768];
     szFile[0] = '\0';
     OPENFILENAMEA ofn{};
     ofn.lStructSize = 76;

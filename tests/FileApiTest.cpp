@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/kernel/ErrnoMapping.h"
+#include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/SystemMessages.h"
 #include "tests/TestFiles.h"

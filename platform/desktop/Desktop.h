@@ -52,6 +52,13 @@ public:
     virtual void MoveOrSize(mfc::Window& /*window*/, UINT /*command*/) {}
     // A long command runs: show the busy cursor (calls nest).
     virtual void SetBusy(bool /*busy*/) {}
+
+    // Made once, before the first window.
+    virtual void InitCommonControls() {}
+    // SM_CXICON and SM_CYICON: the size of a big icon; 0 for what the desktop does not know.
+    virtual int SystemMetric(int index) { return index == SM_CXICON || index == SM_CYICON ? 32 : 0; }
+    // One trace line for a debugger; by default to standard error when OSTREL_TRACE is set.
+    virtual void DebugOutput(const char* text);
 };
 
 // The desktop of this binary; defined by the implementation that the binary links.

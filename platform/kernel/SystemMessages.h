@@ -18,8 +18,3 @@ DWORD FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD d
                      LPSTR lpBuffer, DWORD nSize, va_list* Arguments);
 
 HLOCAL LocalFree(HLOCAL hMem);
-
-namespace kernel {
-// The text of a system error code without its line end, or nullptr for an unknown code.
-const char* SystemMessageText(DWORD code);
-}  // namespace kernel

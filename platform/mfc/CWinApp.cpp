@@ -1,9 +1,7 @@
 #include "platform/mfc/CWinApp.h"
 
-#include <unistd.h>
-
-#include <climits>
-
+#include "platform/desktop/Desktop.h"
+#include "platform/kernel/ProcessApi.h"
 #include "platform/mfc/Icon.h"
 #include "platform/mfc/Trace.h"
 
@@ -12,10 +10,10 @@ namespace {
 CWinApp* currentApp = nullptr;
 
 std::string ProgramName() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
-    name = name.substr(name.find_last_of('/') + 1);
+    char path[4096];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string name(path, length);
+    name = name.substr(name.find_last_of("/\\") + 1);
     const auto dot = name.find_last_of('.');
     if (dot != std::string::npos && dot != 0) {
         name.resize(dot);
@@ -72,8 +70,10 @@ int AfxWinMain() {
     return app->ExitInstance();
 }
 
-void InitCommonControls() {}
+void InitCommonControls() {
+    desktop::Current().InitCommonControls();
+}
 
 int GetSystemMetrics(int nIndex) {
-    return nIndex == SM_CXICON || nIndex == SM_CYICON ? 32 : 0;
+    return desktop::Current().SystemMetric(nIndex);
 }

@@ -33,6 +33,10 @@ const DialogTemplate* FindDialogTemplate(UINT id) {
     return it != Templates().end() ? &it->second : nullptr;
 }
 
+const std::map<UINT, DialogTemplate>& DialogTemplates() {
+    return Templates();
+}
+
 std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& t) {
     auto dialog =
         std::make_unique<Window>(WindowKind::Dialog, static_cast<int>(t.id), t.caption, t.style);

@@ -2,6 +2,7 @@
 // Dialog templates: what the resources say a dialog holds, in dialog units, and the window
 // tree that DoModal builds from one.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct DialogTemplate {
 
 void RegisterDialogTemplate(DialogTemplate dialogTemplate);
 const DialogTemplate* FindDialogTemplate(UINT id);
+// Every registered template, by id: what the Windows build compiles into dialog resources.
+const std::map<UINT, DialogTemplate>& DialogTemplates();
 
 // The dialog's window with one child per control, the system menu when it has one, and a
 // client area of the template's size at the dialog font's base units (6 by 13 pixels).

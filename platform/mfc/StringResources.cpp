@@ -18,4 +18,8 @@ const char* FindStringResource(UINT nID) {
     return it != Table().end() ? it->second : nullptr;
 }
 
+const std::map<UINT, const char*>& StringTable() {
+    return Table();
+}
+
 }  // namespace mfc

@@ -10,5 +10,7 @@ namespace mfc {
 
 void RegisterStringTable(const std::map<UINT, const char*>& table);
 const char* FindStringResource(UINT nID);
+// Every registered string, by id: what the Windows build compiles into its string table.
+const std::map<UINT, const char*>& StringTable();
 
 }  // namespace mfc

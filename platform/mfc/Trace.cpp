@@ -5,13 +5,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop/Desktop.h"
+
+namespace desktop {
+
+// Nothing reads the trace; set OSTREL_TRACE to watch it on standard error.
+void Desktop::DebugOutput(const char* text) {
+    static const bool enabled = std::getenv("OSTREL_TRACE") != nullptr;
+    if (enabled) {
+        std::fputs(text, stderr);
+    }
+}
+
+}  // namespace desktop
+
 namespace mfc {
 
 void Trace(const char* file, int line, const char* format, ...) {
-    static const bool enabled = std::getenv("OSTREL_TRACE") != nullptr;
-    if (!enabled) {
-        return;
-    }
     char text[1024];  // a trace line is cut at 1023 characters
     const char* name = std::strrchr(file, '/');
     int used = std::snprintf(text, sizeof text, "%s(%d) : atlTraceGeneral - ",
@@ -23,7 +33,7 @@ void Trace(const char* file, int line, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text + used, sizeof text - static_cast<std::size_t>(used), format, args);
     va_end(args);
-    std::fputs(text, stderr);
+    desktop::Current().DebugOutput(text);
 }
 
 }  // namespace mfc

@@ -1,4 +1,4 @@
-#include "platform/kernel/WriteBehind.h"
+#include "platform/kernel/posix/WriteBehind.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/kernel/ErrnoMapping.h"
+#include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/WinError.h"
 
 namespace kernel {

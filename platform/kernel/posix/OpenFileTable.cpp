@@ -1,4 +1,4 @@
-#include "platform/kernel/OpenFileTable.h"
+#include "platform/kernel/posix/OpenFileTable.h"
 
 #include "platform/kernel/FileApi.h"
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <mutex>
 
-#include "platform/kernel/ErrnoMapping.h"
-#include "platform/kernel/OpenFileTable.h"
+#include "platform/kernel/posix/ErrnoMapping.h"
+#include "platform/kernel/posix/OpenFileTable.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include "platform/kernel/WinError.h"
 
-namespace kernel {
+namespace {
 
+// The text of a system error code without its line end, or nullptr for an unknown code.
 const char* SystemMessageText(DWORD code) {
     switch (code) {
         case ERROR_SUCCESS:
@@ -64,12 +65,12 @@ const char* SystemMessageText(DWORD code) {
     }
 }
 
-}  // namespace kernel
+}  // namespace
 
 DWORD FormatMessageA(DWORD dwFlags, LPCVOID /*lpSource*/, DWORD dwMessageId, DWORD /*dwLanguageId*/,
                      LPSTR lpBuffer, DWORD nSize, va_list* /*Arguments*/) {
     const char* text = (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) != 0
-                           ? kernel::SystemMessageText(dwMessageId)
+                           ? SystemMessageText(dwMessageId)
                            : nullptr;
     if (text == nullptr || lpBuffer == nullptr) {
         SetLastError(text == nullptr ? ERROR_MR_MID_NOT_FOUND : ERROR_INVALID_PARAMETER);

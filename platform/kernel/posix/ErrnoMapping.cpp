@@ -1,4 +1,4 @@
-#include "platform/kernel/ErrnoMapping.h"
+#include "platform/kernel/posix/ErrnoMapping.h"
 
 #include <sys/stat.h>
 

@@ -1,0 +1,19 @@
+#pragma once
+// The program's own file and the terminal behind a standard handle.
+
+#include "platform/kernel/WinTypes.h"
+
+using HMODULE = void*;
+
+// The path of the program file when hModule is null; 0 with the last error set on failure.
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+
+namespace kernel {
+
+// True when the handle is a terminal that draws "\r" and "\033[K" as a terminal does (the
+// Windows console is asked to, first).
+bool IsTerminalWithEscapes(HANDLE handle);
+// The terminal's width in columns, or 0 when the handle is no terminal.
+unsigned TerminalColumns(HANDLE handle);
+
+}  // namespace kernel

@@ -1,0 +1,52 @@
+#include "platform/kernel/ProcessApi.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/kernel/WinError.h"
+#include "platform/kernel/posix/ErrnoMapping.h"
+#include "platform/kernel/posix/OpenFileTable.h"
+
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
+    if (hModule != nullptr || lpFilename == nullptr || nSize == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const ssize_t length = readlink("/proc/self/exe", lpFilename, nSize - 1);
+    if (length < 0) {
+        kernel::SetLastErrorFromErrno(errno, nullptr);
+        return 0;
+    }
+    lpFilename[length] = '\0';
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(length);
+}
+
+namespace kernel {
+
+namespace {
+
+int DescriptorOf(HANDLE handle) {
+    const auto file = OpenFileTable::Instance().Find(handle);
+    return file ? file->fd : -1;
+}
+
+}  // namespace
+
+bool IsTerminalWithEscapes(HANDLE handle) {
+    const int fd = DescriptorOf(handle);
+    return fd >= 0 && isatty(fd) == 1;
+}
+
+unsigned TerminalColumns(HANDLE handle) {
+    const int fd = DescriptorOf(handle);
+    winsize size{};
+    if (fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0) {
+        return size.ws_col;
+    }
+    return 0;
+}
+
+}  // namespace kernel

@@ -1,0 +1,105 @@
+// The one source file of the kernel layer that includes <windows.h>.
+
+#include "platform/kernel/win32/Kernel32.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace kernel::win32 {
+
+void* OpenByName(const char* path, std::uint32_t access, std::uint32_t shareMode,
+                 std::uint32_t disposition, std::uint32_t flagsAndAttributes) {
+    return ::CreateFileA(path, access, shareMode, nullptr, disposition, flagsAndAttributes,
+                         nullptr);
+}
+
+bool GetFileSize(void* file, std::uint32_t& low, std::uint32_t& high) {
+    DWORD sizeHigh = 0;
+    ::SetLastError(NO_ERROR);
+    const DWORD sizeLow = ::GetFileSize(file, &sizeHigh);
+    if (sizeLow == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR) {
+        return false;
+    }
+    low = sizeLow;
+    high = sizeHigh;
+    return true;
+}
+
+bool ReadFile(void* file, void* buffer, std::uint32_t size, std::uint32_t& transferred) {
+    DWORD count = 0;
+    const BOOL done = ::ReadFile(file, buffer, size, &count, nullptr);
+    transferred = count;
+    return done != FALSE;
+}
+
+bool WriteFile(void* file, const void* buffer, std::uint32_t size, std::uint32_t& transferred) {
+    DWORD count = 0;
+    const BOOL done = ::WriteFile(file, buffer, size, &count, nullptr);
+    transferred = count;
+    return done != FALSE;
+}
+
+bool CloseHandle(void* handle) {
+    return ::CloseHandle(handle) != FALSE;
+}
+
+std::uint32_t GetFileType(void* file) {
+    return ::GetFileType(file);
+}
+
+void* DuplicateStdHandle(std::uint32_t which) {
+    const HANDLE stream = ::GetStdHandle(which);
+    if (stream == INVALID_HANDLE_VALUE) {
+        return INVALID_HANDLE_VALUE;
+    }
+    if (stream == nullptr) {  // a program started without this stream
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE copy = INVALID_HANDLE_VALUE;
+    const HANDLE process = ::GetCurrentProcess();
+    if (!::DuplicateHandle(process, stream, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        return INVALID_HANDLE_VALUE;
+    }
+    return copy;
+}
+
+std::uint32_t GetLastError() {
+    return ::GetLastError();
+}
+
+void SetLastError(std::uint32_t code) {
+    ::SetLastError(code);
+}
+
+std::uint32_t SystemMessage(std::uint32_t flags, const void* source, std::uint32_t messageId,
+                            std::uint32_t languageId, char* buffer, std::uint32_t size,
+                            va_list* arguments) {
+    return ::FormatMessageA(flags, source, messageId, languageId, buffer, size, arguments);
+}
+
+void* LocalFree(void* memory) {
+    return ::LocalFree(memory);
+}
+
+std::uint32_t ModuleFileName(void* module, char* buffer, std::uint32_t size) {
+    return ::GetModuleFileNameA(static_cast<HMODULE>(module), buffer, size);
+}
+
+unsigned ConsoleColumns(void* handle) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(handle, &info)) {
+        return 0;
+    }
+    return static_cast<unsigned>(info.srWindow.Right - info.srWindow.Left + 1);
+}
+
+bool EnableConsoleEscapes(void* handle) {
+    DWORD mode = 0;
+    if (!::GetConsoleMode(handle, &mode)) {
+        return false;
+    }
+    return ::SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != FALSE;
+}
+
+}  // namespace kernel::win32

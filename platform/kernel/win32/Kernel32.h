@@ -1,0 +1,37 @@
+#pragma once
+// The real kernel32 calls, under names of their own and in plain C++ types. <windows.h> and the
+// layer's own Win32 names cannot meet in one source file (both define DWORD, HANDLE and the
+// error codes), so the layer's functions reach the system through these.
+
+#include <cstdarg>
+#include <cstdint>
+
+namespace kernel::win32 {
+
+void* OpenByName(const char* path, std::uint32_t access, std::uint32_t shareMode,
+                 std::uint32_t disposition, std::uint32_t flagsAndAttributes);
+// The size of the file in two halves; false with the last error set when it cannot be had.
+bool GetFileSize(void* file, std::uint32_t& low, std::uint32_t& high);
+bool ReadFile(void* file, void* buffer, std::uint32_t size, std::uint32_t& transferred);
+bool WriteFile(void* file, const void* buffer, std::uint32_t size, std::uint32_t& transferred);
+bool CloseHandle(void* handle);
+std::uint32_t GetFileType(void* file);
+// A new handle on the standard stream, or INVALID_HANDLE_VALUE with the last error set.
+void* DuplicateStdHandle(std::uint32_t which);
+
+std::uint32_t GetLastError();
+void SetLastError(std::uint32_t code);
+
+std::uint32_t SystemMessage(std::uint32_t flags, const void* source, std::uint32_t messageId,
+                            std::uint32_t languageId, char* buffer, std::uint32_t size,
+                            va_list* arguments);
+void* LocalFree(void* memory);
+
+std::uint32_t ModuleFileName(void* module, char* buffer, std::uint32_t size);
+
+// The console behind a standard handle, if it is one: its width in columns (0 for none), and
+// whether it was made to understand the terminal's escape sequences.
+unsigned ConsoleColumns(void* handle);
+bool EnableConsoleEscapes(void* handle);
+
+}  // namespace kernel::win32

@@ -1,0 +1,20 @@
+#include "platform/kernel/ProcessApi.h"
+
+#include "platform/kernel/FileApi.h"
+#include "platform/kernel/win32/Kernel32.h"
+
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
+    return kernel::win32::ModuleFileName(hModule, lpFilename, nSize);
+}
+
+namespace kernel {
+
+bool IsTerminalWithEscapes(HANDLE handle) {
+    return GetFileType(handle) == FILE_TYPE_CHAR && win32::EnableConsoleEscapes(handle);
+}
+
+unsigned TerminalColumns(HANDLE handle) {
+    return win32::ConsoleColumns(handle);
+}
+
+}  // namespace kernel
