@@ -13,15 +13,14 @@ std::map<UINT, DialogTemplate>& Templates() {
     return templates;
 }
 
-// The entries that every system menu starts with.
+}  // namespace
+
 std::vector<MenuItem> StandardSystemMenu() {
     return {{MF_STRING, SC_RESTORE, "&Restore"},    {MF_STRING, SC_MOVE, "&Move"},
             {MF_STRING, SC_SIZE, "&Size"},          {MF_STRING, SC_MINIMIZE, "Mi&nimize"},
             {MF_STRING, SC_MAXIMIZE, "Ma&ximize"},  {MF_SEPARATOR, 0, ""},
             {MF_STRING, SC_CLOSE, "&Close\tAlt+F4"}};
 }
-
-}  // namespace
 
 void RegisterDialogTemplate(DialogTemplate dialogTemplate) {
     const UINT id = dialogTemplate.id;

@@ -37,6 +37,9 @@ const DialogTemplate* FindDialogTemplate(UINT id);
 // Every registered template, by id: what the Windows build compiles into dialog resources.
 const std::map<UINT, DialogTemplate>& DialogTemplates();
 
+// The entries that every system menu starts with; a program's own entries follow them.
+std::vector<MenuItem> StandardSystemMenu();
+
 // The dialog's window with one child per control, the system menu when it has one, and a
 // client area of the template's size at the dialog font's base units (6 by 13 pixels).
 std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialogTemplate);
