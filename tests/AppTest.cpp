@@ -23,10 +23,6 @@ using testing_support::TempDir;
 
 namespace {
 
-bool IsEmptyFolder(const std::filesystem::path& folder) {
-    return std::filesystem::is_empty(folder);
-}
-
 TEST(AppTest, RunsTheConverterAsItsMainWindowAndEndsWhenItCloses) {
     const struct {
         const char* what;
@@ -78,6 +74,11 @@ TEST(AppTest, TheApplicationNameIsTheProgramFileName) {
     EXPECT_STREQ(theApp.m_pszAppName, "ostrel_app_tests");
 }
 
+#if !defined(_WIN32)  // where a Linux program would keep its settings
+bool IsEmptyFolder(const std::filesystem::path& folder) {
+    return std::filesystem::is_empty(folder);
+}
+
 TEST(AppTest, NothingIsWrittenUnderHomeOrTheConfigFolder) {
     TempDir home;
     TempDir config;
@@ -103,5 +104,6 @@ TEST(AppTest, NothingIsWrittenUnderHomeOrTheConfigFolder) {
     EXPECT_TRUE(IsEmptyFolder(home.Path()));
     EXPECT_TRUE(IsEmptyFolder(config.Path()));
 }
+#endif
 
 }  // namespace

@@ -12,6 +12,7 @@
 using testing_support::CreateKml;
 using testing_support::OpenLog;
 using testing_support::ReadBytes;
+using testing_support::SystemText;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -43,6 +44,7 @@ void ExpectOneErrorBox(const Run& run, const std::string& text) {
     EXPECT_EQ(run.boxes[0].type, MB_OK | MB_ICONINFORMATION);
 }
 
+#if !defined(_WIN32)  // /dev/full, a disk that is always full, is Linux's
 TEST(ConversionFaultsTest, AFullDiskIsReportedOnceAndFailsTheRun) {
     TempDir dir;
     std::string log;
@@ -53,11 +55,14 @@ TEST(ConversionFaultsTest, AFullDiskIsReportedOnceAndFailsTheRun) {
     const HANDLE in = OpenLog(dir.File("track.log"));
     const HANDLE out = CreateKml("/dev/full");
     ASSERT_NE(out, INVALID_HANDLE_VALUE);
-    ExpectOneErrorBox(Convert(in, out), "There is not enough space on the disk.\r\n");
+    ExpectOneErrorBox(Convert(in, out), SystemText(ERROR_DISK_FULL));
     CloseHandle(in);
     CloseHandle(out);
 }
+#endif
 
+// Windows gives a folder the size 0, so its run reads nothing and cannot fail there.
+#if !defined(_WIN32)
 TEST(ConversionFaultsTest, ALogThatCannotBeReadLeavesTheKmlEmpty) {
     TempDir dir;
     std::filesystem::create_directory(dir.Path() / "folder.log");
@@ -66,18 +71,30 @@ TEST(ConversionFaultsTest, ALogThatCannotBeReadLeavesTheKmlEmpty) {
     const HANDLE in = OpenLog(dir.File("folder.log"), FILE_FLAG_BACKUP_SEMANTICS);
     ASSERT_NE(in, INVALID_HANDLE_VALUE);
     const HANDLE out = CreateKml(dir.File("out.kml"));
-    ExpectOneErrorBox(Convert(in, out), "Incorrect function.\r\n");
+    ExpectOneErrorBox(Convert(in, out), SystemText(ERROR_INVALID_FUNCTION));
     CloseHandle(in);
     CloseHandle(out);
     EXPECT_EQ(ReadBytes(dir.File("out.kml")), "");
 }
+#endif
 
 TEST(ConversionFaultsTest, AFailedSizeQueryWritesNothing) {
     TempDir dir;
     const HANDLE out = CreateKml(dir.File("out.kml"));
-    ExpectOneErrorBox(Convert(INVALID_HANDLE_VALUE, out), "The handle is invalid.\r\n");
+    ExpectOneErrorBox(Convert(INVALID_HANDLE_VALUE, out), SystemText(ERROR_INVALID_HANDLE));
     CloseHandle(out);
     EXPECT_EQ(ReadBytes(dir.File("out.kml")), "");
+}
+
+TEST(ConversionFaultsTest, ACodeWithoutATextIsStillShown) {
+    CConvertDlg dlg;
+    desktop::Headless().ClearMessageBoxes();
+    SetLastError(0x2badf00d);
+    dlg.ReportLastError();
+    const auto& boxes = desktop::Headless().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "System error 732819469, for which the system has no text.\r\n");
+    EXPECT_EQ(boxes[0].caption, "Error");
 }
 
 TEST(ConversionFaultsTest, ALogOf4GiBIsRefusedNotConvertedInPart) {
@@ -87,12 +104,13 @@ TEST(ConversionFaultsTest, ALogOf4GiBIsRefusedNotConvertedInPart) {
     std::filesystem::resize_file(big, (std::uintmax_t{1} << 32) + kTrack.size());
     const HANDLE in = OpenLog(big);
     const HANDLE out = CreateKml(dir.File("out.kml"));
-    ExpectOneErrorBox(Convert(in, out), "The file is too large: it must be smaller than 4 GB.\r\n");
+    ExpectOneErrorBox(Convert(in, out), SystemText(ERROR_FILE_TOO_LARGE));
     CloseHandle(in);
     CloseHandle(out);
     EXPECT_EQ(ReadBytes(dir.File("out.kml")), "");
 }
 
+#if !defined(_WIN32)
 TEST(ConversionFaultsTest, EachRunStartsAfresh) {
     TempDir dir;
     WriteBytes(dir.File("track.log"), kTrack);
@@ -113,5 +131,6 @@ TEST(ConversionFaultsTest, EachRunStartsAfresh) {
     EXPECT_EQ(desktop::Headless().MessageBoxes().size(), 1u);
     EXPECT_TRUE(ReadBytes(dir.File("out.kml")).ends_with("</kml>"));
 }
+#endif
 
 }  // namespace

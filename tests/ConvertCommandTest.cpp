@@ -1,7 +1,9 @@
 // The Convert command on real files: its checks, opens, bounds and messages.
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -17,6 +19,7 @@
 using testing_support::ExpectedDocument;
 using testing_support::ExpectedPosition;
 using testing_support::ReadBytes;
+using testing_support::SystemText;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -71,12 +74,10 @@ TEST_F(ConvertCommandTest, ChecksStopTheCommandWithTheirMessage) {
         {"", ".kml", {"No input file specified"}},
         {m_log, m_log, {kSamePath}},
         {m_dir.File("missing.log"), m_dir.File("missing.log"), {kSamePath}},
-        {m_dir.File("missing.log"), m_kml, {"The system cannot find the file specified.\r\n"}},
-        {m_dir.File("missing.log"), "", {"The system cannot find the file specified.\r\n"}},
+        {m_dir.File("missing.log"), m_kml, {SystemText(ERROR_FILE_NOT_FOUND)}},
+        {m_dir.File("missing.log"), "", {SystemText(ERROR_FILE_NOT_FOUND)}},
         {m_log, "", {"No output file specified"}},
-        {m_log,
-         m_dir.File("no/such/folder.kml"),
-         {"The system cannot find the path specified.\r\n"}},
+        {m_log, m_dir.File("no/such/folder.kml"), {SystemText(ERROR_PATH_NOT_FOUND)}},
     };
     for (const auto& c : cases) {
         CConvertDlg dlg;
@@ -143,17 +144,19 @@ TEST_F(ConvertCommandTest, ViewTextsAreBoundedBeforeTheRunAndGoIntoTheDocument) 
 
 TEST_F(ConvertCommandTest, AnotherPathToTheLogIsASharingViolationAndTheLogStays) {
     std::filesystem::create_directory(m_dir.Path() / "sub");
-    std::filesystem::create_symlink(m_log, m_dir.Path() / "link.log");
     std::filesystem::create_hard_link(m_log, m_dir.Path() / "hard.log");
+    std::vector<std::string> others = {"hard.log", "./track.log", "sub/../track.log"};
+    if (testing_support::MakeSymbolicLink(m_log, m_dir.File("link.log"))) {
+        others.push_back("link.log");
+    }
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(m_dir.Path());
-    for (const char* other : {"link.log", "hard.log", "./track.log", "sub/../track.log"}) {
+    for (const std::string& other : others) {
         CConvertDlg dlg;
         dlg.m_strInputFile = "track.log";
-        dlg.m_strKmlFile = other;
+        dlg.m_strKmlFile = other.c_str();
         EXPECT_EQ(Convert(dlg),
-                  std::vector<std::string>{"The process cannot access the file because it is "
-                                           "being used by another process.\r\n"})
+                  std::vector<std::string>{SystemText(ERROR_SHARING_VIOLATION)})
             << other;
         EXPECT_EQ(ReadBytes(m_log), kLog) << other;
     }
@@ -180,16 +183,18 @@ TEST_F(ConvertCommandTest, AFailedRunLeavesTheKmlEmptyAndSaysNoAllDone) {
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = m_kml.c_str();
     EXPECT_EQ(Convert(dlg),
-              std::vector<std::string>{"The file is too large: it must be smaller than 4 GB.\r\n"});
+              std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
     EXPECT_EQ(ReadBytes(m_kml), "");
     EXPECT_TRUE(NotHeldOpen(m_log));
 }
 
+// /dev/full and the resource limits are Linux's.
+#if !defined(_WIN32)
 TEST_F(ConvertCommandTest, AFullDiskSaysItOnceAndNoAllDone) {
     CConvertDlg dlg;
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = "/dev/full";
-    EXPECT_EQ(Convert(dlg), std::vector<std::string>{"There is not enough space on the disk.\r\n"});
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_DISK_FULL)});
 }
 
 // The document's last bytes reach the file only as it closes. When they cannot be written
@@ -211,7 +216,7 @@ TEST_F(ConvertCommandTest, ALostTailAtTheCloseIsShownAndIsNoSuccess) {
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
     EXPECT_EQ(boxes,
-              std::vector<std::string>{"The file is too large: it must be smaller than 4 GB.\r\n"});
+              std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
     EXPECT_TRUE(NotHeldOpen(m_kml));
 }
 
@@ -242,5 +247,6 @@ TEST_F(ConvertCommandTest, OutOfMemoryIsShownOnceAndClosesBothFiles) {
     EXPECT_EXIT(std::exit(ShowsOutOfMemoryAndClosesBoth(m_log, m_kml) ? 0 : 1),
                 ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace

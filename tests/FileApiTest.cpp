@@ -1,23 +1,30 @@
 // The file layer on real files: share modes by file identity, error codes and their texts.
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/SystemMessages.h"
 #include "tests/TestFiles.h"
+#if !defined(_WIN32)
+#include "platform/kernel/posix/ErrnoMapping.h"
+#endif
 
 using testing_support::CreateKml;
 using testing_support::OpenLog;
 using testing_support::ReadBytes;
+using testing_support::SystemText;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -25,35 +32,28 @@ namespace {
 
 constexpr DWORD kSentinel = 0xdeadbeef;
 
-std::string MessageText(DWORD code) {
-    LPSTR text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string result = length != 0 ? std::string(text, length) : std::string();
-    LocalFree(text);
-    return result;
-}
-
 TEST(FileApiTest, EveryPathToAnOpenLogIsRefusedBeforeItIsEmptied) {
     TempDir dir;
     std::filesystem::create_directory(dir.Path() / "sub");
     const std::string log = dir.File("track.log");
     WriteBytes(log, "$GPGGA,1\r\n");
-    std::filesystem::create_symlink(log, dir.Path() / "link.log");
     std::filesystem::create_hard_link(log, dir.Path() / "hard.log");
+    std::vector<std::string> others = {log, dir.File("hard.log"), dir.File("./track.log"),
+                                       dir.File("sub/../track.log")};
+    if (testing_support::MakeSymbolicLink(log, dir.File("link.log"))) {
+        others.push_back(dir.File("link.log"));
+    }
 
     const HANDLE in = OpenLog(log);
     ASSERT_NE(in, INVALID_HANDLE_VALUE);
-    for (const std::string& other : {log, dir.File("link.log"), dir.File("hard.log"),
-                                     dir.File("./track.log"), dir.File("sub/../track.log")}) {
+    for (const std::string& other : others) {
         SetLastError(kSentinel);
         EXPECT_EQ(CreateKml(other), INVALID_HANDLE_VALUE) << other;
         EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << other;
         EXPECT_EQ(ReadBytes(log), "$GPGGA,1\r\n") << other;
     }
     // Other readers are welcome; once the log is closed it may be written.
-    const HANDLE second = OpenLog(dir.File("link.log"));
+    const HANDLE second = OpenLog(dir.File("hard.log"));
     EXPECT_NE(second, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(CloseHandle(second));
     EXPECT_TRUE(CloseHandle(in));
@@ -102,22 +102,27 @@ TEST(FileApiTest, FailedOpensSetTheCodeAWindowsUserKnows) {
 }
 
 TEST(FileApiTest, EveryCodeTheLayerSetsHasATextEndingInALineBreak) {
+#if !defined(_WIN32)
     for (int e = 0; e < 140; ++e) {
         const DWORD code = kernel::Win32ErrorFromErrno(e);
-        const std::string text = MessageText(code);
+        const std::string text = SystemText(code);
         EXPECT_TRUE(text.size() > 2 && text.ends_with("\r\n")) << "errno " << e;
     }
+    // The layer's own texts are those a Windows user reads.
+    EXPECT_EQ(SystemText(ERROR_DISK_FULL), "There is not enough space on the disk.\r\n");
+#endif
     for (DWORD code : {ERROR_INVALID_FUNCTION, ERROR_SHARING_VIOLATION, ERROR_FILE_TOO_LARGE,
                        ERROR_ALREADY_EXISTS, ERROR_INVALID_HANDLE, ERROR_MR_MID_NOT_FOUND,
                        ERROR_INSUFFICIENT_BUFFER, ERROR_DISK_FULL}) {
-        EXPECT_TRUE(MessageText(code).ends_with("\r\n")) << code;
+        EXPECT_TRUE(SystemText(code).ends_with("\r\n")) << code;
     }
-    EXPECT_EQ(MessageText(ERROR_DISK_FULL), "There is not enough space on the disk.\r\n");
     SetLastError(kSentinel);
-    EXPECT_EQ(MessageText(0x2badf00d), "");
+    EXPECT_EQ(SystemText(0x2badf00d), "");
     EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
 }
 
+// A FIFO and /dev/full are Linux's.
+#if !defined(_WIN32)
 TEST(FileApiTest, ReadFileGathersShortTransfersUntilEverythingAsked) {
     TempDir dir;
     const std::string fifo = dir.File("fifo");
@@ -153,6 +158,7 @@ TEST(FileApiTest, WritesToAFullDiskFailWithDiskFull) {
     EXPECT_EQ(written, 0u);
     CloseHandle(out);
 }
+#endif
 
 TEST(FileApiTest, HandlesAreCheckedAndTheLastErrorIsPerThread) {
     DWORD n = 0;
@@ -160,10 +166,28 @@ TEST(FileApiTest, HandlesAreCheckedAndTheLastErrorIsPerThread) {
     EXPECT_EQ(GetFileSize(INVALID_HANDLE_VALUE, nullptr), INVALID_FILE_SIZE);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_FALSE(WriteFile(nullptr, "x", 1, &n, nullptr));
-    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+    // INVALID_HANDLE_VALUE is also the process's own pseudo-handle, whose close succeeds.
+    EXPECT_TRUE(CloseHandle(INVALID_HANDLE_VALUE));
+
+    // Each thread sets its own value while the other's stands. Only atomics pass between the
+    // two, as the thread library's own calls may set the value.
+    std::atomic<int> step{0};
+    std::thread other([&] {
+        while (step.load() != 1) {
+        }
+        SetLastError(ERROR_ACCESS_DENIED);
+        step.store(2);
+        while (step.load() != 3) {
+        }
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    });
     SetLastError(kSentinel);
-    std::thread([] { EXPECT_EQ(GetLastError(), ERROR_SUCCESS); }).join();
+    step.store(1);
+    while (step.load() != 2) {
+    }
     EXPECT_EQ(GetLastError(), kSentinel);
+    step.store(3);
+    other.join();
 }
 
 TEST(FileApiTest, AFileOf4GiBOrMoreHasNo32BitSize) {

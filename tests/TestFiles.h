@@ -32,4 +32,14 @@ std::string ReadBytes(const std::string& path);
 HANDLE OpenLog(const std::string& path, DWORD flags = FILE_ATTRIBUTE_READONLY);
 HANDLE CreateKml(const std::string& path);
 
+// A symbolic link at `link` to `target`; false where the system makes none (Wine does not, and
+// Windows only with a privilege), and the tests go on without it.
+bool MakeSymbolicLink(const std::string& target, const std::string& link);
+
+void SetEnvironment(const char* name, const char* value);
+
+// The system's text for an error code, as ReportLastError shows it (with its line end): the
+// layer's own on Linux, the system's on Windows.
+std::string SystemText(DWORD code);
+
 }  // namespace testing_support

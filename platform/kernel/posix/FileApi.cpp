@@ -230,6 +230,11 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
 }
 
 BOOL CloseHandle(HANDLE hObject) {
+    // As on Windows, where this value is also the process's own pseudo-handle: closing it
+    // does nothing and succeeds.
+    if (hObject == INVALID_HANDLE_VALUE) {
+        return TRUE;
+    }
     const auto file = kernel::OpenFileTable::Instance().Remove(hObject);
     if (!file) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/kernel/LayerMessages.h"
 #include "platform/kernel/WinError.h"
 
 namespace {
@@ -52,7 +53,7 @@ const char* SystemMessageText(DWORD code) {
         case ERROR_FILENAME_EXCED_RANGE:
             return "The filename or extension is too long.";
         case ERROR_FILE_TOO_LARGE:
-            return "The file is too large: it must be smaller than 4 GB.";
+            return kernel::kFileTooLargeText;
         case ERROR_MR_MID_NOT_FOUND:
             return "The system cannot find message text for message number 0x%1 in the message "
                    "file for %2.";

@@ -78,6 +78,10 @@ std::uint32_t SystemMessage(std::uint32_t flags, const void* source, std::uint32
     return ::FormatMessageA(flags, source, messageId, languageId, buffer, size, arguments);
 }
 
+void* LocalAlloc(std::size_t size) {
+    return ::LocalAlloc(LMEM_FIXED, size);
+}
+
 void* LocalFree(void* memory) {
     return ::LocalFree(memory);
 }

@@ -4,6 +4,7 @@
 // error codes), so the layer's functions reach the system through these.
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 namespace kernel::win32 {
@@ -25,6 +26,7 @@ void SetLastError(std::uint32_t code);
 std::uint32_t SystemMessage(std::uint32_t flags, const void* source, std::uint32_t messageId,
                             std::uint32_t languageId, char* buffer, std::uint32_t size,
                             va_list* arguments);
+void* LocalAlloc(std::size_t size);
 void* LocalFree(void* memory);
 
 std::uint32_t ModuleFileName(void* module, char* buffer, std::uint32_t size);
