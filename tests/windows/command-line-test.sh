@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# ostrel-convert.exe under Wine against the Linux build's ostrel-convert: the same documents,
+# byte for byte, the same messages and the same exit codes, for every fixture and option.
+# Messages that carry a system text compare up to that text, which is the system's own.
+#   command-line-test.sh WINE_RUN OSTREL_CONVERT_EXE LINUX_OSTREL_CONVERT FIXTURE...
+set -uo pipefail
+wine_run=$1 exe=$2 linux=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/linux" "$work/windows"
+for fixture in "$@"; do
+    cp "$fixture" "$work/linux/"
+    cp "$fixture" "$work/windows/"
+done
+# Logs of our own beside the fixtures: another talker, a damaged checksum, a name beyond ASCII.
+for side in linux windows; do
+    printf '$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59\r\n' \
+        >"$work/$side/gn.log"
+    printf '$GPGGA,1,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n$GPGGA,2,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n' \
+        >"$work/$side/damaged.log"
+    cp "$work/$side/gn.log" "$work/$side/Fahrt-über-Zürich.log"
+done
+
+failed=0
+# Runs one side in its folder: exit code, standard output and standard error (CR LF read as LF)
+# into files named after the case.
+run() {
+    local side=$1 name=$2
+    shift 2
+    local program=("$linux")
+    [ "$side" = windows ] && program=("$wine_run" "$exe")
+    (cd "$work/$side" && "${program[@]}" "$@" <"${stdin:-/dev/null}" >"../$side-$name.out" \
+        2>"../$side-$name.err"; echo $? >"../$side-$name.code")
+    sed -i 's/\r$//' "$work/$side-$name.err"
+}
+
+# compare NAME [--system-text] [--text-output] ARGS...: both sides run ARGS; every document
+# they wrote, their outputs and exit codes must be equal. A text on standard output (not a
+# document) has Windows' line ends on Windows.
+compare() {
+    local name=$1 systemText=0 textOutput=0
+    shift
+    if [ "$1" = --system-text ]; then systemText=1; shift; fi
+    if [ "$1" = --text-output ]; then textOutput=1; shift; fi
+    rm -f "$work"/linux/*.kml "$work"/windows/*.kml
+    run linux "$name" "$@"
+    run windows "$name" "$@"
+    [ $textOutput = 1 ] && sed -i 's/\r$//' "$work/windows-$name.out"
+    local problems=()
+    cmp -s "$work/linux-$name.code" "$work/windows-$name.code" ||
+        problems+=("exit $(cat "$work/linux-$name.code") on Linux, $(cat "$work/windows-$name.code") on Windows")
+    cmp -s "$work/linux-$name.out" "$work/windows-$name.out" || problems+=("standard output differs")
+    if [ $systemText = 1 ]; then
+        # "ostrel-convert: LOG: " and then the system's text.
+        diff <(sed 's/^\(ostrel-convert: [^:]*: \).*/\1/' "$work/linux-$name.err") \
+             <(sed 's/^\(ostrel-convert: [^:]*: \).*/\1/' "$work/windows-$name.err") >/dev/null ||
+            problems+=("messages differ")
+    else
+        cmp -s "$work/linux-$name.err" "$work/windows-$name.err" || problems+=("messages differ")
+    fi
+    local kml
+    for kml in "$work"/linux/*.kml; do
+        [ -e "$kml" ] || continue
+        cmp -s "$kml" "$work/windows/${kml##*/}" || problems+=("${kml##*/} differs")
+    done
+    for kml in "$work"/windows/*.kml; do
+        [ -e "$kml" ] || continue
+        [ -e "$work/linux/${kml##*/}" ] || problems+=("${kml##*/} written only on Windows")
+    done
+    if [ ${#problems[@]} -eq 0 ]; then
+        echo "ok   $name"
+    else
+        echo "FAIL $name: ${problems[*]}"
+        diff "$work/linux-$name.err" "$work/windows-$name.err" | sed 's/^/     /'
+        failed=1
+    fi
+}
+
+for fixture in "$@"; do
+    log=${fixture##*/}
+    compare "$log" -v "$log"
+done
+compare view-options -v --range 5000 --tilt 45 --heading 90 -o view.kml harbour-walk.log
+compare view-bounds -v --range 99999999 --tilt 99 --heading 999 -o bounds.kml harbour-walk.log
+compare batch -v one-gga.log three-kinds-crlf.log three-kinds-cr.log
+compare other-talker gn.log
+compare talker-gn -v --talker GN gn.log
+compare talker-any -v --talker any -o any.kml gn.log
+compare talker-refused --talker PX gn.log
+compare checksums --verify-checksums damaged.log
+compare checksums-quiet -q --verify-checksums damaged.log
+compare beyond-ascii -v Fahrt-über-Zürich.log
+compare same-path -o harbour-walk.log harbour-walk.log
+compare usage --tilt
+compare help --text-output --help
+compare missing-log --system-text missing.log
+compare missing-folder --system-text -o no/such/folder.kml harbour-walk.log
+compare to-standard-output -o - harbour-walk.log
+stdin=$work/linux/harbour-walk.log compare from-standard-input -v - -o stdin.kml
+stdin=$work/linux/harbour-walk.log compare pipeline -o - -
+
+exit $failed

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The real ostrel.exe under Wine on a real X server (Xvfb), driven by the keyboard through
+# xdotool through a whole conversion: type the log's path, change range and tilt, convert,
+# answer "All done!", open the About box from the system menu, close. The document is compared
+# with the Linux build's for the same log and view.
+#   dialog-test.sh WINE_RUN OSTREL_EXE LINUX_OSTREL_CONVERT LOG
+set -uo pipefail
+wine_run=$1 exe=$2 linux=$3 log=$4
+
+work=$(mktemp -d)
+xvfb_pid="" pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/windows" "$work/linux"
+cp "$log" "$work/windows/track.log"
+cp "$log" "$work/linux/track.log"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$work/display")"
+
+failed=0
+check() {
+    if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi
+}
+# The visible windows of a title, less the dialog's (xdotool matches titles without regard to
+# letter case, and the message boxes are captioned "ostrel").
+titled() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${dialog:-none}"
+}
+# wait_for TITLE: such a window, within thirty seconds (Wine starts slowly).
+wait_for() {
+    for _ in $(seq 300); do
+        local found
+        found=$(titled "$1" | head -n 1)
+        if [ -n "$found" ]; then
+            echo "$found"
+            sleep 0.3  # until it has the focus
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+gone() {
+    for _ in $(seq 100); do
+        [ -z "$(titled "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
+
+(cd "$work/windows" && exec "$wine_run" "$exe") &
+pid=$!
+dialog=$(wait_for Ostrel) || { echo "FAIL the dialog never opened"; exit 1; }
+echo "ok   the dialog opened"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+sleep 0.5
+
+# Tab stops in template order: OK, Cancel, input .../, Input file, KML file, KML .../,
+# Convert to KML, Range, Tilt, Heading. The focus starts on OK.
+keys Tab Tab Tab
+type_text 'track.log'
+# The dialog manager selects an edit's text as Tab enters it: typing replaces it.
+keys Tab Tab Tab Tab
+type_text '5000'
+keys Tab
+type_text '4x5'   # the number field refuses the letter
+keys shift+Tab shift+Tab space
+box=$(wait_for ostrel) && keys Return
+check '"All done!" came and was answered' test -n "$box"
+check 'the box closed' gone ostrel
+
+(cd "$work/linux" && "$linux" --range 5000 --tilt 45 track.log)
+check 'the document is the Linux build'"'"'s, byte for byte' \
+    cmp "$work/windows/track.log.kml" "$work/linux/track.log.kml"
+
+# The system menu by Alt+Space; "About Ostrel..." is its last entry (Wine's own "About Wine"
+# has the same access key).
+keys alt+space
+keys Up Return
+about=$(wait_for 'About Ostrel')
+check 'the About box opened from the system menu' test -n "$about"
+keys Return
+check 'Enter closed the About box' gone 'About Ostrel'
+
+keys Escape
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+check 'Escape closed the dialog and ended the program' bash -c "! kill -0 $pid 2>/dev/null"
+wait "$pid"
+check 'the program ended with exit code 0' test $? -eq 0
+pid=""
+exit $failed
