@@ -3,9 +3,11 @@
 # xdotool through a whole conversion: type the log's path, change range and tilt, convert,
 # answer "All done!", open the About box from the system menu, close. The document is compared
 # with the Linux build's for the same log and view.
-#   dialog-test.sh WINE_RUN OSTREL_EXE LINUX_OSTREL_CONVERT LOG
+#   dialog-test.sh WINE_RUN WINEPREFIX OSTREL_EXE LINUX_OSTREL_CONVERT LOG
 set -uo pipefail
-wine_run=$1 exe=$2 linux=$3 log=$4
+wine_run=$1 exe=$3 linux=$4 log=$5
+# A prefix whose Wine desktop is on this X server (the console tests' has none).
+export OSTREL_WINEPREFIX=$2
 
 work=$(mktemp -d)
 xvfb_pid="" pid=""
