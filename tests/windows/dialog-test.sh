@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real ostrel.exe under Wine on a real X server (Xvfb), driven by the keyboard through
 # xdotool through a whole conversion: type the log's path, change range and tilt, convert,
-# answer "All done!", open the About box from the system menu, close. The document is compared
+# answer "All done!"; then pick the log with the browse button and convert again; open the About
+# box from the system menu, close. The document is compared
 # with the Linux build's for the same log and view.
 #   dialog-test.sh WINE_RUN WINEPREFIX OSTREL_EXE LINUX_OSTREL_CONVERT LOG
 set -uo pipefail
@@ -87,6 +88,23 @@ check 'the box closed' gone ostrel
 (cd "$work/linux" && "$linux" --range 5000 --tilt 45 track.log)
 check 'the document is the Linux build'"'"'s, byte for byte' \
     cmp "$work/windows/track.log.kml" "$work/linux/track.log.kml"
+
+# The input browse button opens the system's file dialog; the file picked there is the log,
+# under its full path, and the KML path follows it.
+rm "$work/windows/track.log.kml"
+keys shift+Tab shift+Tab shift+Tab shift+Tab space
+open=$(wait_for Open)
+check 'the input browse button opened the file dialog' test -n "$open"
+type_text 'track.log'
+keys Return
+check 'the file dialog closed' gone Open
+keys Tab Tab Tab Tab space
+box=$(wait_for ostrel) && keys Return
+check 'the picked log converted' test -n "$box"
+check 'into its full path with ".kml"' test -f "$work/windows/track.log.kml"
+name() { sed 's#<name>Source file : .*</name>#<name>Source file : LOG</name>#' "$1"; }
+check 'the same document but for the name of the log' \
+    cmp <(name "$work/windows/track.log.kml") <(name "$work/linux/track.log.kml")
 
 # The system menu by Alt+Space; "About Ostrel..." is its last entry (Wine's own "About Wine"
 # has the same access key).
