@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const cli::Options& options = *parsed.options;
-    cli::ProgressLine progress(!options.quiet && ErrorIsATerminal(),
-                               options.logs.size() > 1);
+    cli::ProgressLine progress(!options.quiet && ErrorIsATerminal(), options.logs.size() > 1);
     bool allConverted = true;
     for (const std::string& log : options.logs) {
         allConverted = ConvertOne(options, log, progress) && allConverted;

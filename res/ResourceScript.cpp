@@ -65,7 +65,8 @@ void WriteDialog(std::ostream& out, const mfc::DialogTemplate& t) {
     for (const mfc::ControlTemplate& c : t.controls) {
         const RECT& cr = c.rect;
         // A static icon names its icon resource where other controls have their text.
-        const std::string text = c.iconResource != 0 ? std::to_string(c.iconResource) : Quoted(c.text);
+        const std::string text =
+            c.iconResource != 0 ? std::to_string(c.iconResource) : Quoted(c.text);
         out << "    CONTROL " << text << ", " << c.id << ", " << ClassName(c.kind) << ", "
             << Hex(c.style) << ", " << cr.left << ", " << cr.top << ", " << cr.right - cr.left
             << ", " << cr.bottom - cr.top << "\n";
@@ -86,8 +87,8 @@ void WriteVersion(std::ostream& out, const std::string& program) {
         << "PRODUCTVERSION " << VersionText(version::kProductVersion, ",") << "\n"
         << "FILEFLAGSMASK 0x3F\n"
         << "FILEFLAGS " << (version::kDebugBuild ? "0x1" : "0x0") << "\n"  // VS_FF_DEBUG
-        << "FILEOS 0x4\n"                                                 // VOS__WINDOWS32
-        << "FILETYPE 0x1\n"                                               // VFT_APP
+        << "FILEOS 0x4\n"                                                  // VOS__WINDOWS32
+        << "FILETYPE 0x1\n"                                                // VFT_APP
         << "FILESUBTYPE 0x0\n"
         << "BEGIN\n"
         << "    BLOCK \"StringFileInfo\"\n    BEGIN\n"

@@ -155,8 +155,7 @@ TEST_F(ConvertCommandTest, AnotherPathToTheLogIsASharingViolationAndTheLogStays)
         CConvertDlg dlg;
         dlg.m_strInputFile = "track.log";
         dlg.m_strKmlFile = other.c_str();
-        EXPECT_EQ(Convert(dlg),
-                  std::vector<std::string>{SystemText(ERROR_SHARING_VIOLATION)})
+        EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_SHARING_VIOLATION)})
             << other;
         EXPECT_EQ(ReadBytes(m_log), kLog) << other;
     }
@@ -182,8 +181,7 @@ TEST_F(ConvertCommandTest, AFailedRunLeavesTheKmlEmptyAndSaysNoAllDone) {
     CConvertDlg dlg;
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = m_kml.c_str();
-    EXPECT_EQ(Convert(dlg),
-              std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
     EXPECT_EQ(ReadBytes(m_kml), "");
     EXPECT_TRUE(NotHeldOpen(m_log));
 }
@@ -215,8 +213,7 @@ TEST_F(ConvertCommandTest, ALostTailAtTheCloseIsShownAndIsNoSuccess) {
     const std::vector<std::string> boxes = Convert(dlg);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
-    EXPECT_EQ(boxes,
-              std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
+    EXPECT_EQ(boxes, std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
     EXPECT_TRUE(NotHeldOpen(m_kml));
 }
 

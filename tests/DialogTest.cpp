@@ -126,7 +126,8 @@ TEST_F(DialogTest, ViewFieldsHoldTheCanonicalIntegerAsTheUserTypes) {
 // A handler's own UpdateData changes its field again; the change must reach no handler. Each
 // handler run writes one trace line, so the lines count the runs.
 TEST_F(DialogTest, AChangeHandlerIsNotReenteredByItsOwnUpdate) {
-    testing_support::SetEnvironment("OSTREL_TRACE", "1");  // read once, at the first trace line of this process
+    // Read once, at the first trace line of this process.
+    testing_support::SetEnvironment("OSTREL_TRACE", "1");
     ::testing::internal::CaptureStderr();
     RunModal(m_dlg, [&](Window& w) { TypeInto(w, IDC_TILT, "05"); });
     const std::string trace = ::testing::internal::GetCapturedStderr();

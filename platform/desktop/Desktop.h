@@ -56,7 +56,9 @@ public:
     // Made once, before the first window.
     virtual void InitCommonControls() {}
     // SM_CXICON and SM_CYICON: the size of a big icon; 0 for what the desktop does not know.
-    virtual int SystemMetric(int index) { return index == SM_CXICON || index == SM_CYICON ? 32 : 0; }
+    virtual int SystemMetric(int index) {
+        return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
+    }
     // One trace line for a debugger; by default to standard error when OSTREL_TRACE is set.
     virtual void DebugOutput(const char* text);
 };

@@ -4,9 +4,9 @@
 #include "platform/desktop/win32/User32.h"
 
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <windows.h>
 
 #include <vector>
 

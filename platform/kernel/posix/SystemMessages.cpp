@@ -70,9 +70,8 @@ const char* SystemMessageText(DWORD code) {
 
 DWORD FormatMessageA(DWORD dwFlags, LPCVOID /*lpSource*/, DWORD dwMessageId, DWORD /*dwLanguageId*/,
                      LPSTR lpBuffer, DWORD nSize, va_list* /*Arguments*/) {
-    const char* text = (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) != 0
-                           ? SystemMessageText(dwMessageId)
-                           : nullptr;
+    const char* text =
+        (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) != 0 ? SystemMessageText(dwMessageId) : nullptr;
     if (text == nullptr || lpBuffer == nullptr) {
         SetLastError(text == nullptr ? ERROR_MR_MID_NOT_FOUND : ERROR_INVALID_PARAMETER);
         return 0;

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/WinError.h"
+#include "platform/kernel/posix/ErrnoMapping.h"
 
 namespace kernel {
 

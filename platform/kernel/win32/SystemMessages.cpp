@@ -14,7 +14,8 @@ DWORD LayerText(const char* text, DWORD dwFlags, LPSTR lpBuffer, DWORD nSize) {
     const std::size_t length = std::strlen(text) + 2;
     char* out = lpBuffer;
     if ((dwFlags & FORMAT_MESSAGE_ALLOCATE_BUFFER) != 0) {
-        out = static_cast<char*>(kernel::win32::LocalAlloc(length + 1 > nSize ? length + 1 : nSize));
+        out =
+            static_cast<char*>(kernel::win32::LocalAlloc(length + 1 > nSize ? length + 1 : nSize));
         if (out == nullptr) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return 0;
