@@ -1,5 +1,6 @@
 #pragma once
-// Win32 file handles over POSIX file descriptors.
+// Win32 file handles: our own over POSIX file descriptors on Linux (posix/), the system's on
+// Windows (win32/). What the notes below promise holds on both.
 
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/WinTypes.h"
@@ -33,8 +34,8 @@ inline constexpr DWORD STD_ERROR_HANDLE = static_cast<DWORD>(-12);
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1));
 inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 
-// Share modes hold between the handles of this process, compared by device and inode, so a
-// second path to an open file (a link, "./", another letter case) meets the same checks.
+// Share modes hold between the handles of this process (on Linux compared by device and inode),
+// so a second path to an open file (a link, "./", another letter case) meets the same checks.
 // A directory opens only with FILE_FLAG_BACKUP_SEMANTICS, as on Windows.
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
