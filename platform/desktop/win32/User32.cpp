@@ -4,9 +4,10 @@
 #include "platform/desktop/win32/User32.h"
 
 #define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After <windows.h>, which they build on.
 #include <commctrl.h>
 #include <commdlg.h>
-#include <windows.h>
 
 #include <vector>
 
