@@ -7,8 +7,9 @@
 #   dialog-test.sh WINE_RUN WINEPREFIX OSTREL_EXE LINUX_OSTREL_CONVERT LOG
 set -uo pipefail
 wine_run=$1 exe=$3 linux=$4 log=$5
-# A prefix whose Wine desktop is on this X server (the console tests' has none).
-export OSTREL_WINEPREFIX=$2
+# A prefix whose Wine desktop is on this X server (the console tests' has none), and the
+# program's trace lines (OutputDebugStringA) on its standard error.
+export OSTREL_WINEPREFIX=$2 OSTREL_WINEDEBUG=-all,+debugstr
 
 work=$(mktemp -d)
 xvfb_pid="" pid=""
@@ -64,7 +65,7 @@ gone() {
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
 
-(cd "$work/windows" && exec "$wine_run" "$exe") &
+(cd "$work/windows" && exec "$wine_run" "$exe" 2>"$work/trace") &
 pid=$!
 dialog=$(wait_for Ostrel) || { echo "FAIL the dialog never opened"; exit 1; }
 echo "ok   the dialog opened"
@@ -74,7 +75,8 @@ sleep 0.5
 # Tab stops in template order: OK, Cancel, input .../, Input file, KML file, KML .../,
 # Convert to KML, Range, Tilt, Heading. The focus starts on OK.
 keys Tab Tab Tab
-type_text 'track.log'
+typed_log=track.log
+type_text "$typed_log"
 # The dialog manager selects an edit's text as Tab enters it: typing replaces it.
 keys Tab Tab Tab Tab
 type_text '5000'
@@ -124,4 +126,14 @@ check 'Escape closed the dialog and ended the program' bash -c "! kill -0 $pid 2
 wait "$pid"
 check 'the program ended with exit code 0' test $? -eq 0
 pid=""
+
+# One trace line for each change the user made, and none for a handler's own write-back: the
+# KML path that follows the input path, the canonical numbers.
+expected=()
+for ((i = 1; i <= ${#typed_log}; i++)); do expected+=("InputFileText: ${typed_log:0:i}"); done
+expected+=("RangeText: 5" "RangeText: 50" "RangeText: 500" "RangeText: 5000")
+expected+=("TiltText: 4" "TiltText: 45")
+check 'each change of the user wrote one trace line, and no write-back one' \
+    diff <(printf '%s\n' "${expected[@]}") \
+         <(sed -n 's/.*OutputDebugStringA ".* : atlTraceGeneral - \(.*\)\\n"$/\1/p' "$work/trace")
 exit $failed
