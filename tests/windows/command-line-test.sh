@@ -24,14 +24,22 @@ done
 
 failed=0
 # Runs one side in its folder: exit code, standard output and standard error (CR LF read as LF)
-# into files named after the case.
+# into files named after the case. $stdin names a file of the side's folder for standard input;
+# $append_stdout one that standard output is appended to.
 run() {
     local side=$1 name=$2
     shift 2
     local program=("$linux")
     [ "$side" = windows ] && program=("$wine_run" "$exe")
-    (cd "$work/$side" && "${program[@]}" "$@" <"${stdin:-/dev/null}" >"../$side-$name.out" \
-        2>"../$side-$name.err"; echo $? >"../$side-$name.code")
+    local out="../$side-$name.out"
+    (cd "$work/$side" &&
+        if [ -n "${append_stdout:-}" ]; then
+            "${program[@]}" "$@" <"${stdin:-/dev/null}" >>"$append_stdout" 2>"../$side-$name.err"
+        else
+            "${program[@]}" "$@" <"${stdin:-/dev/null}" >"$out" 2>"../$side-$name.err"
+        fi
+        echo $? >"../$side-$name.code")
+    touch "$work/$side-$name.out"
     sed -i 's/\r$//' "$work/$side-$name.err"
 }
 
@@ -97,7 +105,21 @@ compare help --text-output --help
 compare missing-log --system-text missing.log
 compare missing-folder --system-text -o no/such/folder.kml harbour-walk.log
 compare to-standard-output -o - harbour-walk.log
-stdin=$work/linux/harbour-walk.log compare from-standard-input -v - -o stdin.kml
-stdin=$work/linux/harbour-walk.log compare pipeline -o - -
+stdin=harbour-walk.log compare from-standard-input -v - -o stdin.kml
+stdin=harbour-walk.log compare pipeline -o - -
+
+# A standard stream redirected onto the log takes part in the share modes: the log stays whole.
+# (A program that Wine starts from a Unix shell gets streams of no share mode at all.)
+for side in linux windows; do cp "$work/$side/harbour-walk.log" "$work/$side/own.log"; done
+stdin=own.log compare log-is-standard-input --system-text -o own.log -
+append_stdout=own.log compare log-is-standard-output --system-text -o - own.log
+for side in linux windows; do
+    if cmp -s "$work/$side/own.log" "$work/$side/harbour-walk.log"; then
+        echo "ok   the log stayed whole on $side"
+    else
+        echo "FAIL the log was changed on $side"
+        failed=1
+    fi
+done
 
 exit $failed

@@ -1,16 +1,82 @@
 // The file calls over the real kernel32 ones. Windows gives share modes, error codes and
 // message texts itself; this layer adds only what the program relies on beyond them: no size
-// cut to 32 bits, full transfers, and standard handles that a close leaves open.
+// cut to 32 bits, full transfers, and standard handles that a close leaves open and that take
+// part in share modes.
 
 #include "platform/kernel/FileApi.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "platform/kernel/win32/Kernel32.h"
+
+namespace {
+
+// The files that this process holds open, with what each is open for. Windows checks share
+// modes between handles it opened by name, and a shell of Windows opens a redirected file with
+// share modes too; but a standard stream that Wine takes over from a Unix shell has none. So
+// the layer checks a standard stream on a file against the files opened by name, both ways,
+// as the POSIX layer does.
+struct OpenedFile {
+    HANDLE handle;
+    kernel::win32::FileIdentity identity;
+    DWORD access;
+    DWORD shareMode;
+    bool standardStream;
+};
+
+std::mutex openedLock;
+std::vector<OpenedFile> opened;
+
+constexpr DWORD kStreamShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// True when `share` leaves room for a handle open for `access`.
+bool ShareAdmits(DWORD share, DWORD access) {
+    return ((access & GENERIC_READ) == 0 || (share & FILE_SHARE_READ) != 0) &&
+           ((access & GENERIC_WRITE) == 0 || (share & FILE_SHARE_WRITE) != 0);
+}
+
+// Whether a new handle (a stream or not) on the file of `identity` is compatible with every
+// handle of the other kind that this process holds on it.
+bool SharingAllows(const kernel::win32::FileIdentity& identity, DWORD access, DWORD shareMode,
+                   bool standardStream) {
+    return std::none_of(opened.begin(), opened.end(), [&](const OpenedFile& file) {
+        return file.standardStream != standardStream && file.identity.SameFileAs(identity) &&
+               !(ShareAdmits(file.shareMode, access) && ShareAdmits(shareMode, file.access));
+    });
+}
+
+HANDLE FailWithSharingViolation(HANDLE opened) {
+    if (opened != INVALID_HANDLE_VALUE) {
+        kernel::win32::CloseHandle(opened);
+    }
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
                    DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
-    return kernel::win32::OpenByName(lpFileName, dwDesiredAccess, dwShareMode,
-                                     dwCreationDisposition, dwFlagsAndAttributes);
+    const std::lock_guard lock(openedLock);
+    // Checked before the open, which may empty the file.
+    kernel::win32::FileIdentity identity;
+    if (lpFileName != nullptr && kernel::win32::IdentityOf(lpFileName, identity) &&
+        !SharingAllows(identity, dwDesiredAccess, dwShareMode, false)) {
+        return FailWithSharingViolation(INVALID_HANDLE_VALUE);
+    }
+    const HANDLE handle = kernel::win32::OpenByName(lpFileName, dwDesiredAccess, dwShareMode,
+                                                    dwCreationDisposition, dwFlagsAndAttributes);
+    if (handle != INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();  // ERROR_ALREADY_EXISTS stays the caller's
+        if (kernel::win32::IdentityOf(handle, identity)) {
+            opened.push_back({handle, identity, dwDesiredAccess, dwShareMode, false});
+        }
+        SetLastError(error);
+    }
+    return handle;
 }
 
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
@@ -85,6 +151,10 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
 }
 
 BOOL CloseHandle(HANDLE hObject) {
+    {
+        const std::lock_guard lock(openedLock);
+        std::erase_if(opened, [&](const OpenedFile& file) { return file.handle == hObject; });
+    }
     return kernel::win32::CloseHandle(hObject) ? TRUE : FALSE;
 }
 
@@ -98,5 +168,19 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    return kernel::win32::DuplicateStdHandle(nStdHandle);
+    const std::lock_guard lock(openedLock);
+    const HANDLE handle = kernel::win32::DuplicateStdHandle(nStdHandle);
+    const DWORD access = nStdHandle == STD_INPUT_HANDLE ? GENERIC_READ : GENERIC_WRITE;
+    kernel::win32::FileIdentity identity;
+    if (handle != INVALID_HANDLE_VALUE && kernel::win32::GetFileType(handle) == FILE_TYPE_DISK &&
+        kernel::win32::IdentityOf(handle, identity)) {
+        if (!SharingAllows(identity, access, kStreamShareMode, true)) {
+            return FailWithSharingViolation(handle);
+        }
+        opened.push_back({handle, identity, access, kStreamShareMode, true});
+    }
+    if (handle != INVALID_HANDLE_VALUE) {
+        SetLastError(NO_ERROR);
+    }
+    return handle;
 }

@@ -5,6 +5,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <cstring>
+
 namespace kernel::win32 {
 
 void* OpenByName(const char* path, std::uint32_t access, std::uint32_t shareMode,
@@ -62,6 +64,41 @@ void* DuplicateStdHandle(std::uint32_t which) {
         return INVALID_HANDLE_VALUE;
     }
     return copy;
+}
+
+bool IdentityOf(void* file, FileIdentity& identity) {
+    // The 128-bit file id (Windows 8 on); Wine gives it for streams that it took over from a
+    // Unix shell too, where GetFileInformationByHandle fails.
+    FILE_ID_INFO id{};
+    if (::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
+        identity.volume = id.VolumeSerialNumber;
+        std::memcpy(&identity.indexLow, id.FileId.Identifier, 8);
+        std::memcpy(&identity.indexHigh, id.FileId.Identifier + 8, 8);
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file, &information)) {
+        return false;
+    }
+    identity.volume = information.dwVolumeSerialNumber;
+    identity.indexLow =
+        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    identity.indexHigh = 0;
+    return true;
+}
+
+bool IdentityOf(const char* path, FileIdentity& identity) {
+    const DWORD error = ::GetLastError();
+    const HANDLE file =
+        ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    bool found = false;
+    if (file != INVALID_HANDLE_VALUE) {
+        found = IdentityOf(file, identity);
+        ::CloseHandle(file);
+    }
+    ::SetLastError(error);  // a look that leaves no trace
+    return found;
 }
 
 std::uint32_t GetLastError() {

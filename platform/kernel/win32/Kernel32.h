@@ -20,6 +20,23 @@ std::uint32_t GetFileType(void* file);
 // A new handle on the standard stream, or INVALID_HANDLE_VALUE with the last error set.
 void* DuplicateStdHandle(std::uint32_t which);
 
+// What names one file whatever the path to it: its volume and its index there.
+struct FileIdentity {
+    std::uint64_t volume = 0;  // 0: not known (Wine gives none for a stream of a Unix shell)
+    std::uint64_t indexLow = 0;
+    std::uint64_t indexHigh = 0;
+    // The same index on the same volume, or on one of them not known: a stream of unknown
+    // volume is taken for the file of its index, so as to refuse rather than overwrite.
+    bool SameFileAs(const FileIdentity& other) const {
+        return indexLow == other.indexLow && indexHigh == other.indexHigh &&
+               (volume == other.volume || volume == 0 || other.volume == 0);
+    }
+};
+bool IdentityOf(void* file, FileIdentity& identity);
+// The identity of the file at `path`, found without opening it for reading or writing (so
+// without meeting any share mode); false when there is no such file.
+bool IdentityOf(const char* path, FileIdentity& identity);
+
 std::uint32_t GetLastError();
 void SetLastError(std::uint32_t code);
 
