@@ -2,11 +2,11 @@
 # The real ostrel.exe under Wine on a real X server (Xvfb), driven by the keyboard through
 # xdotool through a whole conversion: type the log's path, change range and tilt, convert,
 # answer "All done!"; then pick the log with the browse button and convert again; open the About
-# box from the system menu, close. The document is compared
+# box from the system menu; convert a long log with the busy cursor showing; close. The document is compared
 # with the Linux build's for the same log and view.
-#   dialog-test.sh WINE_RUN WINEPREFIX OSTREL_EXE LINUX_OSTREL_CONVERT LOG
+#   dialog-test.sh WINE_RUN WINEPREFIX OSTREL_EXE LINUX_OSTREL_CONVERT CURSOR_PROBE LOG
 set -uo pipefail
-wine_run=$1 exe=$3 linux=$4 log=$5
+wine_run=$1 exe=$3 linux=$4 probe=$5 log=$6
 # A prefix whose Wine desktop is on this X server (the console tests' has none), and the
 # program's trace lines (OutputDebugStringA) on its standard error.
 export OSTREL_WINEPREFIX=$2 OSTREL_WINEDEBUG=-all,+debugstr
@@ -117,6 +117,31 @@ check 'the About box opened from the system menu' test -n "$about"
 keys Return
 check 'Enter closed the About box' gone 'About Ostrel'
 
+# The busy cursor while a long log converts (a sparse log of 1 GiB of zeros takes seconds),
+# read back from the X server, and the ordinary cursor again when "All done!" shows. The focus
+# is back on the Convert button.
+truncate -s 1G "$work/windows/zeros.log"
+keys shift+Tab shift+Tab shift+Tab
+typed_long=zeros.log
+type_text "$typed_long"
+keys Tab Tab Tab
+xdotool mousemove --window "$dialog" 300 120
+sleep 0.3
+idle=$("$probe")
+busy=""
+xdotool key space
+for _ in $(seq 600); do
+    [ "$("$probe")" != "$idle" ] && busy=yes
+    [ -n "$(titled ostrel)" ] && break
+    sleep 0.02
+done
+box=$(wait_for ostrel)
+check 'the long log converted' test -n "$box"
+check 'the busy cursor showed while it did' test -n "$busy"
+check 'the ordinary cursor is back under "All done!"' test "$("$probe")" = "$idle"
+keys Return
+rm -f "$work/windows/zeros.log" "$work/windows/zeros.log.kml"
+
 keys Escape
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
@@ -133,6 +158,7 @@ expected=()
 for ((i = 1; i <= ${#typed_log}; i++)); do expected+=("InputFileText: ${typed_log:0:i}"); done
 expected+=("RangeText: 5" "RangeText: 50" "RangeText: 500" "RangeText: 5000")
 expected+=("TiltText: 4" "TiltText: 45")
+for ((i = 1; i <= ${#typed_long}; i++)); do expected+=("InputFileText: ${typed_long:0:i}"); done
 check 'each change of the user wrote one trace line, and no write-back one' \
     diff <(printf '%s\n' "${expected[@]}") \
          <(sed -n 's/.*OutputDebugStringA ".* : atlTraceGeneral - \(.*\)\\n"$/\1/p' "$work/trace")
