@@ -47,9 +47,9 @@ bool SharingAllows(const kernel::win32::FileIdentity& identity, DWORD access, DW
     });
 }
 
-HANDLE FailWithSharingViolation(HANDLE opened) {
-    if (opened != INVALID_HANDLE_VALUE) {
-        kernel::win32::CloseHandle(opened);
+HANDLE FailWithSharingViolation(HANDLE handle) {
+    if (handle != INVALID_HANDLE_VALUE) {
+        kernel::win32::CloseHandle(handle);
     }
     SetLastError(ERROR_SHARING_VIOLATION);
     return INVALID_HANDLE_VALUE;
