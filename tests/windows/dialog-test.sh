@@ -103,7 +103,8 @@ check 'the file dialog closed' gone Open
 keys Tab Tab Tab Tab space
 box=$(wait_for ostrel) && keys Return
 check 'the picked log converted' test -n "$box"
-check 'into its full path with ".kml"' test -f "$work/windows/track.log.kml"
+check 'into its full path with ".kml"' grep -q '<name>Source file : [A-Z]:\\.*\\track\.log</name>' \
+    "$work/windows/track.log.kml"
 name() { sed 's#<name>Source file : .*</name>#<name>Source file : LOG</name>#' "$1"; }
 check 'the same document but for the name of the log' \
     cmp <(name "$work/windows/track.log.kml") <(name "$work/linux/track.log.kml")
