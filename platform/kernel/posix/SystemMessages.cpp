@@ -1,9 +1,9 @@
 #include "platform/kernel/SystemMessages.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/kernel/LayerMessages.h"
+#include "platform/kernel/MessageText.h"
 #include "platform/kernel/WinError.h"
 
 namespace {
@@ -76,22 +76,8 @@ DWORD FormatMessageA(DWORD dwFlags, LPCVOID /*lpSource*/, DWORD dwMessageId, DWO
         SetLastError(text == nullptr ? ERROR_MR_MID_NOT_FOUND : ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const std::size_t length = std::strlen(text) + 2;  // with its CR LF
-    char* out = lpBuffer;
-    if ((dwFlags & FORMAT_MESSAGE_ALLOCATE_BUFFER) != 0) {
-        out = static_cast<char*>(std::malloc(length + 1 > nSize ? length + 1 : nSize));
-        if (out == nullptr) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return 0;
-        }
-        *reinterpret_cast<LPSTR*>(lpBuffer) = out;
-    } else if (length + 1 > nSize) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(out, text, length - 2);
-    std::memcpy(out + length - 2, "\r\n", 3);
-    return static_cast<DWORD>(length);
+    return kernel::GiveMessageText(text, dwFlags, lpBuffer, nSize,
+                                   [](std::size_t bytes) { return std::malloc(bytes); });
 }
 
 HLOCAL LocalFree(HLOCAL hMem) {
