@@ -207,25 +207,28 @@ TEST(FileApiTest, AFileOf4GiBOrMoreHasNo32BitSize) {
 }
 
 // Bytes written behind reach the file before the handle's own size query or read, and whole
-// at the close, in the order they were written, however the writes are cut.
+// at the close, in the order they were written, however the writes are cut; with or without
+// read access too.
 TEST(FileApiTest, WrittenBehindBytesAreThereForTheHandleAndAtTheClose) {
     TempDir dir;
-    const std::string path = dir.File("out.kml");
-    const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    std::string expected;
-    DWORD written = 0;
-    for (const std::size_t size : {std::size_t{10}, std::size_t{300'000}, std::size_t{7},
-                                   std::size_t{1} << 21, std::size_t{200'000}}) {
-        const std::string bytes(size, static_cast<char>('a' + expected.size() % 26));
-        ASSERT_TRUE(WriteFile(h, bytes.data(), static_cast<DWORD>(size), &written, nullptr));
-        EXPECT_EQ(written, size);
-        expected += bytes;
-        EXPECT_EQ(GetFileSize(h, nullptr), expected.size());
+    for (const DWORD access : {DWORD{GENERIC_WRITE}, DWORD{GENERIC_READ | GENERIC_WRITE}}) {
+        const std::string path = dir.File("out.kml");
+        const HANDLE h = CreateFileA(path.c_str(), access, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        std::string expected;
+        DWORD written = 0;
+        for (const std::size_t size : {std::size_t{10}, std::size_t{300'000}, std::size_t{7},
+                                       std::size_t{1} << 21, std::size_t{200'000}}) {
+            const std::string bytes(size, static_cast<char>('a' + expected.size() % 26));
+            ASSERT_TRUE(WriteFile(h, bytes.data(), static_cast<DWORD>(size), &written, nullptr));
+            EXPECT_EQ(written, size);
+            expected += bytes;
+            EXPECT_EQ(GetFileSize(h, nullptr), expected.size()) << access;
+        }
+        ASSERT_TRUE(CloseHandle(h));
+        EXPECT_EQ(ReadBytes(path), expected) << access;
     }
-    ASSERT_TRUE(CloseHandle(h));
-    EXPECT_EQ(ReadBytes(path), expected);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/posix/OpenFileTable.h"
+#include "platform/kernel/posix/WriteBehindFile.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     // can read it while bytes wait in the buffer.
     std::shared_ptr<kernel::WriteBehind> writeBehind;
     if ((dwDesiredAccess & GENERIC_WRITE) != 0 && dwShareMode == 0 && S_ISREG(st.st_mode)) {
-        writeBehind = kernel::WriteBehind::ForFile(fd);
+        writeBehind = kernel::WriteBehindForFile(fd);
     }
     const HANDLE handle =
         table.Add({fd, st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, writeBehind});

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "platform/kernel/WinTypes.h"
-#include "platform/kernel/posix/WriteBehind.h"
+#include "platform/kernel/WriteBehind.h"
 
 namespace kernel {
 

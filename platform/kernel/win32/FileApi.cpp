@@ -1,15 +1,19 @@
 // The file calls over the real kernel32 ones. Windows gives share modes, error codes and
 // message texts itself; this layer adds only what the program relies on beyond them: no size
-// cut to 32 bits, full transfers, and standard handles that a close leaves open and that take
-// part in share modes.
+// cut to 32 bits, full transfers, standard handles that a close leaves open and that take
+// part in share modes, and a new file written by one handle alone written behind, as on
+// POSIX.
 
 #include "platform/kernel/FileApi.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/kernel/WriteBehind.h"
 #include "platform/kernel/win32/Kernel32.h"
+#include "platform/kernel/win32/WriteBehindFile.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ struct OpenedFile {
     DWORD access;
     DWORD shareMode;
     bool standardStream;
+    std::shared_ptr<kernel::WriteBehind> writeBehind;  // null: writes go straight to the file
 };
 
 std::mutex openedLock;
@@ -45,6 +50,13 @@ bool SharingAllows(const kernel::win32::FileIdentity& identity, DWORD access, DW
         return file.standardStream != standardStream && file.identity.SameFileAs(identity) &&
                !(ShareAdmits(file.shareMode, access) && ShareAdmits(shareMode, file.access));
     });
+}
+
+std::shared_ptr<kernel::WriteBehind> WriteBehindOf(HANDLE handle) {
+    const std::lock_guard lock(openedLock);
+    const auto file = std::find_if(opened.begin(), opened.end(),
+                                   [&](const OpenedFile& each) { return each.handle == handle; });
+    return file == opened.end() ? nullptr : file->writeBehind;
 }
 
 HANDLE FailWithSharingViolation(HANDLE handle) {
@@ -71,8 +83,19 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                                                     dwCreationDisposition, dwFlagsAndAttributes);
     if (handle != INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();  // ERROR_ALREADY_EXISTS stays the caller's
+        // A file that this handle alone may open, for writing only, empty: nothing can read
+        // it while bytes wait in the buffer, and its size is the bytes accepted.
+        std::shared_ptr<kernel::WriteBehind> writeBehind;
+        std::uint32_t sizeLow = 0;
+        std::uint32_t sizeHigh = 0;
+        if ((dwDesiredAccess & GENERIC_WRITE) != 0 && (dwDesiredAccess & GENERIC_READ) == 0 &&
+            dwShareMode == 0 && kernel::win32::GetFileType(handle) == FILE_TYPE_DISK &&
+            kernel::win32::GetFileSize(handle, sizeLow, sizeHigh) && sizeLow == 0 &&
+            sizeHigh == 0) {
+            writeBehind = kernel::WriteBehindForFile(handle);
+        }
         if (kernel::win32::IdentityOf(handle, identity)) {
-            opened.push_back({handle, identity, dwDesiredAccess, dwShareMode, false});
+            opened.push_back({handle, identity, dwDesiredAccess, dwShareMode, false, writeBehind});
         }
         SetLastError(error);
     }
@@ -82,7 +105,15 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
     DWORD low = 0;
     DWORD high = 0;
-    if (!kernel::win32::GetFileSize(hFile, low, high)) {
+    if (const auto writeBehind = WriteBehindOf(hFile)) {
+        // The file holds reserved zeros beyond the bytes accepted.
+        if (const DWORD error = writeBehind->Flush(); error != NO_ERROR) {
+            SetLastError(error);
+            return INVALID_FILE_SIZE;
+        }
+        low = static_cast<DWORD>(writeBehind->End());
+        high = static_cast<DWORD>(writeBehind->End() >> 32);
+    } else if (!kernel::win32::GetFileSize(hFile, low, high)) {
         return INVALID_FILE_SIZE;
     }
     if (lpFileSizeHigh != nullptr) {
@@ -127,6 +158,18 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
 
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED /*lpOverlapped*/) {
+    if (const auto writeBehind = WriteBehindOf(hFile)) {
+        const DWORD error =
+            writeBehind->Write(static_cast<const char*>(lpBuffer), nNumberOfBytesToWrite);
+        if (lpNumberOfBytesWritten != nullptr) {
+            *lpNumberOfBytesWritten = error == NO_ERROR ? nNumberOfBytesToWrite : 0;
+        }
+        if (error != NO_ERROR) {
+            SetLastError(error);
+            return FALSE;
+        }
+        return TRUE;
+    }
     const auto* bytes = static_cast<const char*>(lpBuffer);
     DWORD total = 0;
     BOOL result = TRUE;
@@ -151,11 +194,19 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
 }
 
 BOOL CloseHandle(HANDLE hObject) {
+    const auto writeBehind = WriteBehindOf(hObject);
     {
         const std::lock_guard lock(openedLock);
         std::erase_if(opened, [&](const OpenedFile& file) { return file.handle == hObject; });
     }
-    return kernel::win32::CloseHandle(hObject) ? TRUE : FALSE;
+    // What waits in a write-behind buffer reaches the file here, and a failure is the close's.
+    const DWORD error = writeBehind ? writeBehind->Close() : NO_ERROR;
+    const bool closed = kernel::win32::CloseHandle(hObject);
+    if (error != NO_ERROR) {
+        SetLastError(error);
+        return FALSE;
+    }
+    return closed ? TRUE : FALSE;
 }
 
 DWORD GetFileType(HANDLE hFile) {
@@ -177,7 +228,7 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         if (!SharingAllows(identity, access, kStreamShareMode, true)) {
             return FailWithSharingViolation(handle);
         }
-        opened.push_back({handle, identity, access, kStreamShareMode, true});
+        opened.push_back({handle, identity, access, kStreamShareMode, true, nullptr});
     }
     if (handle != INVALID_HANDLE_VALUE) {
         SetLastError(NO_ERROR);

@@ -6,12 +6,37 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 namespace kernel::win32 {
 
+namespace {
+
+// A path of the ANSI code page (UTF-8, as the manifest asks) in UTF-16. The file calls take it
+// in that form: Wine's ANSI calls refuse a path longer than 259 characters, even one that the
+// manifest's long-path awareness and \\?\ allow.
+bool WidePath(const char* path, std::wstring& wide) {
+    if (path == nullptr) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (length <= 0) {
+        return false;
+    }
+    wide.resize(static_cast<std::size_t>(length));
+    return ::MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length) == length;
+}
+
+}  // namespace
+
 void* OpenByName(const char* path, std::uint32_t access, std::uint32_t shareMode,
                  std::uint32_t disposition, std::uint32_t flagsAndAttributes) {
-    return ::CreateFileA(path, access, shareMode, nullptr, disposition, flagsAndAttributes,
+    std::wstring wide;
+    if (!WidePath(path, wide)) {
+        return INVALID_HANDLE_VALUE;
+    }
+    return ::CreateFileW(wide.c_str(), access, shareMode, nullptr, disposition, flagsAndAttributes,
                          nullptr);
 }
 
@@ -39,6 +64,45 @@ bool WriteFile(void* file, const void* buffer, std::uint32_t size, std::uint32_t
     const BOOL done = ::WriteFile(file, buffer, size, &count, nullptr);
     transferred = count;
     return done != FALSE;
+}
+
+bool WriteAt(void* file, std::uint64_t offset, const void* buffer, std::uint32_t size,
+             std::uint32_t& transferred) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD count = 0;
+    const BOOL done = ::WriteFile(file, buffer, size, &count, &at);
+    transferred = count;
+    return done != FALSE;
+}
+
+bool SetAllocationSize(void* file, std::uint64_t size) {
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) !=
+           FALSE;
+}
+
+bool SetEndOfFile(void* file, std::uint64_t end) {
+    FILE_END_OF_FILE_INFO info{};
+    info.EndOfFile.QuadPart = static_cast<LONGLONG>(end);
+    return ::SetFileInformationByHandle(file, FileEndOfFileInfo, &info, sizeof info) != FALSE;
+}
+
+bool SetFilePosition(void* file, std::uint64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != FALSE;
+}
+
+bool GetFilePosition(void* file, std::uint64_t& offset) {
+    LARGE_INTEGER at{};
+    if (!::SetFilePointerEx(file, LARGE_INTEGER{}, &at, FILE_CURRENT)) {
+        return false;
+    }
+    offset = static_cast<std::uint64_t>(at.QuadPart);
+    return true;
 }
 
 bool CloseHandle(void* handle) {
@@ -89,9 +153,12 @@ bool IdentityOf(void* file, FileIdentity& identity) {
 
 bool IdentityOf(const char* path, FileIdentity& identity) {
     const DWORD error = ::GetLastError();
+    std::wstring wide;
     const HANDLE file =
-        ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        WidePath(path, wide)
+            ? ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+            : INVALID_HANDLE_VALUE;
     bool found = false;
     if (file != INVALID_HANDLE_VALUE) {
         found = IdentityOf(file, identity);

@@ -15,6 +15,15 @@ void* OpenByName(const char* path, std::uint32_t access, std::uint32_t shareMode
 bool GetFileSize(void* file, std::uint32_t& low, std::uint32_t& high);
 bool ReadFile(void* file, void* buffer, std::uint32_t size, std::uint32_t& transferred);
 bool WriteFile(void* file, const void* buffer, std::uint32_t size, std::uint32_t& transferred);
+// A write at `offset`, which leaves the file position after the bytes written.
+bool WriteAt(void* file, std::uint64_t offset, const void* buffer, std::uint32_t size,
+             std::uint32_t& transferred);
+// Disk space for the file's first `size` bytes, its end unchanged; false where the file system
+// or the system does not reserve (Wine has no allocation sizes).
+bool SetAllocationSize(void* file, std::uint64_t size);
+bool SetEndOfFile(void* file, std::uint64_t end);
+bool SetFilePosition(void* file, std::uint64_t offset);
+bool GetFilePosition(void* file, std::uint64_t& offset);
 bool CloseHandle(void* handle);
 std::uint32_t GetFileType(void* file);
 // A new handle on the standard stream, or INVALID_HANDLE_VALUE with the last error set.
