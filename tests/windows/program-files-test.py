@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Windows programs as files: for each build folder given, ostrel.exe (GUI subsystem) and
-ostrel-convert.exe (console) for the folder's machine, importing only system DLLs, and holding
-the resources: dialogs 100 and 102, the string table, icon group 128 (48, 32 and 16 pixels at
+ostrel-convert.exe (console) for the folder's machine, importing only system DLLs, with no
+link time stamp and no debug sections, the 32-bit ones large-address-aware, and holding the
+resources: dialogs 100 and 102, the string table, icon group 128 (48, 32 and 16 pixels at
 4, 8 and 24 bits), the version record 1.0.0.1 and the application manifest.
 
     program-files-test.py OBJDUMP_x86_64 OBJDUMP_i686 x86_64=BIN_DIR i686=BIN_DIR
@@ -83,6 +84,13 @@ def check_program(objdump, arch, folder, name):
     check(f"{exe}: subsystem {SUBSYSTEMS[name]}",
           re.search(r"^Subsystem\s+\S+\s+" + re.escape(SUBSYSTEMS[name]), header.stdout, re.M)
           is not None)
+    check(f"{exe}: no link time stamp",
+          re.search(r"^Time/Date\s+Thu Jan  1 00:00:00 1970$", header.stdout, re.M) is not None)
+    if arch == "i686":
+        check(f"{exe}: large-address-aware",
+              re.search(r"^\s+large address aware$", header.stdout, re.M) is not None)
+    sections = subprocess.run([objdump, "-h", exe], capture_output=True, text=True).stdout
+    check(f"{exe}: no debug sections", ".debug_" not in sections)
     dlls = {d.lower() for d in re.findall(r"DLL Name: (\S+)", header.stdout)}
     check(f"{exe}: imports only system DLLs", dlls <= SYSTEM_DLLS, str(sorted(dlls - SYSTEM_DLLS)))
     listing = subprocess.run(["wrestool", "-l", exe], capture_output=True, text=True).stdout
