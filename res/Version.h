@@ -9,9 +9,9 @@ inline constexpr const char* kFileVersionText = "1.0.0.1";
 inline constexpr bool kDebugBuild = true;
 inline constexpr unsigned kLanguage = 0x0409;  // U.S. English
 inline constexpr unsigned kCodePage = 0x04E4;  // Windows-1252
-inline constexpr const char* kCompanyName = "Ostrel";
+inline constexpr const char* kCompanyName = "The Ostrel developers";
 inline constexpr const char* kFileDescription = "GPS log to KML converter";
-inline constexpr const char* kLegalCopyright = "(C) 2026 the Ostrel developers";
+inline constexpr const char* kLegalCopyright = "Copyright (c) The Ostrel developers; MIT licence";
 inline constexpr const char* kProductName = "Ostrel";
 
 }  // namespace version
