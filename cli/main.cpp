@@ -81,6 +81,16 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     return converted;
 }
 
+#if defined(_WIN32)
+// The C runtime has expanded each pattern that matches files (WindowsWildcards.cpp); one that
+// is left still holds a wildcard, which no Windows file name can. The question mark of a long
+// path's \\?\ prefix is none.
+bool IsUnmatchedPattern(const std::string& log) {
+    const std::size_t name = log.starts_with("\\\\?\\") ? 4 : 0;
+    return log.find_first_of("*?", name) != std::string::npos;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +110,14 @@ int main(int argc, char** argv) {
     cli::ProgressLine progress(!options.quiet && ErrorIsATerminal(), options.logs.size() > 1);
     bool allConverted = true;
     for (const std::string& log : options.logs) {
+#if defined(_WIN32)
+        if (IsUnmatchedPattern(log)) {
+            progress.Erase();
+            PrintMessage("ostrel-convert: " + log + ": ", "no file matches this pattern");
+            allConverted = false;
+            continue;
+        }
+#endif
         allConverted = ConvertOne(options, log, progress) && allConverted;
     }
     return allConverted ? 0 : 1;

@@ -122,4 +122,48 @@ for side in linux windows; do
     fi
 done
 
+# Windows shells do not expand wildcards: the program does, in the folder's order of names, and
+# says so of a pattern that matches nothing. (Quoted, so that bash leaves them to it.)
+mkdir -p "$work/patterns"
+for name in b.log a.log c.nmea; do cp "$work/windows/harbour-walk.log" "$work/patterns/$name"; done
+(cd "$work/patterns" && "$wine_run" "$exe" -v '*.log' 'c.nm?a' '*.gpx' >/dev/null 2>../patterns.err)
+code=$?
+sed -i 's/\r$//' "$work/patterns.err"
+expected='ostrel-convert: a.log: All done!
+ostrel-convert: b.log: All done!
+ostrel-convert: c.nmea: All done!
+ostrel-convert: *.gpx: no file matches this pattern'
+if [ "$code" = 1 ] && [ "$(sort "$work/patterns.err")" = "$(sort <<<"$expected")" ] &&
+    [ -s "$work/patterns/a.log.kml" ] && [ -s "$work/patterns/b.log.kml" ] &&
+    [ -s "$work/patterns/c.nmea.kml" ]; then
+    echo "ok   wildcards expanded by the program"
+else
+    echo "FAIL wildcards expanded by the program: exit $code"
+    sed 's/^/     /' "$work/patterns.err"
+    failed=1
+fi
+
+# A path longer than the 260 characters of old, as a path of the manifest's long-path
+# awareness and with the \\?\ prefix: the Linux build's document for the same log, which
+# names the log by the path given.
+long="$work/long/$(printf 'a%.0s' $(seq 100))/$(printf 'b%.0s' $(seq 100))/$(printf 'c%.0s' $(seq 100))"
+mkdir -p "$long"
+cp "$work/windows/harbour-walk.log" "$long/track.log"
+windows_long="Z:$(tr / '\\' <<<"$long/track.log")"
+for form in "$windows_long" "\\\\?\\$windows_long"; do
+    rm -f "$long"/*.kml
+    "$wine_run" "$exe" -v "$form" >/dev/null 2>"$work/long.err"
+    code=$?
+    (cd "$long" && "$linux" -o - track.log | sed "s|track.log|$(sed 's/[\\&|]/\\&/g' <<<"$form")|" \
+        >"$long/expected.kml")
+    if [ "$code" = 0 ] && [ "$(tr -d '\r' <"$work/long.err")" = "ostrel-convert: $form: All done!" ] &&
+        cmp -s "$long/track.log.kml" "$long/expected.kml"; then
+        echo "ok   a path of ${#form} characters"
+    else
+        echo "FAIL a path of ${#form} characters: exit $code"
+        sed 's/^/     /' "$work/long.err"
+        failed=1
+    fi
+done
+
 exit $failed
