@@ -12,9 +12,13 @@ namespace kernel::win32 {
 
 namespace {
 
+// The longest name of one file or folder that the file systems take.
+constexpr std::size_t kLongestName = 255;
+
 // A path of the ANSI code page (UTF-8, as the manifest asks) in UTF-16. The file calls take it
 // in that form: Wine's ANSI calls refuse a path longer than 259 characters, even one that the
-// manifest's long-path awareness and \\?\ allow.
+// manifest's long-path awareness and \\?\ allow. Without that limit a name too long for any
+// file system is what the ANSI calls said of it, "too long", as on POSIX, not "not found".
 bool WidePath(const char* path, std::wstring& wide) {
     if (path == nullptr) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
@@ -25,7 +29,19 @@ bool WidePath(const char* path, std::wstring& wide) {
         return false;
     }
     wide.resize(static_cast<std::size_t>(length));
-    return ::MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length) == length;
+    if (::MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length) != length) {
+        return false;
+    }
+    wide.pop_back();  // the terminator, which c_str() gives back
+    std::size_t name = 0;
+    for (const wchar_t c : wide) {
+        name = c == L'\\' || c == L'/' ? 0 : name + 1;
+        if (name > kLongestName) {
+            ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
