@@ -25,6 +25,13 @@ done
 expect usr/share/man/man1/ostrel.1
 expect usr/share/man/man1/ostrel-convert.1
 expect usr/share/bash-completion/completions/ostrel-convert
+expect usr/share/doc/ostrel/copyright
+if grep -qx 'License: Expat' "$work/root/usr/share/doc/ostrel/copyright" 2>/dev/null &&
+    grep -qx 'Copyright: The Ostrel developers' "$work/root/usr/share/doc/ostrel/copyright"; then
+    echo "ok   the copyright file gives the MIT (Expat) licence of the Ostrel developers"
+else
+    echo "FAIL the copyright file"; failed=1
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
