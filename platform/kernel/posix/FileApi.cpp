@@ -9,6 +9,7 @@
 
 #include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/posix/OpenFileTable.h"
+#include "platform/kernel/posix/ShareLocks.h"
 #include "platform/kernel/posix/WriteBehindFile.h"
 
 namespace {
@@ -58,6 +59,13 @@ bool FlushWrittenBehind(const kernel::OpenFile& file) {
     return error == NO_ERROR;
 }
 
+// The second descriptor that holds a write-only handle's share locks, if it has one.
+void CloseLockCopy(int fd, int lockFd) {
+    if (lockFd >= 0 && lockFd != fd) {
+        close(lockFd);
+    }
+}
+
 }  // namespace
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
@@ -94,9 +102,21 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         close(fd);
         return FailWith(ERROR_SHARING_VIOLATION);
     }
-    // Devices such as /dev/full or /dev/null have no length to cut.
-    if (EmptiesTheFile(dwCreationDisposition) && S_ISREG(st.st_mode) && st.st_size != 0 &&
-        ftruncate(fd, 0) != 0) {
+    // Other processes' handles, through the file's locks; devices need none.
+    int lockFd = -1;
+    if (S_ISREG(st.st_mode)) {
+        const bool fdReads =
+            (dwDesiredAccess & GENERIC_READ) != 0 || (dwDesiredAccess & GENERIC_WRITE) == 0;
+        if (kernel::TakeShareLocks(fd, fdReads, dwDesiredAccess, dwShareMode, lockFd) ==
+            kernel::ShareLockResult::Conflict) {
+            close(fd);
+            return FailWith(ERROR_SHARING_VIOLATION);
+        }
+    }
+    // Devices such as /dev/full or /dev/null have no length to cut. The length is the one
+    // after the locks: another process may have written the file since it was opened here.
+    if (EmptiesTheFile(dwCreationDisposition) && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+        CloseLockCopy(fd, lockFd);
         return FailWithErrno(fd, errno, lpFileName);
     }
 
@@ -107,7 +127,7 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         writeBehind = kernel::WriteBehindForFile(fd);
     }
     const HANDLE handle =
-        table.Add({fd, st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, writeBehind});
+        table.Add({fd, st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, writeBehind, lockFd});
     const bool reportsExisting =
         existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
     SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -243,6 +263,7 @@ BOOL CloseHandle(HANDLE hObject) {
     }
     // What waits in a write-behind buffer reaches the file here, and a failure is the close's.
     const DWORD error = file->writeBehind ? file->writeBehind->Close() : NO_ERROR;
+    CloseLockCopy(file->fd, file->lockFd);
     close(file->fd);
     if (error != NO_ERROR) {
         SetLastError(error);
@@ -295,5 +316,5 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         return FailWith(ERROR_SHARING_VIOLATION);
     }
     SetLastError(ERROR_SUCCESS);
-    return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode, nullptr});
+    return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode, nullptr, -1});
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The handles this process holds, with what each was opened for, so that share modes can be
-// checked by file identity before a new open changes anything.
+// checked by file identity before a new open changes anything (between processes, the
+// handles' locks check them: ShareLocks.h).
 
 #include <sys/types.h>
 
@@ -21,6 +22,7 @@ struct OpenFile {
     DWORD access = 0;
     DWORD shareMode = 0;
     std::shared_ptr<WriteBehind> writeBehind;  // null: writes go straight to the descriptor
+    int lockFd = -1;  // holds the share locks between processes: fd, a copy of it, or none
 };
 
 class OpenFileTable {
