@@ -2,9 +2,12 @@
 
 #include <csignal>
 
+#include "platform/kernel/ProcessApi.h"
 #include "platform/mfc/CWinApp.h"
 
 int main() {
+    // No file that the dialog opens can take the place of a stream it was started without.
+    kernel::HoldClosedStandardStreams();
 #if !defined(_WIN32)
     // A file-size limit (ulimit -f) fails the write that crosses it, shown as an error, instead
     // of ending the program.

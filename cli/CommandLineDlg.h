@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog/Ostreldlg.h"
+#include "platform/kernel/FileApi.h"
 
 namespace cli {
 
@@ -13,12 +14,33 @@ public:
 
 protected:
     HANDLE OpenLogFile() override {
-        return m_bLogIsStandardInput ? GetStdHandle(STD_INPUT_HANDLE) : CConvertDlg::OpenLogFile();
+        m_hLog =
+            m_bLogIsStandardInput ? GetStdHandle(STD_INPUT_HANDLE) : CConvertDlg::OpenLogFile();
+        return m_hLog;
     }
+    // Share modes keep a document opened by name off the log; a document on standard output
+    // is no open of ours, and standard output may be the very file that the log is (both
+    // streams on it, or a descriptor that a shell left closed and an open of ours took). It is
+    // refused as the open of the log's file would be, before a byte is written.
     HANDLE CreateKmlFile() override {
-        return m_bKmlIsStandardOutput ? GetStdHandle(STD_OUTPUT_HANDLE)
-                                      : CConvertDlg::CreateKmlFile();
+        HANDLE output =
+            m_bKmlIsStandardOutput ? GetStdHandle(STD_OUTPUT_HANDLE) : CConvertDlg::CreateKmlFile();
+        if (m_bKmlIsStandardOutput && output != INVALID_HANDLE_VALUE &&
+            kernel::SameDiskFile(output, m_hLog)) {
+            CloseHandle(output);
+            SetLastError(ERROR_SHARING_VIOLATION);
+            output = INVALID_HANDLE_VALUE;
+        }
+        m_bKmlOpenFailed = output == INVALID_HANDLE_VALUE;
+        return output;
     }
+
+public:
+    // Whether the document's file could not be made: what is said then is about that file.
+    bool m_bKmlOpenFailed = false;
+
+private:
+    HANDLE m_hLog = INVALID_HANDLE_VALUE;  // the command's, open while the document's is made
 };
 
 }  // namespace cli

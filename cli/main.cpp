@@ -3,7 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "cli/BatchLogs.h"
 #include "cli/CommandLineDlg.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
@@ -40,6 +42,11 @@ void PrintMessage(const std::string& prefix, const std::string& text) {
     }
 }
 
+std::string KmlFileOf(const cli::Options& options, const std::string& log) {
+    return options.output.value_or(log == cli::kStandardStream ? cli::kStandardStream
+                                                               : log + ".kml");
+}
+
 // Runs the Convert command once for `log`; true when it said "All done!".
 bool ConvertOne(const cli::Options& options, const std::string& log, cli::ProgressLine& progress) {
     auto& desktop = desktop::Headless();
@@ -48,20 +55,24 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     const std::string name = fromStandardInput ? kStandardInputName : log;
     const std::string prefix = "ostrel-convert: " + name + ": ";
     const bool verbose = options.verbose;
-    desktop.SetMessageBoxSink([&progress, prefix, verbose](const desktop::MessageBoxRequest& box) {
-        if (box.text != kAllDone || verbose) {
-            progress.Erase();
-            PrintMessage(prefix, box.text);
-        }
-    });
 
     cli::CCommandLineDlg dlg;
-    const std::string kml =
-        options.output.value_or(fromStandardInput ? cli::kStandardStream : log + ".kml");
+    const std::string kml = KmlFileOf(options, log);
     dlg.m_bLogIsStandardInput = fromStandardInput;
     dlg.m_bKmlIsStandardOutput = kml == cli::kStandardStream;
     dlg.m_strInputFile = name.c_str();
     dlg.m_strKmlFile = dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml.c_str();
+    // A message names the file it is about: the document's when its file could not be made.
+    const std::string kmlPrefix =
+        "ostrel-convert: " + std::string(dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml) +
+        ": ";
+    desktop.SetMessageBoxSink(
+        [&progress, &dlg, prefix, kmlPrefix, verbose](const desktop::MessageBoxRequest& box) {
+            if (box.text != kAllDone || verbose) {
+                progress.Erase();
+                PrintMessage(dlg.m_bKmlOpenFailed ? kmlPrefix : prefix, box.text);
+            }
+        });
     dlg.m_strRange = options.range.c_str();
     dlg.m_strTilt = options.tilt.c_str();
     dlg.m_strHeading = options.heading.c_str();
@@ -94,6 +105,9 @@ bool IsUnmatchedPattern(const std::string& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // No file that the program opens can take the place of a stream it was started without,
+    // to be written as standard output.
+    kernel::HoldClosedStandardStreams();
 #if !defined(_WIN32)
     // A file-size limit (ulimit -f) fails the write that crosses it, shown as an error, instead
     // of ending the program.
@@ -109,7 +123,22 @@ int main(int argc, char** argv) {
     const cli::Options& options = *parsed.options;
     cli::ProgressLine progress(!options.quiet && ErrorIsATerminal(), options.logs.size() > 1);
     bool allConverted = true;
+    std::vector<std::string> kmlFiles;
     for (const std::string& log : options.logs) {
+        kmlFiles.push_back(KmlFileOf(options, log));
+    }
+    // A log whose document would replace another log of the batch, read before or after it.
+    const std::vector<std::string> writtenOver = cli::LogsWrittenOver(options.logs, kmlFiles);
+    for (std::size_t i = 0; i < options.logs.size(); ++i) {
+        const std::string& log = options.logs[i];
+        if (!writtenOver[i].empty()) {
+            progress.Erase();
+            PrintMessage("ostrel-convert: " + log + ": ",
+                         "not converted: its KML file " + kmlFiles[i] + " is " + writtenOver[i] +
+                             ", another log of this batch");
+            allConverted = false;
+            continue;
+        }
 #if defined(_WIN32)
         if (IsUnmatchedPattern(log)) {
             progress.Erase();

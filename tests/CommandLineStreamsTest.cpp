@@ -52,10 +52,13 @@ TEST(CommandLineStreamsTest, ALongPipeIsReadToItsEnd) {
     const std::string named = "Source file : a.log";
     expected.replace(expected.find(named), named.size(), "Source file : (standard input)");
 
-    const Outcome run = RunConvert(dir, {"-", "-o", "-"}, Streams::Piped(log));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, expected);
+    // Also from a pipe that its parent made non-blocking: a read with no data yet waits.
+    for (const Streams& streams : {Streams::Piped(log), Streams::PipedNonBlocking(log)}) {
+        const Outcome run = RunConvert(dir, {"-", "-o", "-"}, streams);
+        EXPECT_EQ(run.exitCode, 0) << streams.nonBlocking;
+        EXPECT_EQ(run.err, "") << streams.nonBlocking;
+        EXPECT_EQ(run.out, expected) << streams.nonBlocking;
+    }
 }
 
 TEST(CommandLineStreamsTest, DocumentToStandardOutputAndNothingElse) {
@@ -79,16 +82,60 @@ TEST(CommandLineStreamsTest, AStreamOnTheLogItselfNeverOverwritesIt) {
     TempDir dir;
     WriteBytes(dir.File("a.log"), kLog);
     // Standard input is the log, and the document is to replace it.
+    // The message names the document's file, which could not be made.
     const Outcome in = RunConvert(dir, {"-o", "a.log", "-"}, Streams::InputFrom("a.log"));
     EXPECT_EQ(in.exitCode, 1);
-    EXPECT_EQ(in.err, std::string("ostrel-convert: (standard input): ") + kBusy);
+    EXPECT_EQ(in.err, std::string("ostrel-convert: a.log: ") + kBusy);
     EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
 
-    // Standard output is appended to the log that is converted.
-    const Outcome out = RunConvert(dir, {"-o", "-", "a.log"}, Streams::OutputAppendedTo("a.log"));
-    EXPECT_EQ(out.exitCode, 1);
-    EXPECT_EQ(out.err, std::string("ostrel-convert: a.log: ") + kBusy);
-    EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
+    // Standard output is appended to the log that is converted, named or standard input.
+    for (const std::string log : {"a.log", "-"}) {
+        Streams streams = Streams::OutputAppendedTo("a.log");
+        if (log == "-") {
+            streams.inputFile = "a.log";
+        }
+        const Outcome out = RunConvert(dir, {"-o", "-", log}, streams);
+        EXPECT_EQ(out.exitCode, 1) << log;
+        EXPECT_EQ(out.err, std::string("ostrel-convert: (standard output): ") + kBusy) << log;
+        EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog) << log;
+    }
+}
+
+// A program started without standard output holds the closed descriptor on the null device:
+// the document for standard output is refused, and no file that the program opens becomes
+// standard output, not even the log read from standard input.
+TEST(CommandLineStreamsTest, AClosedStandardOutputIsRefusedAndNeverTheLog) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    constexpr const char* kInvalid = "ostrel-convert: (standard output): The handle is invalid.\n";
+    for (const std::string log : {"a.log", "-"}) {
+        Streams streams = Streams::OutputClosed();
+        if (log == "-") {
+            streams.inputFile = "a.log";
+        }
+        const Outcome run = RunConvert(dir, {"-o", "-", log}, streams);
+        EXPECT_EQ(run.exitCode, 1) << log;
+        EXPECT_EQ(run.err, kInvalid) << log;
+        EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog) << log;
+    }
+    // A document of its own is written as ever.
+    const Outcome named = RunConvert(dir, {"a.log"}, Streams::OutputClosed());
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_EQ(ReadBytes(dir.File("a.log.kml")), ExpectedDocument("a.log", {kPosition}));
+}
+
+// What cannot be made of the document's file is said of that file, not of the log.
+TEST(CommandLineStreamsTest, AKmlFileThatCannotBeMadeIsNamed) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    std::filesystem::create_directory(dir.File("folder"));
+    const Outcome missing = RunConvert(dir, {"-o", "no/such.kml", "a.log"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err,
+              "ostrel-convert: no/such.kml: The system cannot find the path specified.\n");
+    const Outcome folder = RunConvert(dir, {"-o", "folder", "a.log"});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.err, "ostrel-convert: folder: Access is denied.\n");
 }
 
 TEST(CommandLineStreamsTest, StandardInputOnlyOnce) {

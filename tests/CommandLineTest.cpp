@@ -62,6 +62,28 @@ TEST(CommandLineTest, SeveralLogsOneFailingStillConvertsTheOthers) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing.log.kml")));
 }
 
+// A batch never writes over one of its own logs, however the two are named: the log whose
+// document that would be is refused, naming both, and the others are converted.
+TEST(CommandLineTest, ABatchNeverWritesOverOneOfItsOwnLogs) {
+    TempDir dir;
+    WriteBytes(dir.File("v.log"), kLog);
+    WriteBytes(dir.File("v.log.kml"), kLog);
+    for (const std::vector<std::string>& batch :
+         {std::vector<std::string>{"v.log", "v.log.kml"},
+          std::vector<std::string>{"./v.log.kml", "v.log"}}) {
+        const Outcome run = RunConvert(dir, batch);
+        EXPECT_EQ(run.exitCode, 1) << batch[0];
+        EXPECT_EQ(run.err, "ostrel-convert: v.log: not converted: its KML file v.log.kml is " +
+                               (batch[0] == "v.log" ? batch[1] : batch[0]) +
+                               ", another log of this batch\n")
+            << batch[0];
+        EXPECT_EQ(ReadBytes(dir.File("v.log.kml")), kLog) << batch[0];
+        const std::string other = batch[0] == "v.log" ? batch[1] : batch[0];
+        EXPECT_EQ(ReadBytes(dir.File("v.log.kml.kml")), ExpectedDocument(other, {kPosition}))
+            << batch[0];
+    }
+}
+
 TEST(CommandLineTest, MessagesNameTheLogWithOneLogToo) {
     TempDir dir;
     const Outcome run = RunConvert(dir, {"missing.log"});

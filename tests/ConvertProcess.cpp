@@ -58,6 +58,9 @@ Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
         if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
             return {};
         }
+        if (streams.nonBlocking) {
+            fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+        }
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
     } else {
         const std::string input =
@@ -65,7 +68,9 @@ Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
         posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     }
     int outputPipe[2] = {-1, -1};
-    if (streams.outputPipeClosed) {
+    if (streams.outputClosed) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else if (streams.outputPipeClosed) {
         if (pipe2(outputPipe, O_CLOEXEC) != 0) {
             return {};
         }

@@ -23,6 +23,12 @@ struct Streams {
         s.piped = std::move(bytes);
         return s;
     }
+    // A pipe that is non-blocking, as some parents hand their children standard input.
+    static Streams PipedNonBlocking(std::string bytes) {
+        Streams s = Piped(std::move(bytes));
+        s.nonBlocking = true;
+        return s;
+    }
     static Streams InputFrom(std::string file) {
         Streams s;
         s.inputFile = std::move(file);
@@ -31,6 +37,11 @@ struct Streams {
     static Streams OutputAppendedTo(std::string file) {
         Streams s;
         s.appendOutputTo = std::move(file);
+        return s;
+    }
+    static Streams OutputClosed() {
+        Streams s;
+        s.outputClosed = true;
         return s;
     }
     static Streams OutputToAPipeWithoutReader() {
@@ -43,6 +54,8 @@ struct Streams {
     std::string inputFile;             // or this file, opened for reading, is standard input
     std::string appendOutputTo;        // standard output appended to this file, not captured
     bool outputPipeClosed = false;     // or standard output is a pipe whose reader has gone
+    bool nonBlocking = false;          // the piped standard input is non-blocking
+    bool outputClosed = false;         // or the program starts without standard output
 };
 
 // Runs ostrel-convert with `args` in `workDir`.

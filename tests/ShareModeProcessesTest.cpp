@@ -29,12 +29,13 @@ namespace {
 const std::string kGga = "$GPGGA,1,130.500,N,145.300,E,1,08,0.9,545.4,M,46.9,M,,*47\n";
 const ExpectedPosition kPosition{"1.75500000000", "1.50833333333", "545.4"};
 
-std::string Refusal(const std::string& log) {
+// The sharing violation, said of `file`.
+std::string Refusal(const std::string& file) {
     std::string text = SystemText(ERROR_SHARING_VIOLATION);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
     }
-    return "ostrel-convert: " + log + ": " + text + "\n";
+    return "ostrel-convert: " + file + ": " + text + "\n";
 }
 
 TEST(ShareModeProcessesTest, AFileHeldByOneProcessIsRefusedToAnotherAndStaysWhole) {
@@ -64,7 +65,7 @@ TEST(ShareModeProcessesTest, AFileHeldByOneProcessIsRefusedToAnotherAndStaysWhol
         CloseHandle(h);
         if (c.refused) {
             EXPECT_EQ(run.exitCode, 1) << c.what;
-            EXPECT_EQ(run.err, Refusal("a.log")) << c.what;
+            EXPECT_EQ(run.err, Refusal(c.holdsTheKml ? "a.log.kml" : "a.log")) << c.what;
             EXPECT_EQ(ReadBytes(dir.File(c.holdsTheKml ? "a.log.kml" : "a.log")),
                       c.holdsTheKml ? old : kGga)
                 << c.what;
@@ -102,10 +103,10 @@ TEST(ShareModeProcessesTest, OfTwoRunsOnOneKmlFileOneWritesAndTheOtherSaysItWasR
         });
         const Outcome ranA = a.get();
         const Outcome ranB = b.get();
-        for (const auto& [run, log] : {std::pair{ranA, "a.log"}, std::pair{ranB, "b.log"}}) {
+        for (const Outcome& run : {ranA, ranB}) {
             EXPECT_TRUE((run.exitCode == 0 && run.err.empty()) ||
-                        (run.exitCode == 1 && run.err == Refusal(log)))
-                << attempt << " " << log << ": " << run.exitCode << " " << run.err;
+                        (run.exitCode == 1 && run.err == Refusal(kml)))
+                << attempt << ": " << run.exitCode << " " << run.err;
             refusals += run.exitCode == 1 ? 1 : 0;
         }
         // The document of the run that wrote last, or the old one where both were refused:

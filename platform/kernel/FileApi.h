@@ -35,7 +35,8 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 
 // Share modes hold between the handles of this process (on Linux compared by device and inode),
-// so a second path to an open file (a link, "./", another letter case) meets the same checks.
+// so a second path to an open file (a link, "./", another letter case) meets the same checks,
+// and between processes (on Linux through advisory locks that our programs take).
 // A directory opens only with FILE_FLAG_BACKUP_SEMANTICS, as on Windows.
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
@@ -65,3 +66,12 @@ DWORD GetFileType(HANDLE hFile);
 // ERROR_SHARING_VIOLATION. Each call gives a new handle on a duplicate of the descriptor;
 // CloseHandle closes the duplicate and leaves the stream open.
 HANDLE GetStdHandle(DWORD nStdHandle);
+
+namespace kernel {
+
+// True when both handles are on one file on disk, whatever named them (a path, a standard
+// stream as inherited). Terminals, pipes and devices are never the same file: reading a
+// terminal while writing to it is no harm.
+bool SameDiskFile(HANDLE first, HANDLE second);
+
+}  // namespace kernel

@@ -16,4 +16,10 @@ bool IsTerminalWithEscapes(HANDLE handle);
 // The terminal's width in columns, or 0 when the handle is no terminal.
 unsigned TerminalColumns(HANDLE handle);
 
+// Called first in main: a standard stream that the program was started without (a descriptor
+// 0, 1 or 2 that a shell closed) is held open on the null device, as in the system's own
+// tools, so that no file the program opens takes its place and is then written as standard
+// output. GetStdHandle fails for such a stream with ERROR_INVALID_HANDLE.
+void HoldClosedStandardStreams();
+
 }  // namespace kernel

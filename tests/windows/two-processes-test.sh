@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two ostrel-convert.exe runs under Wine on one KML file at the same time: Windows keeps the
-# file to the first, and the second is refused with the sharing violation and says so. Each
+# file to the first, and the second is refused with the sharing violation and says so of the
+# KML file. Each
 # run either converts or is refused; the file holds one whole document, never a mixture.
 #   two-processes-test.sh WINE_RUN OSTREL_CONVERT_EXE LINUX_OSTREL_CONVERT
 set -uo pipefail
@@ -25,8 +26,8 @@ for attempt in $(seq 10); do
         code=$(cat "$work/$run.code") err=$(tr -d '\r' <"$work/$run.err")
         if [ "$code" = 0 ] && [ -z "$err" ]; then
             :
-        elif [ "$code" = 1 ] && [[ "$err" == "ostrel-convert: $run.log: "* ]] &&
-            [ "$(wc -l <"$work/$run.err")" = 1 ]; then  # the system's one text
+        elif [ "$code" = 1 ] && [[ "$err" == "ostrel-convert: $kml: "* ]] &&
+            [ "$(wc -l <"$work/$run.err")" = 1 ]; then  # the system's one text, of the KML file
             refused=$((refused + 1))
         else
             echo "FAIL try $attempt, run $run: exit $code: $err"

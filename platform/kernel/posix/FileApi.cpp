@@ -1,6 +1,7 @@
 #include "platform/kernel/FileApi.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,22 @@ bool FlushWrittenBehind(const kernel::OpenFile& file) {
         SetLastError(error);
     }
     return error == NO_ERROR;
+}
+
+// A stream that its parent made non-blocking (some CI runners and Node's child processes do)
+// has no data or no room yet: the transfer waits for it, as on a blocking stream.
+bool WouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+bool WaitUntilReady(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    while (poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The second descriptor that holds a write-only handle's share locks, if it has one.
@@ -177,7 +194,7 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
     while (done < nNumberOfBytesToRead) {
         const ssize_t got = read(file->fd, out + done, nNumberOfBytesToRead - done);
         if (got < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR || (WouldBlock(errno) && WaitUntilReady(file->fd, POLLIN))) {
                 continue;
             }
             // Reading a directory handle is "incorrect function" on Windows.
@@ -226,7 +243,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
     while (done < nNumberOfBytesToWrite) {
         const ssize_t put = write(file->fd, in + done, nNumberOfBytesToWrite - done);
         if (put < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR || (WouldBlock(errno) && WaitUntilReady(file->fd, POLLOUT))) {
                 continue;
             }
             kernel::SetLastErrorFromErrno(errno);
@@ -302,6 +319,9 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
     constexpr DWORD kShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
     auto& table = kernel::OpenFileTable::Instance();
+    if (table.StandardStreamWasClosed(stream)) {
+        return FailWith(ERROR_INVALID_HANDLE);  // as on Windows for a process without it
+    }
     std::lock_guard openLock(table.OpenLock());
     const int fd = fcntl(stream, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
@@ -318,3 +338,17 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
     SetLastError(ERROR_SUCCESS);
     return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode, nullptr, -1});
 }
+
+namespace kernel {
+
+bool SameDiskFile(HANDLE first, HANDLE second) {
+    const auto one = OpenFileTable::Instance().Find(first);
+    const auto other = OpenFileTable::Instance().Find(second);
+    struct stat oneStat {};
+    struct stat otherStat {};
+    return one && other && fstat(one->fd, &oneStat) == 0 && fstat(other->fd, &otherStat) == 0 &&
+           S_ISREG(oneStat.st_mode) && S_ISREG(otherStat.st_mode) &&
+           oneStat.st_dev == otherStat.st_dev && oneStat.st_ino == otherStat.st_ino;
+}
+
+}  // namespace kernel

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,11 +41,16 @@ public:
     // Held while an open checks sharing and then truncates, so that nothing slips in between.
     std::mutex& OpenLock() { return m_openLock; }
 
+    // The standard streams (0, 1, 2) that the process was started without.
+    void MarkStandardStreamClosed(int stream) { m_closedStreams[stream] = true; }
+    bool StandardStreamWasClosed(int stream) const { return m_closedStreams[stream]; }
+
 private:
     mutable std::mutex m_mutex;
     std::mutex m_openLock;
     std::unordered_map<UINT_PTR, OpenFile> m_files;
     UINT_PTR m_nextHandle = 0x100;
+    std::array<bool, 3> m_closedStreams{};
 };
 
 }  // namespace kernel

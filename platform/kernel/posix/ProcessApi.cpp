@@ -1,5 +1,6 @@
 #include "platform/kernel/ProcessApi.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -38,6 +39,17 @@ int DescriptorOf(HANDLE handle) {
 bool IsTerminalWithEscapes(HANDLE handle) {
     const int fd = DescriptorOf(handle);
     return fd >= 0 && isatty(fd) == 1;
+}
+
+void HoldClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) < 0 && errno == EBADF) {
+            // The lowest free descriptor: the closed stream's own.
+            if (open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY) == stream) {
+                OpenFileTable::Instance().MarkStandardStreamClosed(stream);
+            }
+        }
+    }
 }
 
 unsigned TerminalColumns(HANDLE handle) {

@@ -235,3 +235,15 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
     }
     return handle;
 }
+
+namespace kernel {
+
+bool SameDiskFile(HANDLE first, HANDLE second) {
+    win32::FileIdentity one;
+    win32::FileIdentity other;
+    return win32::GetFileType(first) == FILE_TYPE_DISK &&
+           win32::GetFileType(second) == FILE_TYPE_DISK && win32::IdentityOf(first, one) &&
+           win32::IdentityOf(second, other) && one.SameFileAs(other);
+}
+
+}  // namespace kernel

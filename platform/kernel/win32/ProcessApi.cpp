@@ -17,4 +17,7 @@ unsigned TerminalColumns(HANDLE handle) {
     return win32::ConsoleColumns(handle);
 }
 
+// Windows gives a process started without a stream no handle for it, and GetStdHandle says so.
+void HoldClosedStandardStreams() {}
+
 }  // namespace kernel
