@@ -36,7 +36,7 @@ bool ReadStreamToEnd(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
     for (;;) {
         if (bytesRead == capacity) {
             if (capacity == kLargestLog) {
-                SetLastError(ERROR_FILE_TOO_LARGE);
+                SetLastError(ERROR_FILE_OVER_4_GB);
                 return false;
             }
             const DWORD grown = capacity > kLargestLog / 2 ? kLargestLog : capacity * 2;

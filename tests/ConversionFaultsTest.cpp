@@ -104,7 +104,7 @@ TEST(ConversionFaultsTest, ALogOf4GiBIsRefusedNotConvertedInPart) {
     std::filesystem::resize_file(big, (std::uintmax_t{1} << 32) + kTrack.size());
     const HANDLE in = OpenLog(big);
     const HANDLE out = CreateKml(dir.File("out.kml"));
-    ExpectOneErrorBox(Convert(in, out), SystemText(ERROR_FILE_TOO_LARGE));
+    ExpectOneErrorBox(Convert(in, out), SystemText(ERROR_FILE_OVER_4_GB));
     CloseHandle(in);
     CloseHandle(out);
     EXPECT_EQ(ReadBytes(dir.File("out.kml")), "");

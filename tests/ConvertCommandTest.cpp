@@ -181,7 +181,7 @@ TEST_F(ConvertCommandTest, AFailedRunLeavesTheKmlEmptyAndSaysNoAllDone) {
     CConvertDlg dlg;
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = m_kml.c_str();
-    EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_FILE_OVER_4_GB)});
     EXPECT_EQ(ReadBytes(m_kml), "");
     EXPECT_TRUE(NotHeldOpen(m_log));
 }

@@ -111,6 +111,11 @@ TEST(FileApiTest, EveryCodeTheLayerSetsHasATextEndingInALineBreak) {
     // The layer's own texts are those a Windows user reads.
     EXPECT_EQ(SystemText(ERROR_DISK_FULL), "There is not enough space on the disk.\r\n");
 #endif
+    // The two texts of the layer's own, on both systems: the 4 GiB refusal's, and the truth of
+    // a file-size limit, not the other's words.
+    EXPECT_EQ(SystemText(ERROR_FILE_OVER_4_GB),
+              "The file is too large: it must be smaller than 4 GB.\r\n");
+    EXPECT_EQ(SystemText(ERROR_FILE_TOO_LARGE).find("4 GB"), std::string::npos);
     for (DWORD code : {ERROR_INVALID_FUNCTION, ERROR_SHARING_VIOLATION, ERROR_FILE_TOO_LARGE,
                        ERROR_ALREADY_EXISTS, ERROR_INVALID_HANDLE, ERROR_MR_MID_NOT_FOUND,
                        ERROR_INSUFFICIENT_BUFFER, ERROR_DISK_FULL}) {
@@ -199,7 +204,7 @@ TEST(FileApiTest, AFileOf4GiBOrMoreHasNo32BitSize) {
     ASSERT_NE(in, INVALID_HANDLE_VALUE);
     SetLastError(kSentinel);
     EXPECT_EQ(GetFileSize(in, nullptr), INVALID_FILE_SIZE);
-    EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_OVER_4_GB);
     DWORD high = 0;
     EXPECT_EQ(GetFileSize(in, &high), 0u);
     EXPECT_EQ(high, 1u);

@@ -119,7 +119,8 @@ TEST(WriteFailuresTest, AFileSizeLimitFailsTheFragmentThatCrossesIt) {
         // Not killed by SIGXFSZ: the error is shown and the program ends as after any failure.
         EXPECT_EQ(run.exitCode, 1) << limit;
         EXPECT_EQ(run.err,
-                  "ostrel-convert: a.log: The file is too large: it must be smaller than 4 GB.\n")
+                  "ostrel-convert: a.log: The file size exceeds the limit allowed and cannot be "
+                  "saved.\n")
             << limit;
         const std::string prefix = ReadBytes(f.dir.File("out.kml"));
         EXPECT_LE(prefix.size(), limit);

@@ -42,7 +42,7 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                    DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
 
-// Without lpFileSizeHigh a file of 4 GiB or more fails with ERROR_FILE_TOO_LARGE instead of
+// Without lpFileSizeHigh a file of 4 GiB or more fails with ERROR_FILE_OVER_4_GB instead of
 // giving its size cut to 32 bits. A size of exactly INVALID_FILE_SIZE succeeds with the last
 // error set to NO_ERROR, as on Windows.
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);

@@ -25,6 +25,9 @@ inline constexpr DWORD ERROR_BUSY = 170;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
+// The layer's own code (bit 29 marks a code that is no system's): a log of 4 GiB or more, whose
+// size the program's 32-bit count cannot hold.
+inline constexpr DWORD ERROR_FILE_OVER_4_GB = 0x20000000 | 223;
 inline constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 inline constexpr DWORD ERROR_IO_DEVICE = 1117;
 inline constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;

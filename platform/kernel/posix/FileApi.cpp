@@ -169,7 +169,7 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
     if (lpFileSizeHigh != nullptr) {
         *lpFileSizeHigh = static_cast<DWORD>(size >> 32);
     } else if (size > 0xFFFFFFFFu) {
-        SetLastError(ERROR_FILE_TOO_LARGE);
+        SetLastError(ERROR_FILE_OVER_4_GB);
         return INVALID_FILE_SIZE;
     }
     SetLastError(NO_ERROR);

@@ -54,6 +54,8 @@ const char* SystemMessageText(DWORD code) {
             return "The filename or extension is too long.";
         case ERROR_FILE_TOO_LARGE:
             return kernel::kFileTooLargeText;
+        case ERROR_FILE_OVER_4_GB:
+            return kernel::kFileOver4GbText;
         case ERROR_MR_MID_NOT_FOUND:
             return "The system cannot find message text for message number 0x%1 in the message "
                    "file for %2.";

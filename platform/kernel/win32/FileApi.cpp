@@ -120,7 +120,7 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
         *lpFileSizeHigh = high;
     } else if (high != 0) {
         // Windows would give the low half alone, and the program would read that much.
-        SetLastError(ERROR_FILE_TOO_LARGE);
+        SetLastError(ERROR_FILE_OVER_4_GB);
         return INVALID_FILE_SIZE;
     }
     SetLastError(NO_ERROR);
