@@ -19,17 +19,6 @@ mfc::Buffer AllocateWithSpareByte(DWORD size) {
     return mfc::AllocateBuffer(bufferSize);
 }
 
-bool ReadFileOfKnownSize(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
-    // A log of exactly 0xFFFFFFFF bytes reports its size as INVALID_FILE_SIZE with no error.
-    SetLastError(NO_ERROR);
-    const DWORD size = GetFileSize(hInputFile, nullptr);
-    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
-        return false;
-    }
-    buffer = AllocateWithSpareByte(size);
-    return ReadFile(hInputFile, buffer.get(), size, &bytesRead, nullptr) != FALSE;
-}
-
 bool ReadStreamToEnd(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
     DWORD capacity = 64 * 1024;
     buffer = AllocateWithSpareByte(capacity);
@@ -57,6 +46,21 @@ bool ReadStreamToEnd(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
         }
         bytesRead += got;
     }
+}
+
+bool ReadFileOfKnownSize(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
+    // A log of exactly 0xFFFFFFFF bytes reports its size as INVALID_FILE_SIZE with no error.
+    SetLastError(NO_ERROR);
+    const DWORD size = GetFileSize(hInputFile, nullptr);
+    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+        return false;
+    }
+    if (size == 0) {
+        // Files of /proc and /sys say they are empty and hold data all the same.
+        return ReadStreamToEnd(hInputFile, buffer, bytesRead);
+    }
+    buffer = AllocateWithSpareByte(size);
+    return ReadFile(hInputFile, buffer.get(), size, &bytesRead, nullptr) != FALSE;
 }
 
 }  // namespace

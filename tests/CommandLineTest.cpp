@@ -84,6 +84,20 @@ TEST(CommandLineTest, ABatchNeverWritesOverOneOfItsOwnLogs) {
     }
 }
 
+// A file of /proc says it is empty and holds data all the same: it is read to its end. This
+// process's environment, which the program inherits, puts a position into the program's own.
+TEST(CommandLineTest, AFileThatSaysItIsEmptyIsReadToItsEnd) {
+    TempDir dir;
+    const std::string gga = "$GPGGA,1,130.500,N,145.300,E,1,08,0.9,545.4,M,46.9,M,,*47";
+    testing_support::SetEnvironment("OSTREL_TEST_LOG", ("\n" + gga + "\n").c_str());
+    const Outcome run = RunConvert(dir, {"-o", "out.kml", "/proc/self/environ"});
+    unsetenv("OSTREL_TEST_LOG");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(
+        ReadBytes(dir.File("out.kml")),
+        ExpectedDocument("/proc/self/environ", {{"1.75500000000", "1.50833333333", "545.4"}}));
+}
+
 TEST(CommandLineTest, MessagesNameTheLogWithOneLogToo) {
     TempDir dir;
     const Outcome run = RunConvert(dir, {"missing.log"});
