@@ -95,8 +95,9 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     }
 
     if (m_lastRun.firstChecksumSkip != nullptr) {
-        m_lastRun.firstChecksumSkipLine = kml::LineNumberAt(
-            buffer.get(), static_cast<std::size_t>(m_lastRun.firstChecksumSkip - buffer.get()));
+        m_lastRun.firstChecksumSkipLine =
+            kml::LineNumberAt(buffer.get(), bytesRead,
+                              static_cast<std::size_t>(m_lastRun.firstChecksumSkip - buffer.get()));
         m_lastRun.firstChecksumSkip = nullptr;
     }
 

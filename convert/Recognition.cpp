@@ -81,7 +81,9 @@ const SentenceKind* Recognise(const char* line, std::size_t length, const Senten
 }
 
 bool ChecksumMatches(const char* line, std::size_t length) {
-    if (length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\n')) {
+    // The line end, and blanks that some receivers and loggers leave before it.
+    while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\n' ||
+                          line[length - 1] == ' ' || line[length - 1] == '\t')) {
         --length;
     }
     if (length < 4 || line[0] != '$' || line[length - 3] != '*') {
@@ -99,12 +101,11 @@ bool ChecksumMatches(const char* line, std::size_t length) {
     return sum == static_cast<unsigned>(high * 16 + low);
 }
 
-DWORD LineNumberAt(const char* data, std::size_t offset) {
+DWORD LineNumberAt(const char* data, std::size_t size, std::size_t offset) {
+    const char lineEnd = std::memchr(data, '\n', size) != nullptr ? '\n' : '\r';
     DWORD number = 1;
     for (std::size_t i = 0; i < offset; ++i) {
-        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == offset || data[i + 1] != '\n'))) {
-            ++number;
-        }
+        number += data[i] == lineEnd ? 1 : 0;
     }
     return number;
 }

@@ -66,12 +66,13 @@ struct SentenceKind {
 const SentenceKind* Recognise(const char* line, std::size_t length, const SentenceChoice& choice,
                               RunCounts& counts);
 
-// True when the line (line end excluded) ends in "*hh", the exclusive-or of every byte between
-// its leading "$" and that "*", in hexadecimal digits of either case.
+// True when the line (line end and blanks before it excluded) ends in "*hh", the exclusive-or
+// of every byte between its leading "$" and that "*", in hexadecimal digits of either case.
 bool ChecksumMatches(const char* line, std::size_t length);
 
-// The number, from 1, of the line that begins at `offset`, where "\r\n", "\n" and "\r" each
-// end a line.
-DWORD LineNumberAt(const char* data, std::size_t offset);
+// The number, from 1, of the line of the `size` bytes of `data` that holds `offset`, as an
+// editor counts it: lines end at "\n", or at "\r" in a log that has no "\n" at all (a lone
+// "\r" inside a line of binary records is no line end there).
+DWORD LineNumberAt(const char* data, std::size_t size, std::size_t offset);
 
 }  // namespace kml

@@ -60,7 +60,7 @@ TEST(CommandLineChecksumTest, ALineIsReadOnlyWithItsRightChecksum) {
         {"a star with one digit", WithChecksum(kGga).substr(0, WithChecksum(kGga).size() - 1),
          false},
         {"letters that are not hexadecimal", "$" + kGga + "*GZ", false},
-        {"spaces after the checksum", WithChecksum(kGga) + "  ", false},
+        {"spaces and tabs after the checksum", WithChecksum(kGga) + " \t ", true},
         {"two sentences run together", WithChecksum(kGga).substr(0, 30) + WithChecksum(kRmc),
          false},
         {"characters lost", "$GPRMC,000344.03,A,4808.9992,N,4,02.3*05", false},
@@ -83,6 +83,31 @@ TEST(CommandLineChecksumTest, ALineIsReadOnlyWithItsRightChecksum) {
             const std::string expected = DocumentOf(dir, c.read ? log : kFirst + end + kLast + end);
             EXPECT_EQ(ReadBytes(dir.File("a.log.kml")), expected) << shown;
         }
+    }
+}
+
+// The first skipped sentence's line as an editor numbers it: a lone CR inside binary records,
+// and the CR of CR CR LF or LF CR line ends, begin no line in a log of LF line ends; a log of
+// CR line ends alone is counted by them.
+TEST(CommandLineChecksumTest, TheLineOfTheFirstSkipIsTheEditorsLine) {
+    const std::string damaged = "$" + kGga + "*00";
+    const struct {
+        std::string log;
+        int line;
+    } cases[] = {
+        {"binary\rrecord\r\r\n" + kFirst + "\n" + damaged + "\n", 3},
+        {kFirst + "\r\r\n" + kFirst + "\r\r\n" + damaged + "\r\r\n", 3},
+        {kFirst + "\n\r" + kFirst + "\n\r" + damaged + "\n\r", 3},
+        {kFirst + "\r" + kFirst + "\r" + damaged + "\r", 3},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        WriteBytes(dir.File("a.log"), c.log);
+        EXPECT_EQ(RunConvert(dir, {"--verify-checksums", "a.log"}).err,
+                  "ostrel-convert: a.log: 1 sentence with a missing or wrong checksum skipped (the "
+                  "first on line " +
+                      std::to_string(c.line) + ")\n")
+            << c.log;
     }
 }
 
