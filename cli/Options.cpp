@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "dialog/ViewText.h"
 
@@ -59,6 +61,60 @@ bool TakeTalkers(const std::string& list, kml::TalkerSet& into) {
     }
     into = talkers;
     return true;
+}
+
+// The long options that `name` ("--" and a name or an abbreviation of one) may stand for.
+std::vector<const option*> LongOptionsFitting(const std::string& name, const option* longOptions) {
+    std::vector<const option*> fits;
+    for (const option* o = longOptions; o->name != nullptr; ++o) {
+        if (std::string_view(o->name).starts_with(std::string_view(name).substr(2))) {
+            fits.push_back(o);
+        }
+    }
+    return fits;
+}
+
+// The option that getopt has just refused: a long one as given, without its value, or a short
+// one by its letter (in a cluster such as -xq the element is not the option, and getopt may
+// still stand on the element before it).
+std::string OptionNamed(int argc, char** argv, const option* longOptions) {
+    const std::string given = optind - 1 < argc ? argv[optind - 1] : "";
+    const bool shortLetter = optopt > 0 && optopt < 128;
+    if (given.starts_with("--")) {
+        const std::string name = given.substr(0, given.find('='));
+        const auto fits = LongOptionsFitting(name, longOptions);
+        if (!shortLetter || (fits.size() == 1 && fits[0]->val == optopt)) {
+            return name;
+        }
+    }
+    return shortLetter ? std::string("-") + static_cast<char>(optopt) : given;
+}
+
+std::string UnknownOption(int argc, char** argv, const option* longOptions) {
+    const std::string name = OptionNamed(argc, argv, longOptions);
+    if (name.starts_with("--")) {
+        // getopt says the same of an abbreviation that fits several options.
+        const auto fits = LongOptionsFitting(name, longOptions);
+        if (fits.size() > 1) {
+            std::string list;
+            for (const option* fit : fits) {
+                list += (list.empty() ? "--" : ", --") + std::string(fit->name);
+            }
+            return "option '" + name + "' is ambiguous: " + list;
+        }
+        return "unknown option '" + name + "'";
+    }
+    // A log whose name begins with '-' reads as a cluster of options: say how to give it.
+    for (int i = 1; i < argc && i <= optind; ++i) {
+        const std::string_view element = argv[i];
+        if (element.size() > 1 && element[0] == '-' && element[1] != '-' &&
+            element.find(static_cast<char>(optopt), 1) != std::string_view::npos &&
+            element.find_first_of("./") != std::string_view::npos) {
+            return "unknown option '" + name + "' (a log named " + std::string(element) +
+                   " is given as ./" + std::string(element) + " or after --)";
+        }
+    }
+    return "unknown option '" + name + "'";
 }
 
 }  // namespace
@@ -150,9 +206,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             case kVersion:
                 return {std::nullopt, std::string(kProgram) + " 1.0.0.1\n", false, 0};
             case ':':
-                return UsageError("option '" + std::string(argv[optind - 1]) + "' needs a value");
+                return UsageError("option '" + OptionNamed(argc, argv, kLongOptions) +
+                                  "' needs a value");
             default:
-                return UsageError("unknown option '" + std::string(argv[optind - 1]) + "'");
+                return UsageError(UnknownOption(argc, argv, kLongOptions));
         }
     }
     for (int i = optind; i < argc; ++i) {
@@ -160,6 +217,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     if (options.logs.empty()) {
         return UsageError("no LOG given");
+    }
+    if (options.output && options.output->empty()) {
+        return UsageError("--output needs the name of a KML file");
     }
     if (options.output && options.logs.size() > 1) {
         return UsageError("--output takes one LOG only");

@@ -114,10 +114,6 @@ TEST(CommandLineTest, ChecksOfTheCommandFailTheRun) {
               "ostrel-convert: a.log: Output file same as input file!\n"
               "ostrel-convert: a.log: Please select a different output filename.\n");
     EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
-
-    const Outcome noOutput = RunConvert(dir, {"-o", "", "a.log"});
-    EXPECT_EQ(noOutput.exitCode, 1);
-    EXPECT_EQ(noOutput.err, "ostrel-convert: a.log: No output file specified\n");
 }
 
 TEST(CommandLineTest, UsageErrorsExitWithTwoAndConvertNothing) {
@@ -136,6 +132,7 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndConvertNothing) {
         {"--range", "", "a.log"},
         {"--range", "-", "a.log"},
         {"a.log", "--heading"},
+        {"-o", "", "a.log"},
     };
     for (const auto& args : cases) {
         const Outcome run = RunConvert(dir, args);
@@ -145,6 +142,31 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndConvertNothing) {
         EXPECT_NE(run.err.find("--help"), std::string::npos) << shown;
         EXPECT_FALSE(std::filesystem::exists(dir.File("a.log.kml"))) << shown;
         EXPECT_FALSE(std::filesystem::exists(dir.File("x.kml"))) << shown;
+    }
+}
+
+// The message names the argument that is wrong, as the user typed it.
+TEST(CommandLineTest, UsageErrorsNameTheWrongArgument) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"-xq", "a.log"}, "unknown option '-x'"},
+        {{"--verbose", "-qx", "a.log"}, "unknown option '-x'"},
+        {{"-v", "-dash.log"},
+         "unknown option '-d' (a log named -dash.log is given as ./-dash.log or after --)"},
+        {{"--ver", "a.log"},
+         "option '--ver' is ambiguous: --verify-checksums, --verbose, --version"},
+        {{"--bogus=1", "a.log"}, "unknown option '--bogus'"},
+        {{"a.log", "--tilt"}, "option '--tilt' needs a value"},
+        {{"a.log", "-o"}, "option '-o' needs a value"},
+        {{"-o", "", "a.log"}, "--output needs the name of a KML file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunConvert(dir, c.args).err,
+                  "ostrel-convert: " + c.error + "\nTry 'ostrel-convert --help'.\n")
+            << c.args[0];
     }
 }
 

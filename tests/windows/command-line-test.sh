@@ -101,6 +101,9 @@ compare checksums-quiet -q --verify-checksums damaged.log
 compare beyond-ascii -v Fahrt-über-Zürich.log
 compare same-path -o harbour-walk.log harbour-walk.log
 compare usage --tilt
+compare usage-cluster -xq harbour-walk.log
+compare usage-ambiguous --ver harbour-walk.log
+compare usage-dash-log -v -dash.log
 compare help --text-output --help
 compare missing-log --system-text missing.log
 compare missing-folder --system-text -o no/such/folder.kml harbour-walk.log
