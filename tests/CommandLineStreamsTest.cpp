@@ -43,7 +43,8 @@ TEST(CommandLineStreamsTest, StandardInputGoesToStandardOutput) {
 TEST(CommandLineStreamsTest, ALongPipeIsReadToItsEnd) {
     TempDir dir;
     std::string log;
-    while (log.size() < 300 * 1024) {  // several times the first read's buffer
+    // Several times the read's first buffer, and the document several blocks of the writes.
+    while (log.size() < 600 * 1024) {
         log += kLog;
     }
     WriteBytes(dir.File("a.log"), log);
@@ -51,6 +52,11 @@ TEST(CommandLineStreamsTest, ALongPipeIsReadToItsEnd) {
     std::string expected = ReadBytes(dir.File("a.log.kml"));
     const std::string named = "Source file : a.log";
     expected.replace(expected.find(named), named.size(), "Source file : (standard input)");
+
+    // To a pipe, the document goes out in blocks and arrives whole.
+    const Outcome toPipe = RunConvert(dir, {"-o", "-", "a.log"}, Streams::OutputToAPipe());
+    EXPECT_EQ(toPipe.exitCode, 0);
+    EXPECT_EQ(toPipe.out, ReadBytes(dir.File("a.log.kml")));
 
     // Also from a pipe that its parent made non-blocking: a read with no data yet waits.
     for (const Streams& streams : {Streams::Piped(log), Streams::PipedNonBlocking(log)}) {

@@ -70,6 +70,11 @@ Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
     int outputPipe[2] = {-1, -1};
     if (streams.outputClosed) {
         posix_spawn_file_actions_addclose(&actions, 1);
+    } else if (streams.outputPiped) {
+        if (pipe2(outputPipe, O_CLOEXEC) != 0) {
+            return {};
+        }
+        posix_spawn_file_actions_adddup2(&actions, outputPipe[1], 1);
     } else if (streams.outputPipeClosed) {
         if (pipe2(outputPipe, O_CLOEXEC) != 0) {
             return {};
@@ -89,8 +94,20 @@ Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
     Outcome outcome;
     const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (streams.outputPipeClosed) {
+    if (streams.outputPipeClosed || streams.outputPiped) {
         close(outputPipe[1]);
+    }
+    std::string piped;
+    if (streams.outputPiped) {
+        char block[65536];
+        for (ssize_t got = 0; (got = read(outputPipe[0], block, sizeof block)) != 0;) {
+            if (got > 0) {
+                piped.append(block, static_cast<std::size_t>(got));
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+        close(outputPipe[0]);
     }
     if (streams.piped) {
         close(pipeEnds[0]);
@@ -107,7 +124,7 @@ Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
         waitpid(pid, &status, 0);
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    outcome.out = ReadBytes(outPath);
+    outcome.out = streams.outputPiped ? piped : ReadBytes(outPath);
     outcome.err = ReadBytes(errPath);
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);

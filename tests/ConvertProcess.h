@@ -39,6 +39,11 @@ struct Streams {
         s.appendOutputTo = std::move(file);
         return s;
     }
+    static Streams OutputToAPipe() {
+        Streams s;
+        s.outputPiped = true;
+        return s;
+    }
     static Streams OutputClosed() {
         Streams s;
         s.outputClosed = true;
@@ -56,6 +61,7 @@ struct Streams {
     bool outputPipeClosed = false;     // or standard output is a pipe whose reader has gone
     bool nonBlocking = false;          // the piped standard input is non-blocking
     bool outputClosed = false;         // or the program starts without standard output
+    bool outputPiped = false;          // or standard output is a pipe, read into `out`
 };
 
 // Runs ostrel-convert with `args` in `workDir`.

@@ -335,8 +335,14 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         close(fd);
         return FailWith(ERROR_SHARING_VIOLATION);
     }
+    // A document to a pipe or terminal goes out in blocks, not one write for each fragment.
+    std::shared_ptr<kernel::WriteBehind> writeBehind;
+    if (stream == STDOUT_FILENO &&
+        (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        writeBehind = kernel::WriteBehindForStream(fd);
+    }
     SetLastError(ERROR_SUCCESS);
-    return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode, nullptr, -1});
+    return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode, writeBehind, -1});
 }
 
 namespace kernel {

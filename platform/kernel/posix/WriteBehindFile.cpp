@@ -1,6 +1,7 @@
 #include "platform/kernel/posix/WriteBehindFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,7 +77,49 @@ private:
     int m_fd;
 };
 
+class StreamFile final : public WriteBehind::File {
+public:
+    explicit StreamFile(int fd) : m_fd(fd) {}
+
+    DWORD Reserve(std::uint64_t /*from*/, std::uint64_t /*end*/) override { return NO_ERROR; }
+
+    DWORD WriteAt(std::uint64_t /*offset*/, const char* data, std::size_t size) override {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t put = write(m_fd, data + done, size - done);
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    pollfd ready{m_fd, POLLOUT, 0};
+                    if (poll(&ready, 1, -1) >= 0 || errno == EINTR) {
+                        continue;
+                    }
+                }
+                return Win32ErrorFromErrno(errno);
+            }
+            if (put == 0) {
+                return ERROR_DISK_FULL;
+            }
+            done += static_cast<std::size_t>(put);
+        }
+        return NO_ERROR;
+    }
+
+    void GiveBack(std::uint64_t /*end*/, std::uint64_t /*reservedEnd*/) override {}
+
+private:
+    int m_fd;
+};
+
 }  // namespace
+
+std::shared_ptr<WriteBehind> WriteBehindForStream(int fd) {
+    return std::make_shared<WriteBehind>(std::make_unique<StreamFile>(fd), 0,
+                                         std::numeric_limits<std::uint64_t>::max(),
+                                         std::numeric_limits<std::uint64_t>::max());
+}
 
 std::shared_ptr<WriteBehind> WriteBehindForFile(int fd) {
     const off_t offset = lseek(fd, 0, SEEK_CUR);
