@@ -25,6 +25,27 @@ std::uint64_t FileSizeLimit() {
     return limit.rlim_cur;
 }
 
+// Writes all `size` bytes through `write(from, count, done)`, a call of write(2)'s kind: again
+// where it was interrupted or took part of them, ERROR_DISK_FULL where it takes nothing.
+template <typename Write>
+DWORD WriteAll(const char* data, std::size_t size, Write write) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = write(data + done, size - done, done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Win32ErrorFromErrno(errno);
+        }
+        if (put == 0) {
+            return ERROR_DISK_FULL;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return NO_ERROR;
+}
+
 class DescriptorFile final : public WriteBehind::File {
 public:
     explicit DescriptorFile(int fd) : m_fd(fd) {}
@@ -38,22 +59,9 @@ public:
     }
 
     DWORD WriteAt(std::uint64_t offset, const char* data, std::size_t size) override {
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t put =
-                pwrite(m_fd, data + done, size - done, static_cast<off_t>(offset + done));
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return Win32ErrorFromErrno(errno);
-            }
-            if (put == 0) {
-                return ERROR_DISK_FULL;
-            }
-            done += static_cast<std::size_t>(put);
-        }
-        return NO_ERROR;
+        return WriteAll(data, size, [&](const char* from, std::size_t count, std::size_t done) {
+            return pwrite(m_fd, from, count, static_cast<off_t>(offset + done));
+        });
     }
 
     void GiveBack(std::uint64_t end, std::uint64_t reservedEnd) override {
@@ -84,27 +92,16 @@ public:
     DWORD Reserve(std::uint64_t /*from*/, std::uint64_t /*end*/) override { return NO_ERROR; }
 
     DWORD WriteAt(std::uint64_t /*offset*/, const char* data, std::size_t size) override {
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t put = write(m_fd, data + done, size - done);
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                    pollfd ready{m_fd, POLLOUT, 0};
-                    if (poll(&ready, 1, -1) >= 0 || errno == EINTR) {
-                        continue;
-                    }
-                }
-                return Win32ErrorFromErrno(errno);
+        return WriteAll(data, size, [&](const char* from, std::size_t count, std::size_t) {
+            const ssize_t put = write(m_fd, from, count);
+            if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                // A stream that its parent made non-blocking has no room yet: wait for it.
+                pollfd ready{m_fd, POLLOUT, 0};
+                (void)poll(&ready, 1, -1);
+                errno = EINTR;
             }
-            if (put == 0) {
-                return ERROR_DISK_FULL;
-            }
-            done += static_cast<std::size_t>(put);
-        }
-        return NO_ERROR;
+            return put;
+        });
     }
 
     void GiveBack(std::uint64_t /*end*/, std::uint64_t /*reservedEnd*/) override {}
