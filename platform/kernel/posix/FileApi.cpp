@@ -1,7 +1,6 @@
 #include "platform/kernel/FileApi.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/posix/OpenFileTable.h"
 #include "platform/kernel/posix/ShareLocks.h"
+#include "platform/kernel/posix/WaitForStream.h"
 #include "platform/kernel/posix/WriteBehindFile.h"
 
 namespace {
@@ -58,22 +58,6 @@ bool FlushWrittenBehind(const kernel::OpenFile& file) {
         SetLastError(error);
     }
     return error == NO_ERROR;
-}
-
-// A stream that its parent made non-blocking (some CI runners and Node's child processes do)
-// has no data or no room yet: the transfer waits for it, as on a blocking stream.
-bool WouldBlock(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK;
-}
-
-bool WaitUntilReady(int fd, short events) {
-    pollfd ready{fd, events, 0};
-    while (poll(&ready, 1, -1) < 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The second descriptor that holds a write-only handle's share locks, if it has one.
@@ -194,7 +178,7 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
     while (done < nNumberOfBytesToRead) {
         const ssize_t got = read(file->fd, out + done, nNumberOfBytesToRead - done);
         if (got < 0) {
-            if (errno == EINTR || (WouldBlock(errno) && WaitUntilReady(file->fd, POLLIN))) {
+            if (errno == EINTR || kernel::WaitIfItWouldBlock(file->fd, errno, POLLIN)) {
                 continue;
             }
             // Reading a directory handle is "incorrect function" on Windows.
@@ -243,7 +227,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
     while (done < nNumberOfBytesToWrite) {
         const ssize_t put = write(file->fd, in + done, nNumberOfBytesToWrite - done);
         if (put < 0) {
-            if (errno == EINTR || (WouldBlock(errno) && WaitUntilReady(file->fd, POLLOUT))) {
+            if (errno == EINTR || kernel::WaitIfItWouldBlock(file->fd, errno, POLLOUT)) {
                 continue;
             }
             kernel::SetLastErrorFromErrno(errno);

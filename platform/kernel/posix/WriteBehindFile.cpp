@@ -1,7 +1,6 @@
 #include "platform/kernel/posix/WriteBehindFile.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/posix/ErrnoMapping.h"
+#include "platform/kernel/posix/WaitForStream.h"
 
 namespace kernel {
 
@@ -94,11 +94,8 @@ public:
     DWORD WriteAt(std::uint64_t /*offset*/, const char* data, std::size_t size) override {
         return WriteAll(data, size, [&](const char* from, std::size_t count, std::size_t) {
             const ssize_t put = write(m_fd, from, count);
-            if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                // A stream that its parent made non-blocking has no room yet: wait for it.
-                pollfd ready{m_fd, POLLOUT, 0};
-                (void)poll(&ready, 1, -1);
-                errno = EINTR;
+            if (put < 0 && WaitIfItWouldBlock(m_fd, errno, POLLOUT)) {
+                errno = EINTR;  // ready now: the loop writes again
             }
             return put;
         });
