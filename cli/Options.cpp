@@ -135,6 +135,9 @@ std::string UsageText() {
            "                         default GP\n"
            "      --verify-checksums read a GGA or RMC sentence only when its *hh checksum\n"
            "                         is there and right\n"
+           "      --require-fix      read a GGA sentence only with a fix (quality 1 to 8),\n"
+           "                         and a GGA or RMC sentence only with a well-formed\n"
+           "                         latitude and longitude\n"
            "  -q, --quiet            no progress line and no notes on what a log held\n"
            "  -v, --verbose          also print \"All done!\" for each log converted\n"
            "  -h, --help             show this help and exit\n"
@@ -146,7 +149,7 @@ std::string UsageText() {
 }
 
 ParseResult ParseCommandLine(int argc, char** argv) {
-    enum { kRange = 256, kTilt, kHeading, kTalker, kVerifyChecksums, kVersion };
+    enum { kRange = 256, kTilt, kHeading, kTalker, kVerifyChecksums, kRequireFix, kVersion };
     static const option kLongOptions[] = {
         {"output", required_argument, nullptr, 'o'},
         {"range", required_argument, nullptr, kRange},
@@ -154,6 +157,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         {"heading", required_argument, nullptr, kHeading},
         {"talker", required_argument, nullptr, kTalker},
         {"verify-checksums", no_argument, nullptr, kVerifyChecksums},
+        {"require-fix", no_argument, nullptr, kRequireFix},
         {"quiet", no_argument, nullptr, 'q'},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
@@ -194,6 +198,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                 break;
             case kVerifyChecksums:
                 options.sentences.verifyChecksums = true;
+                break;
+            case kRequireFix:
+                options.sentences.requireFix = true;
                 break;
             case 'q':
                 options.quiet = true;

@@ -14,7 +14,20 @@ std::string ChecksumSkips(DWORD count) {
     return Sentences(count) + " with a missing or wrong checksum skipped";
 }
 
-// "144 GGA/RMC sentences of talker GN: --talker GN reads them", or "" when there are none.
+std::string FixSkips(DWORD count) {
+    return Sentences(count) + " without a valid fix skipped";
+}
+
+DWORD OtherTalkerTotal(const kml::RunCounts& counts) {
+    DWORD total = 0;
+    for (DWORD count : counts.otherTalkerSentences) {
+        total += count;
+    }
+    return total;
+}
+
+// "the log has 144 GGA/RMC sentences of talker GN: --talker GN reads them", or "" when
+// there are none.
 std::string OtherTalkers(const kml::RunCounts& counts) {
     DWORD total = 0;
     std::string names;
@@ -40,17 +53,30 @@ std::string OtherTalkers(const kml::RunCounts& counts) {
 
 std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
     std::vector<std::string> notes;
+    const struct {
+        const kml::SkipCount& skips;
+        std::string (*text)(DWORD);
+    } skipped[] = {{counts.checksumSkips, ChecksumSkips}, {counts.fixSkips, FixSkips}};
     if (counts.positions == 0) {
         std::string why = OtherTalkers(counts);
-        if (counts.checksumSkipped != 0) {
-            why += (why.empty() ? "" : "; ") + ChecksumSkips(counts.checksumSkipped);
+        for (const auto& s : skipped) {
+            if (s.skips.count != 0) {
+                why += (why.empty() ? "" : "; ") + s.text(s.skips.count);
+            }
         }
         notes.push_back("no position found; the document has no track" +
                         (why.empty() ? "" : " (" + why + ")"));
+    } else if (OtherTalkerTotal(counts) > counts.positions) {
+        // A track of a few positions where another talker gave the log's real one.
+        notes.push_back("the track has " + std::to_string(counts.positions) +
+                        (counts.positions == 1 ? " position, but " : " positions, but ") +
+                        OtherTalkers(counts));
     }
-    if (counts.checksumSkipped != 0) {
-        notes.push_back(ChecksumSkips(counts.checksumSkipped) + " (the first on line " +
-                        std::to_string(counts.firstChecksumSkipLine) + ")");
+    for (const auto& s : skipped) {
+        if (s.skips.count != 0) {
+            notes.push_back(s.text(s.skips.count) + " (the first on line " +
+                            std::to_string(s.skips.firstLine) + ")");
+        }
     }
     return notes;
 }

@@ -33,7 +33,7 @@ _ostrel_convert() {
     esac
     if [[ $cur == -?* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "--output --range --tilt --heading --talker
-            --verify-checksums --quiet --verbose --help --version" -- "$cur")
+            --verify-checksums --require-fix --quiet --verbose --help --version" -- "$cur")
         return
     fi
     compopt -o filenames 2>/dev/null

@@ -47,9 +47,10 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
         const char* start = buffer.get() + position;
         const DWORD length = kml::LineLength(start, bytesRead - position);
         position += length;
-        const kml::SentenceKind* kind =
+        const kml::Recognition line =
             length < kLineBuffer ? kml::Recognise(start, length, m_sentenceChoice, m_lastRun)
-                                 : nullptr;
+                                 : kml::Recognition{};
+        const kml::SentenceKind* kind = line.kind;
         if (kind == nullptr) {
             continue;
         }
@@ -64,6 +65,16 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
         }
         // A sentence without a position (a receiver's no-fix GGA) puts no point anywhere.
         if (*field(kind->longitudeField) == '\0' || *field(kind->latitudeField) == '\0') {
+            continue;
+        }
+        if (m_sentenceChoice.requireFix && !kml::HasValidFix(*kind, m_fields)) {
+            if (!line.otherTalker) {
+                m_lastRun.fixSkips.Add(start);
+            }
+            continue;
+        }
+        if (line.otherTalker) {
+            ++m_lastRun.otherTalkerSentences[kml::TalkerSet::Index(start[1], start[2])];
             continue;
         }
         longitude = field(kind->longitudeField);
@@ -94,11 +105,12 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
         WriteCoordinate(hOutputFile, longitude, latitude, height);
     }
 
-    if (m_lastRun.firstChecksumSkip != nullptr) {
-        m_lastRun.firstChecksumSkipLine =
-            kml::LineNumberAt(buffer.get(), bytesRead,
-                              static_cast<std::size_t>(m_lastRun.firstChecksumSkip - buffer.get()));
-        m_lastRun.firstChecksumSkip = nullptr;
+    for (kml::SkipCount* skips : {&m_lastRun.checksumSkips, &m_lastRun.fixSkips}) {
+        if (skips->first != nullptr) {
+            skips->firstLine = kml::LineNumberAt(
+                buffer.get(), bytesRead, static_cast<std::size_t>(skips->first - buffer.get()));
+            skips->first = nullptr;
+        }
     }
 
     if (pathOpened && lineStringOpened) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "convert/SentenceFieldTable.h"
 #include "platform/kernel/WinTypes.h"
 
 namespace kml {
@@ -34,17 +35,32 @@ private:
 struct SentenceChoice {
     TalkerSet talkers = TalkerSet::Gp();
     bool verifyChecksums = false;
+    // GGA and RMC sentences only with a fix and a well-formed position (see HasValidFix).
+    bool requireFix = false;
+};
+
+// Sentences skipped for one reason: how many, and the line of the first.
+struct SkipCount {
+    DWORD count = 0;
+    DWORD firstLine = 0;  // 1 for the log's first line
+    // While the log is scanned: where the first of them begins.
+    const char* first = nullptr;
+
+    void Add(const char* line) {
+        if (count++ == 0) {
+            first = line;
+        }
+    }
 };
 
 // What one run found, for the command line to tell.
 struct RunCounts {
     DWORD positions = 0;
-    // GGA and RMC sentences of the talkers that were not chosen, by talker index.
+    // GGA and RMC sentences of the talkers that were not chosen that would have given a
+    // position, by talker index.
     std::array<DWORD, 26 * 26> otherTalkerSentences{};
-    DWORD checksumSkipped = 0;
-    DWORD firstChecksumSkipLine = 0;  // 1 for the log's first line
-    // While the log is scanned: where the first of those sentences begins.
-    const char* firstChecksumSkip = nullptr;
+    SkipCount checksumSkips;
+    SkipCount fixSkips;
 };
 
 // One kind of position sentence: which fields give its position and what it needs.
@@ -57,14 +73,28 @@ struct SentenceKind {
     int latitudeLetterField;
     int heightField;  // -1: the height is "0"
     int statusField;  // -1: no status to test; otherwise it must be exactly "A"
+    int fixQualityField;  // -1: none; otherwise 1 to 8 is a fix, for HasValidFix
     bool carriesChecksum;
 };
 
-// The sentence kind of `line` (its `length` bytes, line end included), or nullptr for a line
-// the run skips. A GGA or RMC sentence of a talker not chosen is counted in `counts`; with
-// checksums verified, one whose checksum is missing or wrong is counted as well, and skipped.
-const SentenceKind* Recognise(const char* line, std::size_t length, const SentenceChoice& choice,
-                              RunCounts& counts);
+// What a line is to the run.
+struct Recognition {
+    const SentenceKind* kind = nullptr;  // nullptr: a line the run skips
+    // A GGA or RMC sentence of a talker not chosen: not read, only counted when it would have
+    // given a position.
+    bool otherTalker = false;
+};
+
+// What `line` (its `length` bytes, line end included) is. With checksums verified, a sentence
+// whose checksum is missing or wrong is skipped, and counted in `counts` if its talker is
+// chosen.
+Recognition Recognise(const char* line, std::size_t length, const SentenceChoice& choice,
+                      RunCounts& counts);
+
+// True when the sentence split into `fields` has a fix (a GGA's quality 1 to 8) and a
+// well-formed position: digits with at most one decimal point, minutes below 60, inside
+// 90 degrees of latitude and 180 of longitude, and the hemisphere letters N/S and E/W.
+bool HasValidFix(const SentenceKind& kind, const SentenceFieldTable& fields);
 
 // True when the line (line end and blanks before it excluded) ends in "*hh", the exclusive-or
 // of every byte between its leading "$" and that "*", in hexadecimal digits of either case.

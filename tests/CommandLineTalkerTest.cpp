@@ -46,10 +46,14 @@ TEST(CommandLineTalkerTest, TheTalkersChosenAreReadExactlyAsGp) {
     const struct {
         std::vector<std::string> args;
         std::vector<ExpectedPosition> positions;
+        std::string err = "";
     } cases[] = {
         {{}, {At(1, "5.0"), At(4, "0"), At(5, "7")}},
         {{"--talker", "GP"}, {At(1, "5.0"), At(4, "0"), At(5, "7")}},
-        {{"--talker", "GN"}, {At(2, "5.0"), At(5, "7")}},
+        {{"--talker", "GN"},
+         {At(2, "5.0"), At(5, "7")},
+         "ostrel-convert: mixed.log: the track has 2 positions, but the log has 4 GGA/RMC "
+         "sentences of talkers BD, GL, GP: --talker BD,GL,GP reads them\n"},
         {{"--talker", "GL,BD"}, {At(3, "0"), At(5, "7"), At(7, "0")}},
         {{"--talker=GN,GP"}, {At(1, "5.0"), At(2, "5.0"), At(4, "0"), At(5, "7")}},
         {{"--talker", "any"},
@@ -63,7 +67,7 @@ TEST(CommandLineTalkerTest, TheTalkersChosenAreReadExactlyAsGp) {
         const Outcome run = RunConvert(dir, args);
         const std::string shown = c.args.empty() ? "(default)" : c.args.back();
         EXPECT_EQ(run.exitCode, 0) << shown;
-        EXPECT_EQ(run.err, "") << shown;
+        EXPECT_EQ(run.err, c.err) << shown;
         EXPECT_EQ(ReadBytes(dir.File("out.kml")), ExpectedDocument("mixed.log", c.positions))
             << shown;
     }
@@ -84,7 +88,9 @@ TEST(CommandLineTalkerTest, ABadTalkerListIsAUsageError) {
     }
 }
 
-TEST(CommandLineTalkerTest, AnEmptyTrackIsSaidAloudAndSaysWhatWouldReadIt) {
+TEST(CommandLineTalkerTest, AShortOrEmptyTrackIsSaidAloudAndSaysWhatWouldReadIt) {
+    const std::string kNoTrack =
+        "ostrel-convert: a.log: no position found; the document has no track\n";
     std::string gnOnly;
     for (int i = 0; i < 144; ++i) {
         gnOnly += i % 2 == 0 ? Gga("GN", 1) : Rmc("GN", 1);
@@ -113,6 +119,27 @@ TEST(CommandLineTalkerTest, AnEmptyTrackIsSaidAloudAndSaysWhatWouldReadIt) {
         {gnOnly, {"--quiet"}, ""},
         {gnOnly, {"-q", "-v"}, "ostrel-convert: a.log: All done!\n"},
         {gnOnly, {"--talker", "GN"}, ""},
+        // Only sentences that would have given a position count: no position, no fix
+        // (status V), too few fields, a wrong checksum when checksums are verified.
+        {"$GNGGA,1,,,,,0,00,,,M,,M,,*47\r\n$GNRMC,1,V,100.0,N,100.0,E,0,0,010199,,*6A\r\n"
+         "$GNGGA,1,100.0,N,100.0,E\r\n" +
+             Gga("GL", 1),
+         {},
+         "ostrel-convert: a.log: no position found; the document has no track (the log has 1 "
+         "GGA/RMC sentence of talker GL: --talker GL reads them)\n"},
+        {"$GNRMC,1,V,100.0,N,100.0,E,0,0,010199,,*6A\r\n", {}, kNoTrack},
+        {Gga("GN", 1), {"--verify-checksums"}, kNoTrack},
+        {"$GNGGA,1,100.000,N,100.000,E,0,00,,,M,,M,,\r\n", {"--require-fix"}, kNoTrack},
+        // A track that other talkers would make longer.
+        {Gga("GP", 1) + Gga("GP", 2) + Gga("GP", 3) + gnOnly,
+         {},
+         "ostrel-convert: a.log: the track has 3 positions, but the log has 144 GGA/RMC "
+         "sentences of talker GN: --talker GN reads them\n"},
+        {Gga("GP", 1) + Gga("GN", 2), {}, ""},
+        {Gga("GP", 1) + Gga("GP", 2) + Gga("GN", 2), {"--talker", "GN"},
+         "ostrel-convert: a.log: the track has 1 position, but the log has 2 GGA/RMC "
+         "sentences of talker GP: --talker GP reads them\n"},
+        {Gga("GP", 1) + gnOnly, {"--quiet"}, ""},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -123,8 +150,8 @@ TEST(CommandLineTalkerTest, AnEmptyTrackIsSaidAloudAndSaysWhatWouldReadIt) {
         EXPECT_EQ(run.exitCode, 0) << c.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
-        // The document is the one the dialog writes, track or not.
-        if (c.args.empty()) {
+        // The document without a track is the one the dialog writes.
+        if (c.err.find("no position found") != std::string::npos) {
             EXPECT_EQ(ReadBytes(dir.File("a.log.kml")), ExpectedDocument("a.log", {}));
         }
     }
