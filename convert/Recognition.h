@@ -71,8 +71,8 @@ struct SentenceKind {
     int longitudeLetterField;
     int latitudeField;
     int latitudeLetterField;
-    int heightField;  // -1: the height is "0"
-    int statusField;  // -1: no status to test; otherwise it must be exactly "A"
+    int heightField;      // -1: the height is "0"
+    int statusField;      // -1: no status to test; otherwise it must be exactly "A"
     int fixQualityField;  // -1: none; otherwise 1 to 8 is a fix, for HasValidFix
     bool carriesChecksum;
 };

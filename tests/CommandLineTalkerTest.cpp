@@ -136,7 +136,8 @@ TEST(CommandLineTalkerTest, AShortOrEmptyTrackIsSaidAloudAndSaysWhatWouldReadIt)
          "ostrel-convert: a.log: the track has 3 positions, but the log has 144 GGA/RMC "
          "sentences of talker GN: --talker GN reads them\n"},
         {Gga("GP", 1) + Gga("GN", 2), {}, ""},
-        {Gga("GP", 1) + Gga("GP", 2) + Gga("GN", 2), {"--talker", "GN"},
+        {Gga("GP", 1) + Gga("GP", 2) + Gga("GN", 2),
+         {"--talker", "GN"},
          "ostrel-convert: a.log: the track has 1 position, but the log has 2 GGA/RMC "
          "sentences of talker GP: --talker GP reads them\n"},
         {Gga("GP", 1) + gnOnly, {"--quiet"}, ""},
