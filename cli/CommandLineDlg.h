@@ -31,13 +31,8 @@ protected:
             SetLastError(ERROR_SHARING_VIOLATION);
             output = INVALID_HANDLE_VALUE;
         }
-        m_bKmlOpenFailed = output == INVALID_HANDLE_VALUE;
         return output;
     }
-
-public:
-    // Whether the document's file could not be made: what is said then is about that file.
-    bool m_bKmlOpenFailed = false;
 
 private:
     HANDLE m_hLog = INVALID_HANDLE_VALUE;  // the command's, open while the document's is made

@@ -62,7 +62,8 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     dlg.m_bKmlIsStandardOutput = kml == cli::kStandardStream;
     dlg.m_strInputFile = name.c_str();
     dlg.m_strKmlFile = dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml.c_str();
-    // A message names the file it is about: the document's when its file could not be made.
+    // A message names the file it is about: the document's when its file could not be made,
+    // written or closed.
     const std::string kmlPrefix =
         "ostrel-convert: " + std::string(dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml) +
         ": ";
@@ -70,7 +71,7 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
         [&progress, &dlg, prefix, kmlPrefix, verbose](const desktop::MessageBoxRequest& box) {
             if (box.text != kAllDone || verbose) {
                 progress.Erase();
-                PrintMessage(dlg.m_bKmlOpenFailed ? kmlPrefix : prefix, box.text);
+                PrintMessage(dlg.m_bKmlFileFailed ? kmlPrefix : prefix, box.text);
             }
         });
     dlg.m_strRange = options.range.c_str();

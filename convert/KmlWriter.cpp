@@ -13,6 +13,7 @@ DWORD CConvertDlg::WriteFragment(HANDLE hFile, std::string_view fragment) {
     if (!WriteFile(hFile, fragment.data(), static_cast<DWORD>(fragment.size()), &bytesWritten,
                    nullptr)) {
         m_bWriteFailed = true;
+        m_bKmlFileFailed = true;
         ReportLastError();
     }
     return bytesWritten;

@@ -8,6 +8,7 @@
 
 void CConvertDlg::OnBnClickedConvert() {
     CWaitCursor wait;
+    m_bKmlFileFailed = false;
     if (!m_strInputFile.IsEmpty() && m_strKmlFile == m_strInputFile) {
         AfxMessageBox(
             "Output file same as input file!\nPlease select a different output filename.");
@@ -29,6 +30,7 @@ void CConvertDlg::OnBnClickedConvert() {
     }
     kernel::ScopedHandle hOutputFile(CreateKmlFile());
     if (!hOutputFile.IsOpen()) {
+        m_bKmlFileFailed = true;
         ReportLastError();
         return;
     }
@@ -50,6 +52,7 @@ void CConvertDlg::OnBnClickedConvert() {
     hInputFile.Close();
     // The document's last bytes reach the file as it closes; a failure there is the run's.
     if (!hOutputFile.Close() && result == 0) {
+        m_bKmlFileFailed = true;
         ReportLastError();
         return;
     }

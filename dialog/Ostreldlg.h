@@ -73,6 +73,9 @@ public:
     kml::SentenceChoice m_sentenceChoice;
     kml::RunCounts m_lastRun;
     std::function<void(DWORD scanned, DWORD size)> m_onProgress;
+    // Whether the error last shown was the KML file's (its open, a write or its close), for
+    // the command line to name that file.
+    bool m_bKmlFileFailed = false;
 
 protected:
     DECLARE_MESSAGE_MAP()

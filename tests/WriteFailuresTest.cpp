@@ -23,7 +23,10 @@ using testing_support::WriteBytes;
 
 namespace {
 
-constexpr const char* kDiskFull = "ostrel-convert: a.log: There is not enough space on the disk.\n";
+// The message names the KML file, not the log.
+std::string DiskFull(const std::string& kml) {
+    return "ostrel-convert: " + kml + ": There is not enough space on the disk.\n";
+}
 constexpr std::size_t kPage = 4096;
 
 // A log whose document is about 4 MB: far past the first reservation chunks.
@@ -98,7 +101,7 @@ TEST(WriteFailuresTest, AFullDiskFailsTheFragmentThatDoesNotFit) {
         }
         const Outcome run = RunConvert(f.dir, {"-v", "-o", disk.File("out.kml"), "a.log"});
         EXPECT_EQ(run.exitCode, 1) << size;
-        EXPECT_EQ(run.err, kDiskFull) << size;
+        EXPECT_EQ(run.err, DiskFull(disk.File("out.kml"))) << size;
         const std::string prefix = ReadBytes(disk.File("out.kml"));
         const std::size_t next = NextLineAfter(f.complete, prefix);
         EXPECT_LE(RoundToPages(prefix.size()), size) << size;
@@ -119,7 +122,7 @@ TEST(WriteFailuresTest, AFileSizeLimitFailsTheFragmentThatCrossesIt) {
         // Not killed by SIGXFSZ: the error is shown and the program ends as after any failure.
         EXPECT_EQ(run.exitCode, 1) << limit;
         EXPECT_EQ(run.err,
-                  "ostrel-convert: a.log: The file size exceeds the limit allowed and cannot be "
+                  "ostrel-convert: out.kml: The file size exceeds the limit allowed and cannot be "
                   "saved.\n")
             << limit;
         const std::string prefix = ReadBytes(f.dir.File("out.kml"));
@@ -133,17 +136,17 @@ TEST(WriteFailuresTest, DevicesAndPipesFailAtTheirFirstWrite) {
     WriteBytes(dir.File("a.log"), LongLog().substr(0, 10'000));
     const Outcome full = RunConvert(dir, {"-v", "-o", "/dev/full", "a.log"});
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err, kDiskFull);
+    EXPECT_EQ(full.err, DiskFull("/dev/full"));
 
     const Outcome fullOutput =
         RunConvert(dir, {"-v", "-o", "-", "a.log"}, Streams::OutputAppendedTo("/dev/full"));
     EXPECT_EQ(fullOutput.exitCode, 1);
-    EXPECT_EQ(fullOutput.err, kDiskFull);
+    EXPECT_EQ(fullOutput.err, DiskFull("(standard output)"));
 
     const Outcome pipe =
         RunConvert(dir, {"-v", "-o", "-", "a.log"}, Streams::OutputToAPipeWithoutReader());
     EXPECT_EQ(pipe.exitCode, 1);
-    EXPECT_EQ(pipe.err, "ostrel-convert: a.log: The pipe has been ended.\n");
+    EXPECT_EQ(pipe.err, "ostrel-convert: (standard output): The pipe has been ended.\n");
 }
 
 TEST(WriteFailuresTest, ADocumentThatFitsTakesNoMoreDiskThanItsSize) {

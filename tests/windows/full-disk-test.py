@@ -16,9 +16,9 @@ import tempfile
 wine_run, prefix, exe, linux = sys.argv[1:5]
 PAGE = 4096
 DRIVE = "t:"
-# The system's text for ERROR_DISK_FULL: Windows' words, or Wine's.
-DISK_FULL = {"ostrel-convert: a.log: There is not enough space on the disk.\n",
-             "ostrel-convert: a.log: Disk full.\n"}
+# The system's text for ERROR_DISK_FULL, Windows' words or Wine's, said of the KML file.
+DISK_FULL = {f"ostrel-convert: {DRIVE}\\out.kml: There is not enough space on the disk.\n",
+             f"ostrel-convert: {DRIVE}\\out.kml: Disk full.\n"}
 failed = False
 
 
