@@ -3,12 +3,22 @@
 // process) or ostrel-convert; and of two ostrel-convert runs on one KML file at the same time,
 // one writes its document and the other is refused and says so.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "dialog/Ostreldlg.h"
+#include "platform/desktop/headless/HeadlessDesktop.h"
 #include "platform/kernel/FileApi.h"
+#include "platform/mfc/CommandDispatch.h"
 #include "tests/ConvertProcess.h"
 #include "tests/ExpectedKml.h"
 #include "tests/TestFiles.h"
@@ -29,13 +39,15 @@ namespace {
 const std::string kGga = "$GPGGA,1,130.500,N,145.300,E,1,08,0.9,545.4,M,46.9,M,,*47\n";
 const ExpectedPosition kPosition{"1.75500000000", "1.50833333333", "545.4"};
 
+std::string SharingViolation() {
+    std::string text = SystemText(ERROR_SHARING_VIOLATION);
+    text.erase(text.find_last_not_of("\r\n") + 1);
+    return text;
+}
+
 // The sharing violation, said of `file`.
 std::string Refusal(const std::string& file) {
-    std::string text = SystemText(ERROR_SHARING_VIOLATION);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return "ostrel-convert: " + file + ": " + text + "\n";
+    return "ostrel-convert: " + file + ": " + SharingViolation() + "\n";
 }
 
 TEST(ShareModeProcessesTest, AFileHeldByOneProcessIsRefusedToAnotherAndStaysWhole) {
@@ -74,6 +86,108 @@ TEST(ShareModeProcessesTest, AFileHeldByOneProcessIsRefusedToAnotherAndStaysWhol
             EXPECT_EQ(ReadBytes(dir.File("a.log.kml")), ExpectedDocument("a.log", {kPosition}))
                 << c.what;
         }
+    }
+}
+
+// A log that is a named pipe: a conversion of it holds its KML file until the pipe's writer,
+// the test, has written the log and gone.
+class PipeLog {
+public:
+    explicit PipeLog(const std::string& path) : m_path(path) {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    ~PipeLog() { Finish(""); }
+    PipeLog(const PipeLog&) = delete;
+    PipeLog& operator=(const PipeLog&) = delete;
+
+    // Waits for the conversion to open the log, then until it holds `kml` (a shared read of
+    // it is refused).
+    void WaitUntilHeld(const std::string& kml) {
+        m_writer = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(m_writer, 0);
+        for (int i = 0; i < 1000; ++i) {
+            const HANDLE h =
+                CreateFileA(kml.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+                return;
+            }
+            if (h != INVALID_HANDLE_VALUE) {
+                CloseHandle(h);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << kml << " was never held";
+    }
+
+    // Writes the log and ends it.
+    void Finish(const std::string& bytes) {
+        if (m_writer >= 0) {
+            EXPECT_EQ(write(m_writer, bytes.data(), bytes.size()),
+                      static_cast<ssize_t>(bytes.size()));
+            close(m_writer);
+            m_writer = -1;
+        }
+    }
+
+private:
+    std::string m_path;
+    int m_writer = -1;
+};
+
+std::vector<std::string> DialogConverts(const std::string& log, const std::string& kml) {
+    CConvertDlg dlg;
+    dlg.m_strInputFile = log.c_str();
+    dlg.m_strKmlFile = kml.c_str();
+    desktop::Headless().ClearMessageBoxes();
+    mfc::RunCommand([&] { dlg.OnBnClickedConvert(); });
+    std::vector<std::string> texts;
+    for (const auto& box : desktop::Headless().MessageBoxes()) {
+        texts.push_back(box.text);
+    }
+    return texts;
+}
+
+TEST(ShareModeProcessesTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKmlFile) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kGga);
+    const std::string kml = dir.File("same.kml");
+
+    // ostrel-convert writes the KML file: the dialog's Convert command is refused.
+    {
+        PipeLog log(dir.File("held.log"));
+        auto run = std::async(std::launch::async, [&] {
+            return RunConvert(dir, {"-o", "same.kml", "held.log"});
+        });
+        log.WaitUntilHeld(kml);
+        EXPECT_EQ(DialogConverts(dir.File("a.log"), kml),
+                  std::vector<std::string>{SystemText(ERROR_SHARING_VIOLATION)});
+        log.Finish(kGga);
+        const Outcome ran = run.get();
+        EXPECT_EQ(ran.exitCode, 0) << ran.err;
+        EXPECT_EQ(ReadBytes(kml), ExpectedDocument("held.log", {kPosition}));
+    }
+    std::filesystem::remove(dir.File("held.log"));
+
+    // The dialog writes it: ostrel-convert is refused.
+    {
+        PipeLog log(dir.File("held.log"));
+        std::future<Outcome> refused;
+        std::thread other([&] {
+            log.WaitUntilHeld(kml);
+            refused = std::async(std::launch::async, [&] {
+                return RunConvert(dir, {"-o", "same.kml", "a.log"});
+            });
+            refused.wait();
+            log.Finish(kGga);
+        });
+        const std::vector<std::string> boxes = DialogConverts(dir.File("held.log"), kml);
+        other.join();
+        EXPECT_EQ(boxes, std::vector<std::string>{"All done!"});
+        const Outcome ran = refused.get();
+        EXPECT_EQ(ran.exitCode, 1);
+        EXPECT_EQ(ran.err, Refusal("same.kml"));
+        EXPECT_EQ(ReadBytes(kml), ExpectedDocument(dir.File("held.log"), {kPosition}));
     }
 }
 
