@@ -3,13 +3,8 @@
 // process) or ostrel-convert; and of two ostrel-convert runs on one KML file at the same time,
 // one writes its document and the other is refused and says so.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -21,6 +16,7 @@
 #include "platform/mfc/CommandDispatch.h"
 #include "tests/ConvertProcess.h"
 #include "tests/ExpectedKml.h"
+#include "tests/PipeLog.h"
 #include "tests/TestFiles.h"
 
 using testing_support::CreateKml;
@@ -28,6 +24,7 @@ using testing_support::ExpectedDocument;
 using testing_support::ExpectedPosition;
 using testing_support::OpenLog;
 using testing_support::Outcome;
+using testing_support::PipeLog;
 using testing_support::ReadBytes;
 using testing_support::RunConvert;
 using testing_support::SystemText;
@@ -89,52 +86,6 @@ TEST(ShareModeProcessesTest, AFileHeldByOneProcessIsRefusedToAnotherAndStaysWhol
     }
 }
 
-// A log that is a named pipe: a conversion of it holds its KML file until the pipe's writer,
-// the test, has written the log and gone.
-class PipeLog {
-public:
-    explicit PipeLog(const std::string& path) : m_path(path) {
-        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-    }
-    ~PipeLog() { Finish(""); }
-    PipeLog(const PipeLog&) = delete;
-    PipeLog& operator=(const PipeLog&) = delete;
-
-    // Waits for the conversion to open the log, then until it holds `kml` (a shared read of
-    // it is refused).
-    void WaitUntilHeld(const std::string& kml) {
-        m_writer = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(m_writer, 0);
-        for (int i = 0; i < 1000; ++i) {
-            const HANDLE h =
-                CreateFileA(kml.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
-                return;
-            }
-            if (h != INVALID_HANDLE_VALUE) {
-                CloseHandle(h);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ADD_FAILURE() << kml << " was never held";
-    }
-
-    // Writes the log and ends it.
-    void Finish(const std::string& bytes) {
-        if (m_writer >= 0) {
-            EXPECT_EQ(write(m_writer, bytes.data(), bytes.size()),
-                      static_cast<ssize_t>(bytes.size()));
-            close(m_writer);
-            m_writer = -1;
-        }
-    }
-
-private:
-    std::string m_path;
-    int m_writer = -1;
-};
-
 std::vector<std::string> DialogConverts(const std::string& log, const std::string& kml) {
     CConvertDlg dlg;
     dlg.m_strInputFile = log.c_str();
@@ -167,7 +118,6 @@ TEST(ShareModeProcessesTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKm
         EXPECT_EQ(ran.exitCode, 0) << ran.err;
         EXPECT_EQ(ReadBytes(kml), ExpectedDocument("held.log", {kPosition}));
     }
-    std::filesystem::remove(dir.File("held.log"));
 
     // The dialog writes it: ostrel-convert is refused.
     {

@@ -22,8 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Ostrel.h"
@@ -31,6 +33,9 @@
 #include "platform/desktop/qt/QtDesktop.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "res/resource.h"
+#include "tests/ConvertProcess.h"
+#include "tests/ExpectedKml.h"
+#include "tests/PipeLog.h"
 
 namespace {
 
@@ -236,6 +241,65 @@ TEST_F(QtDesktopTest, AFailedConversionShowsTheErrorBoxWithTheSystemsText) {
     EXPECT_EQ(m_boxes[0].caption, "Error");
     EXPECT_EQ(m_boxes[0].text, "The system cannot find the file specified.");
     EXPECT_EQ(m_boxes[0].icon, QMessageBox::Information);
+}
+
+// The window's Convert button and ostrel-convert, each while the other writes one KML file: the
+// second is refused with the sharing violation, and the first one's document is whole.
+TEST_F(QtDesktopTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKmlFile) {
+    using testing_support::Outcome;
+    using testing_support::PipeLog;
+    using testing_support::RunConvert;
+    const testing_support::TempDir dir;
+    WriteAll(dir.File("a.log"), kLog);
+    const std::string kml = dir.File("same.kml");
+    const auto convertInTheWindow = [&](const std::string& log) {
+        RunProgram([&](DialogMirror& dialog) {
+            QTest::keyClicks(Edit(dialog, IDC_INPUT_FILE), QString::fromStdString(log));
+            Replace(Edit(dialog, IDC_KML_FILE), QString::fromStdString(kml));
+            QTest::mouseClick(Widget(dialog, IDC_CONVERT), Qt::LeftButton);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+    };
+    const std::vector<testing_support::ExpectedPosition> position = {
+        {"1.75500000000", "1.50833333333", "545.4"}};
+
+    {
+        PipeLog log(dir.File("held.log"));
+        auto run = std::async(std::launch::async, [&] {
+            return RunConvert(dir, {"-o", "same.kml", "held.log"});
+        });
+        log.WaitUntilHeld(kml);
+        convertInTheWindow(dir.File("a.log"));
+        log.Finish(kLog);
+        const Outcome ran = run.get();
+        EXPECT_EQ(ran.exitCode, 0) << ran.err;
+        EXPECT_EQ(ReadAll(kml), testing_support::ExpectedDocument("held.log", position));
+    }
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, "Error");
+    EXPECT_EQ(m_boxes[0].text,
+              "The process cannot access the file because it is being used by another process.");
+
+    m_boxes.clear();
+    {
+        PipeLog log(dir.File("held.log"));
+        Outcome refused;
+        // The window's thread reads the log until this one has tried and ended it.
+        std::thread other([&] {
+            log.WaitUntilHeld(kml);
+            refused = RunConvert(dir, {"-o", "same.kml", "a.log"});
+            log.Finish(kLog);
+        });
+        convertInTheWindow(dir.File("held.log"));
+        other.join();
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err,
+                  "ostrel-convert: same.kml: The process cannot access the file because it is "
+                  "being used by another process.\n");
+        EXPECT_EQ(ReadAll(kml), testing_support::ExpectedDocument(dir.File("held.log"), position));
+    }
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "All done!");
 }
 
 TEST_F(QtDesktopTest, TheFileDialogOffersTheThreeFiltersAndTakesAnExistingFile) {
