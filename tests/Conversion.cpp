@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/desktop/headless/HeadlessDesktop.h"
+#include "platform/mfc/CommandDispatch.h"
 #include "tests/TestFiles.h"
 
 namespace testing_support {
@@ -32,6 +33,19 @@ ConversionResult ConvertLog(const std::string& log) {
     CConvertDlg dlg;
     dlg.m_strInputFile = "track.log";
     return ConvertLog(dlg, log);
+}
+
+std::vector<std::string> ConvertCommand(const std::string& log, const std::string& kml) {
+    CConvertDlg dlg;
+    dlg.m_strInputFile = log.c_str();
+    dlg.m_strKmlFile = kml.c_str();
+    desktop::Headless().ClearMessageBoxes();
+    mfc::RunCommand([&] { dlg.OnBnClickedConvert(); });
+    std::vector<std::string> texts;
+    for (const auto& box : desktop::Headless().MessageBoxes()) {
+        texts.push_back(box.text);
+    }
+    return texts;
 }
 
 }  // namespace testing_support

@@ -22,4 +22,8 @@ ConversionResult ConvertLog(CConvertDlg& dlg, const std::string& log);
 // The same with a default dialog whose input path is "track.log".
 ConversionResult ConvertLog(const std::string& log);
 
+// The Convert command of a default dialog from the log file `log` to `kml`: the texts of the
+// boxes it showed.
+std::vector<std::string> ConvertCommand(const std::string& log, const std::string& kml);
+
 }  // namespace testing_support

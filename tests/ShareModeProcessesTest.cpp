@@ -10,19 +10,16 @@
 #include <thread>
 #include <vector>
 
-#include "dialog/Ostreldlg.h"
-#include "platform/desktop/headless/HeadlessDesktop.h"
 #include "platform/kernel/FileApi.h"
-#include "platform/mfc/CommandDispatch.h"
+#include "tests/Conversion.h"
 #include "tests/ConvertProcess.h"
 #include "tests/ExpectedKml.h"
 #include "tests/PipeLog.h"
 #include "tests/TestFiles.h"
 
-using testing_support::CreateKml;
+using testing_support::ConvertCommand;
 using testing_support::ExpectedDocument;
 using testing_support::ExpectedPosition;
-using testing_support::OpenLog;
 using testing_support::Outcome;
 using testing_support::PipeLog;
 using testing_support::ReadBytes;
@@ -86,19 +83,6 @@ TEST(ShareModeProcessesTest, AFileHeldByOneProcessIsRefusedToAnotherAndStaysWhol
     }
 }
 
-std::vector<std::string> DialogConverts(const std::string& log, const std::string& kml) {
-    CConvertDlg dlg;
-    dlg.m_strInputFile = log.c_str();
-    dlg.m_strKmlFile = kml.c_str();
-    desktop::Headless().ClearMessageBoxes();
-    mfc::RunCommand([&] { dlg.OnBnClickedConvert(); });
-    std::vector<std::string> texts;
-    for (const auto& box : desktop::Headless().MessageBoxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
-}
-
 TEST(ShareModeProcessesTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKmlFile) {
     TempDir dir;
     WriteBytes(dir.File("a.log"), kGga);
@@ -111,7 +95,7 @@ TEST(ShareModeProcessesTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKm
             return RunConvert(dir, {"-o", "same.kml", "held.log"});
         });
         log.WaitUntilHeld(kml);
-        EXPECT_EQ(DialogConverts(dir.File("a.log"), kml),
+        EXPECT_EQ(ConvertCommand(dir.File("a.log"), kml),
                   std::vector<std::string>{SystemText(ERROR_SHARING_VIOLATION)});
         log.Finish(kGga);
         const Outcome ran = run.get();
@@ -131,7 +115,7 @@ TEST(ShareModeProcessesTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKm
             refused.wait();
             log.Finish(kGga);
         });
-        const std::vector<std::string> boxes = DialogConverts(dir.File("held.log"), kml);
+        const std::vector<std::string> boxes = ConvertCommand(dir.File("held.log"), kml);
         other.join();
         EXPECT_EQ(boxes, std::vector<std::string>{"All done!"});
         const Outcome ran = refused.get();

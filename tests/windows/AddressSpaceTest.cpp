@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "dialog/Ostreldlg.h"
-#include "platform/desktop/headless/HeadlessDesktop.h"
-#include "platform/mfc/CommandDispatch.h"
+#include "tests/Conversion.h"
 #include "tests/ExpectedKml.h"
 #include "tests/TestFiles.h"
 
+using testing_support::ConvertCommand;
 using testing_support::ExpectedDocument;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -46,19 +45,6 @@ void WriteSparseLog(const std::string& path, std::uintmax_t size) {
     ASSERT_TRUE(out.good());
 }
 
-std::vector<std::string> Convert(const std::string& log, const std::string& kml) {
-    CConvertDlg dlg;
-    dlg.m_strInputFile = log.c_str();
-    dlg.m_strKmlFile = kml.c_str();
-    desktop::Headless().ClearMessageBoxes();
-    mfc::RunCommand([&] { dlg.OnBnClickedConvert(); });
-    std::vector<std::string> texts;
-    for (const auto& box : desktop::Headless().MessageBoxes()) {
-        texts.push_back(box.text);
-    }
-    return texts;
-}
-
 TEST(AddressSpaceTest, LogsOfGigabytesConvertWhereTheAddressSpaceHoldsThem) {
     const TempDir dir(SparseFolder());
     const std::string log = dir.File("big.log");
@@ -68,7 +54,7 @@ TEST(AddressSpaceTest, LogsOfGigabytesConvertWhereTheAddressSpaceHoldsThem) {
     for (const std::uintmax_t size : {kGiB * 3 / 2, kGiB * 3}) {
         WriteSparseLog(log, size);
         const bool fits = !k32Bit || size < 2 * kGiB;
-        const std::vector<std::string> boxes = Convert(log, kml);
+        const std::vector<std::string> boxes = ConvertCommand(log, kml);
         if (fits) {
             EXPECT_EQ(boxes, std::vector<std::string>{"All done!"}) << size;
             EXPECT_EQ(ReadBytes(kml), ExpectedDocument(log, kPositions)) << size;
