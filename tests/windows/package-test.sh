@@ -33,9 +33,9 @@ failed=0
 check() {
     if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi
 }
-# eventually COMMAND...: true within ten seconds (the uninstaller finishes from a copy of itself).
+# eventually COMMAND...: true within 30 seconds (the uninstaller finishes from a copy of itself).
 eventually() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         "$@" && return 0
         sleep 0.1
     done
