@@ -67,9 +67,10 @@ public:
     CString m_strKmlFile;
     SentenceFieldTable m_fields;
 
-    // What the run reads (the command line's --talker and --verify-checksums; the dialog keeps
-    // the defaults), what the last run found, and the command line's progress line: called with
-    // the bytes scanned and the log's size, at the first line and then every mebibyte.
+    // What the run reads (the command line's --talker, --verify-checksums and --require-fix;
+    // the dialog keeps the defaults), what the last run found, and the command line's progress
+    // line: called with the bytes scanned and the log's size, at the first line and then every
+    // mebibyte.
     kml::SentenceChoice m_sentenceChoice;
     kml::RunCounts m_lastRun;
     std::function<void(DWORD scanned, DWORD size)> m_onProgress;
