@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/Trace.h"
 #include "platform/mfc/Window.h"
 
 namespace mfc::input {
@@ -21,6 +22,14 @@ HWND DialogOf(HWND window) {
         window = window->Parent();
     }
     return window;
+}
+
+// The dialog's focus moves to `control`; the trace tells where, for a desktop's tests to read.
+void MoveFocus(Window& dialog, HWND control) {
+    if (dialog.focus != control) {
+        dialog.focus = control;
+        TRACE("Focus: %d\n", control != nullptr ? control->Id() : 0);
+    }
 }
 
 bool IsDigit(char c) {
@@ -106,7 +115,8 @@ void PressKey(HWND focus, Key key) {
                 return;
             }
             const auto it = std::find(stops.begin(), stops.end(), dialog->focus);
-            dialog->focus = it == stops.end() || it + 1 == stops.end() ? stops.front() : *(it + 1);
+            MoveFocus(*dialog,
+                      it == stops.end() || it + 1 == stops.end() ? stops.front() : *(it + 1));
             return;
         }
         case Key::Backspace:
@@ -139,7 +149,7 @@ void ClickButton(HWND button) {
 
 void SetFocus(HWND control) {
     if (HWND dialog = DialogOf(control)) {
-        dialog->focus = control;
+        MoveFocus(*dialog, control);
     }
 }
 

@@ -203,6 +203,86 @@ case_the_file_dialog_opens_and_cancels() {
     [ "$(exit_status)" = 0 ]
 }
 
+# --- the focus after a box --------------------------------------------------------------
+# When a box, the About box, a file dialog or the system menu closes, the dialog takes the
+# keyboard back, with a window manager or without: its window has the X input focus again and
+# the control that had the focus has it again, in Qt and in the layer. These waits poll.
+
+# The control the layer's focus is on: the last one its trace named.
+layer_focus() { sed -n 's/.* : atlTraceGeneral - Focus: //p' "$work/ostrel.out" | tail -1; }
+focus_on() { has_focus "$dialog_window" && [ "$(layer_focus)" = "$1" ]; }
+press() { xdotool key --clearmodifiers "$@"; }
+# A box or file dialog is up and has taken the X input focus from the dialog.
+box_has_focus() { windows_are 2 && ! has_focus "$dialog_window" && [ -n "$(xdotool getwindowfocus)" ]; }
+# tab_to ID COUNT: COUNT presses of Tab bring the focus to control ID.
+tab_to() {
+    local _
+    for _ in $(seq "$2"); do press Tab; done
+    wait_until focus_on "$1" || { echo "  the focus did not reach $1"; return 1; }
+}
+# focus_comes_back ID NEXT...: the focus is back on control ID; each Tab moves it to the next
+# control named; Enter there, in an edit field, ends the dialog with OK.
+focus_comes_back() {
+    wait_until windows_are 1 || return 1
+    wait_until focus_on "$1" ||
+        { echo "  not back on $1: X focus $(xdotool getwindowfocus 2>/dev/null)" \
+               "(the dialog is $dialog_window), layer focus $(layer_focus)"; return 1; }
+    shift
+    local next
+    for next in "$@"; do tab_to "$next" 1 || return 1; done
+    press Return
+    [ "$(exit_status)" = 0 ]
+}
+
+case_focus_back_after_a_message_box() {
+    start_ostrel || return 1
+    tab_to 1001 3 || return 1
+    xdotool type "$work/logs/drive.log"
+    tab_to 1004 3 || return 1
+    press space                            # Convert
+    wait_until box_has_focus || return 1
+    press Return                           # "All done!"
+    focus_comes_back 1004 1005
+}
+
+case_focus_back_after_the_about_box() {
+    start_ostrel || return 1
+    tab_to 1001 3 || return 1
+    press alt+space
+    wait_until windows_are 2 || return 1
+    press a
+    wait_until window_named "About Ostrel" && wait_until box_has_focus || return 1
+    press Return                           # its OK button
+    focus_comes_back 1001 1002
+}
+
+case_focus_back_after_the_input_file_dialog() {
+    start_ostrel || return 1
+    tab_to 1000 2 || return 1
+    press Return
+    wait_until box_has_focus || return 1
+    press Escape
+    focus_comes_back 1000 1001
+}
+
+case_focus_back_after_the_kml_file_dialog() {
+    start_ostrel || return 1
+    tab_to 1003 5 || return 1
+    press space
+    wait_until box_has_focus || return 1
+    press Escape
+    focus_comes_back 1003 1004 1005
+}
+
+case_focus_back_after_escape_from_the_system_menu() {
+    start_ostrel || return 1
+    tab_to 1002 4 || return 1
+    press alt+space
+    wait_until windows_are 2 || return 1
+    press Escape
+    focus_comes_back 1002 1003 1004 1005
+}
+
 # Every key on every stop: what the dialog manager does with it. "ends" is the program's exit,
 # "stays" that it goes on with nothing shown, "shows" that a second window comes up.
 case_keys_on_every_stop() {

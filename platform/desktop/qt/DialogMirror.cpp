@@ -139,6 +139,15 @@ void DialogMirror::FocusLayerFocus() {
     }
 }
 
+void DialogMirror::TakeFocusBack() {
+    if (!isVisible()) {
+        return;
+    }
+    raise();
+    activateWindow();
+    FocusLayerFocus();
+}
+
 void DialogMirror::PopUpSystemMenu(const QPoint& globalPosition) {
     QMenu menu(this);
     for (const mfc::MenuItem& item : m_dialog->systemMenu) {
@@ -174,6 +183,7 @@ void DialogMirror::PopUpSystemMenu(const QPoint& globalPosition) {
                 [dialog, command] { mfc::input::SystemCommand(dialog, command); });
     }
     menu.exec(globalPosition);
+    TakeFocusBack();
 }
 
 namespace {

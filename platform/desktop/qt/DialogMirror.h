@@ -26,6 +26,11 @@ public:
     void ShowLayerText(HWND control);
     void ShowLayerState();
     void FocusLayerFocus();
+    // When a nested modal loop over it ends (a message box, a file dialog, the system menu, a
+    // dialog it owns), as the dialog manager does: the active window again, with the X input
+    // focus, and the keyboard focus on the control of the layer's focus. Without a window
+    // manager nothing else gives them back.
+    void TakeFocusBack();
 
     // The system menu as a popup at `globalPosition`.
     void PopUpSystemMenu(const QPoint& globalPosition);

@@ -99,9 +99,18 @@ QWidget* QtDesktop::ParentFor(HWND owner) const {
     return QApplication::activeModalWidget();
 }
 
+void QtDesktop::GiveFocusBack(QWidget* parent) const {
+    for (const auto& [dialog, mirror] : m_mirrors) {
+        if (mirror == parent) {
+            mirror->TakeFocusBack();
+        }
+    }
+}
+
 int QtDesktop::ShowMessageBox(const MessageBoxRequest& request) {
+    QWidget* parent = ParentFor(request.owner);
     QMessageBox box(IconFor(request.type), ToQString(request.caption), BoxText(request.text),
-                    QMessageBox::Ok, ParentFor(request.owner));
+                    QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::WindowModal);
     if (onMessageBox) {
@@ -112,6 +121,7 @@ int QtDesktop::ShowMessageBox(const MessageBoxRequest& request) {
         QApplication::restoreOverrideCursor();
     }
     box.exec();
+    GiveFocusBack(parent);
     if (m_busy > 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -119,7 +129,8 @@ int QtDesktop::ShowMessageBox(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> QtDesktop::GetOpenFileName(const FileDialogRequest& request) {
-    QFileDialog dialog(ParentFor(request.owner));
+    QWidget* parent = ParentFor(request.owner);
+    QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -142,6 +153,7 @@ std::optional<std::string> QtDesktop::GetOpenFileName(const FileDialogRequest& r
         QApplication::restoreOverrideCursor();
     }
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    GiveFocusBack(parent);
     if (m_busy > 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -153,7 +165,8 @@ std::optional<std::string> QtDesktop::GetOpenFileName(const FileDialogRequest& r
 }
 
 void QtDesktop::RunModal(mfc::Window& dialog, HWND owner) {
-    auto mirror = std::make_unique<DialogMirror>(&dialog, ParentFor(owner));
+    QWidget* parent = ParentFor(owner);
+    auto mirror = std::make_unique<DialogMirror>(&dialog, parent);
     m_mirrors[&dialog] = mirror.get();
     QEventLoop loop;
     m_loops[&dialog] = &loop;
@@ -170,6 +183,7 @@ void QtDesktop::RunModal(mfc::Window& dialog, HWND owner) {
     m_loops.erase(&dialog);
     m_mirrors.erase(&dialog);
     mirror->hide();
+    GiveFocusBack(parent);
 }
 
 void QtDesktop::EndModal(mfc::Window& dialog) {

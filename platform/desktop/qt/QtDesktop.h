@@ -43,6 +43,8 @@ public:
 
 private:
     QWidget* ParentFor(HWND owner) const;
+    // The dialog mirror `parent`, if it is one still shown, takes the focus back.
+    void GiveFocusBack(QWidget* parent) const;
 
     std::map<HWND, DialogMirror*> m_mirrors;
     std::map<HWND, QEventLoop*> m_loops;
