@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "platform/desktop/qt/EditMirror.h"
 #include "platform/desktop/qt/IconImages.h"
 #include "platform/desktop/qt/TextBytes.h"
@@ -47,6 +49,7 @@ DialogMirror::DialogMirror(HWND dialog, QWidget* parent)
     setFont(font);
     m_units = BaseUnitsOf(font);
     BuildControls();
+    NameControls();
     setFixedSize(ToPixels(dialog->templateRect, m_units).size());
     ShowLayerState();
 }
@@ -95,6 +98,69 @@ void DialogMirror::BuildControls() {
             previous = widget;
         }
         m_widgets[control] = widget;
+    }
+}
+
+namespace {
+
+bool SameRow(const RECT& a, const RECT& b) {
+    return a.top < b.bottom && b.top < a.bottom;
+}
+
+// The control of `kind` on the row of `rect` that ends nearest to its left edge.
+HWND LeftNeighbour(HWND dialog, const RECT& rect, mfc::WindowKind kind) {
+    HWND nearest = nullptr;
+    for (const auto& child : dialog->Children()) {
+        const RECT& r = child->templateRect;
+        if (child->Kind() == kind && SameRow(r, rect) && r.right <= rect.left &&
+            (nearest == nullptr || r.right > nearest->templateRect.right)) {
+            nearest = child.get();
+        }
+    }
+    return nearest;
+}
+
+// "Input file :" and "&Range:" as a screen reader says them: "Input file", "Range".
+QString LabelName(const std::string& text) {
+    QString name = ToQString(text).remove(QLatin1Char('&')).trimmed();
+    while (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+        name = name.trimmed();
+    }
+    return name;
+}
+
+bool HasLetters(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+}  // namespace
+
+void DialogMirror::NameControls() {
+    for (const auto& child : m_dialog->Children()) {
+        const HWND control = child.get();
+        if (control->Kind() != mfc::WindowKind::Edit) {
+            continue;
+        }
+        const HWND label = LeftNeighbour(m_dialog, control->templateRect, mfc::WindowKind::Static);
+        auto* labelWidget = dynamic_cast<QLabel*>(WidgetOf(label));
+        if (labelWidget == nullptr) {
+            continue;
+        }
+        const QString name = LabelName(label->Text());
+        labelWidget->setBuddy(WidgetOf(control));
+        WidgetOf(control)->setAccessibleName(name);
+        // A word of capitals ("KML") keeps them; "Input" becomes "input".
+        const QString first = name.section(QLatin1Char(' '), 0, 0);
+        const QString inSentence =
+            first == first.toUpper() ? name : name.left(1).toLower() + name.mid(1);
+        for (const auto& other : m_dialog->Children()) {
+            QWidget* button = WidgetOf(other.get());
+            if (other->Kind() == mfc::WindowKind::Button && !HasLetters(ToQString(other->Text())) &&
+                LeftNeighbour(m_dialog, other->templateRect, mfc::WindowKind::Edit) == control) {
+                button->setAccessibleName(QStringLiteral("Browse for the ") + inSentence);
+            }
+        }
     }
 }
 

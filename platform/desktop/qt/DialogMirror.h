@@ -46,6 +46,10 @@ protected:
 
 private:
     void BuildControls();
+    // Each edit field gets the label on its row, to its left, as its buddy and its accessible
+    // name ("Input file"); a button without words (".../") beside a field is named after it
+    // ("Browse for the input file").
+    void NameControls();
 
     HWND m_dialog;
     DialogBaseUnits m_units;

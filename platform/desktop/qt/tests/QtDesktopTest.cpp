@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -300,6 +301,42 @@ TEST_F(QtDesktopTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKmlFile) 
     }
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, "All done!");
+}
+
+TEST_F(QtDesktopTest, FieldsAndBrowseButtonsHaveTheNamesAScreenReaderReads) {
+    RunProgram([&](DialogMirror& dialog) {
+        const struct {
+            int id;
+            const char* name;
+            const char* label;  // the buddy, for an edit field
+        } controls[] = {
+            {IDC_INPUT_FILE, "Input file", "Input file :"},
+            {IDC_KML_FILE, "KML file", "KML file :"},
+            {IDC_RANGE, "Range", "Range :"},
+            {IDC_TILT, "Tilt", "Tilt :"},
+            {IDC_HEADING, "Heading", "Heading :"},
+            {IDC_INPUT_BROWSE, "Browse for the input file", nullptr},
+            {IDC_KML_BROWSE, "Browse for the KML file", nullptr},
+        };
+        for (const auto& c : controls) {
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(Widget(dialog, c.id));
+            ASSERT_NE(accessible, nullptr) << c.name;
+            EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), c.name);
+            if (c.label == nullptr) {
+                EXPECT_EQ(static_cast<QPushButton*>(Widget(dialog, c.id))->text(), ".../");
+                continue;
+            }
+            bool buddyFound = false;
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (label->text() == QString::fromUtf8(c.label)) {
+                    buddyFound = label->buddy() == Widget(dialog, c.id);
+                }
+            }
+            EXPECT_TRUE(buddyFound) << c.label;
+        }
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
 }
 
 TEST_F(QtDesktopTest, TheFileDialogOffersTheThreeFiltersAndTakesAnExistingFile) {
