@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, unpacks it into a temporary folder and checks
-# that everything the program installs is in it, with the Qt 6 runtime as its dependencies.
+# that everything the program installs is in it, with the Qt 6 runtime as its dependencies, and
+# that Debian's checker, lintian, finds nothing in it: no error, no warning, no tag suppressed.
 #   package-test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -22,12 +23,13 @@ expect usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml
 for size in 16 32 48; do
     expect "usr/share/icons/hicolor/${size}x${size}/apps/ostrel.png"
 done
-expect usr/share/man/man1/ostrel.1
-expect usr/share/man/man1/ostrel-convert.1
+expect usr/share/man/man1/ostrel.1.gz
+expect usr/share/man/man1/ostrel-convert.1.gz
+expect usr/share/doc/ostrel/changelog.gz
 expect usr/share/bash-completion/completions/ostrel-convert
 expect usr/share/doc/ostrel/copyright
 if grep -qx 'License: Expat' "$work/root/usr/share/doc/ostrel/copyright" 2>/dev/null &&
-    grep -qx 'Copyright: The Ostrel developers' "$work/root/usr/share/doc/ostrel/copyright"; then
+    grep -qx 'Copyright: 2026 The Ostrel developers' "$work/root/usr/share/doc/ostrel/copyright"; then
     echo "ok   the copyright file gives the MIT (Expat) licence of the Ostrel developers"
 else
     echo "FAIL the copyright file"; failed=1
@@ -44,6 +46,12 @@ done
 desktop-file-validate "$work/root/usr/share/applications/ostrel.desktop" || failed=1
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml" ||
     failed=1
+# lintian says that it runs as root; only its tags count.
+if lintian --fail-on error,warning "$deb" 2>/dev/null; then
+    echo "ok   lintian finds nothing"
+else
+    echo "FAIL lintian"; failed=1
+fi
 # The packaged command line runs.
 "$work/root/usr/bin/ostrel-convert" --version | grep -qx 'ostrel-convert 1.0.0.1' || failed=1
 
