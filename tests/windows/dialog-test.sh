@@ -154,7 +154,8 @@ check 'the program ended with exit code 0' test $? -eq 0
 pid=""
 
 # One trace line for each change the user made, and none for a handler's own write-back: the
-# KML path that follows the input path, the canonical numbers.
+# KML path that follows the input path, the canonical numbers. The layer's lines of where the
+# focus went are not about the fields' texts.
 expected=()
 for ((i = 1; i <= ${#typed_log}; i++)); do expected+=("InputFileText: ${typed_log:0:i}"); done
 expected+=("RangeText: 5" "RangeText: 50" "RangeText: 500" "RangeText: 5000")
@@ -162,5 +163,6 @@ expected+=("TiltText: 4" "TiltText: 45")
 for ((i = 1; i <= ${#typed_long}; i++)); do expected+=("InputFileText: ${typed_long:0:i}"); done
 check 'each change of the user wrote one trace line, and no write-back one' \
     diff <(printf '%s\n' "${expected[@]}") \
-         <(sed -n 's/.*OutputDebugStringA ".* : atlTraceGeneral - \(.*\)\\n"$/\1/p' "$work/trace")
+         <(sed -n 's/.*OutputDebugStringA ".* : atlTraceGeneral - \(.*\)\\n"$/\1/p' "$work/trace" |
+               grep -v '^Focus: ')
 exit $failed
