@@ -29,7 +29,10 @@ DWORD OtherTalkerTotal(const kml::RunCounts& counts) {
 // "the log has 144 GGA/RMC sentences of talker GN: --talker GN reads them", or "" when
 // there are none.
 std::string OtherTalkers(const kml::RunCounts& counts) {
-    DWORD total = 0;
+    const DWORD total = OtherTalkerTotal(counts);
+    if (total == 0) {
+        return "";
+    }
     std::string names;
     std::string list;
     for (std::size_t i = 0; i < counts.otherTalkerSentences.size(); ++i) {
@@ -39,10 +42,6 @@ std::string OtherTalkers(const kml::RunCounts& counts) {
         const std::string id = {static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
         names += (names.empty() ? "" : ", ") + id;
         list += (list.empty() ? "" : ",") + id;
-        total += counts.otherTalkerSentences[i];
-    }
-    if (total == 0) {
-        return "";
     }
     const bool several = list.size() > 2;
     return "the log has " + Sentences(total, "GGA/RMC") + " of talker" + (several ? "s " : " ") +
