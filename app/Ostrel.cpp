@@ -1,9 +1,11 @@
 #include "app/Ostrel.h"
 
+#include "app/AboutDlg.h"
 #include "dialog/Ostreldlg.h"
 
 BEGIN_MESSAGE_MAP(CConvertApp, CWinApp)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+ON_COMMAND(IDM_ABOUTBOX, &CConvertApp::OnAppAbout)
 END_MESSAGE_MAP()
 
 CConvertApp theApp;
@@ -18,4 +20,9 @@ BOOL CConvertApp::InitInstance() {
     m_pMainWnd = &dlg;
     dlg.DoModal();
     return FALSE;
+}
+
+void CConvertApp::OnAppAbout() {
+    CAboutDlg dlgAbout;
+    dlgAbout.DoModal();
 }

@@ -9,6 +9,9 @@ public:
 
     BOOL InitInstance() override;
 
+    // The About entry of the converter dialog's system menu: the About box, modally.
+    void OnAppAbout();
+
 protected:
     DECLARE_MESSAGE_MAP()
 };

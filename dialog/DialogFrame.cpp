@@ -1,10 +1,10 @@
 // The converter dialog's frame: the About entry of its system menu, its icons, and how it
 // paints itself while minimised.
 
-#include "app/AboutDlg.h"
 #include "dialog/Ostreldlg.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CWinApp.h"
 
 BOOL CConvertDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -26,8 +26,11 @@ BOOL CConvertDlg::OnInitDialog() {
 
 void CConvertDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg dlgAbout;
-        dlgAbout.DoModal();
+        // The About box is the application's: the command goes to the application object,
+        // whose handler runs the box modally, owned by this dialog as the main window.
+        if (CWinApp* app = AfxGetApp()) {
+            app->DispatchMessage(WM_COMMAND, IDM_ABOUTBOX, 0, nullptr);
+        }
     } else {
         CDialog::OnSysCommand(nID, lParam);
     }
