@@ -29,15 +29,13 @@
 #include <string>
 #include <vector>
 
-#include "dialog/Ostreldlg.h"
+#include "convert/ConvertToKml.h"
+#include "platform/kernel/FileApi.h"
 #include "platform/mfc/CMemoryException.h"
-#include "platform/mfc/CWinApp.h"
 
 extern char** environ;
 
 namespace {
-
-CWinApp benchApp("ostrel-bench");
 
 using Clock = std::chrono::steady_clock;
 
@@ -94,9 +92,17 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
 
 // --- the measured children -------------------------------------------------------------
 
+// A failure the run reports ends the measurement.
+class ExitOnError : public kml::ErrorSink {
+public:
+    void ReportLastError(kml::FailedFile) override {
+        std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
+                     static_cast<unsigned>(GetLastError()));
+        std::exit(1);
+    }
+};
+
 int ChildConvert(const char* log, const char* kml) {
-    CConvertDlg dlg;
-    dlg.m_strInputFile = log;
     const HANDLE in = CreateFileA(log, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_READONLY, nullptr);
     const HANDLE out =
@@ -104,7 +110,14 @@ int ChildConvert(const char* log, const char* kml) {
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE) {
         return 1;
     }
-    const int result = dlg.ConvertToKml(in, out);
+    ExitOnError errors;
+    SentenceFieldTable fields;
+    const kml::SentenceChoice choice;
+    kml::RunCounts counts;
+    const std::function<void(DWORD, DWORD)> noProgress;
+    // The dialog's own view texts.
+    const int result = kml::ConvertToKml(
+        in, out, {errors, fields, choice, counts, log, {"10000", "0", "0"}, noProgress});
     CloseHandle(in);
     CloseHandle(out);
     return result == 0 ? 0 : 1;

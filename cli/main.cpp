@@ -20,7 +20,6 @@ namespace {
 
 CWinApp theApp;
 
-constexpr const char* kAllDone = "All done!";
 constexpr const char* kStandardInputName = "(standard input)";
 constexpr const char* kStandardOutputName = "(standard output)";
 
@@ -67,12 +66,11 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     const std::string kmlPrefix =
         "ostrel-convert: " + std::string(dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml) +
         ": ";
+    // Each box with the file it is about, as that stood when it was shown.
+    std::vector<std::pair<std::string, std::string>> shown;
     desktop.SetMessageBoxSink(
-        [&progress, &dlg, prefix, kmlPrefix, verbose](const desktop::MessageBoxRequest& box) {
-            if (box.text != kAllDone || verbose) {
-                progress.Erase();
-                PrintMessage(dlg.m_bKmlFileFailed ? kmlPrefix : prefix, box.text);
-            }
+        [&shown, &dlg, prefix, kmlPrefix](const desktop::MessageBoxRequest& box) {
+            shown.emplace_back(dlg.m_bKmlFileFailed ? kmlPrefix : prefix, box.text);
         });
     dlg.m_strRange = options.range.c_str();
     dlg.m_strTilt = options.tilt.c_str();
@@ -81,9 +79,16 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     progress.StartLog(name);
     dlg.m_onProgress = [&progress](DWORD scanned, DWORD size) { progress.Update(scanned, size); };
 
-    const bool completed = mfc::RunCommand([&] { dlg.OnBnClickedConvert(); });
-    const auto& boxes = desktop.MessageBoxes();
-    const bool converted = completed && !boxes.empty() && boxes.back().text == kAllDone;
+    int result = -1;
+    mfc::RunCommand([&] { result = dlg.ConvertCommand(); });
+    desktop.SetMessageBoxSink(nullptr);
+    const bool converted = result == 0;
+    // A conversion that succeeds ends with its "All done!", said only when asked for.
+    const std::size_t told = converted && !verbose ? shown.size() - 1 : shown.size();
+    for (std::size_t i = 0; i < told; ++i) {
+        progress.Erase();
+        PrintMessage(shown[i].first, shown[i].second);
+    }
     if (converted && !options.quiet) {
         for (const std::string& note : cli::RunNotes(dlg.m_lastRun)) {
             progress.Erase();

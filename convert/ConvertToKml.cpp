@@ -1,14 +1,20 @@
 // The conversion run: reads the whole log, picks out the position sentences and drives the KML
 // writer in the document's order.
 
+#include "convert/ConvertToKml.h"
+
 #include <cstring>
 
 #include "convert/LineScan.h"
 #include "convert/ReadLog.h"
-#include "convert/Recognition.h"
-#include "dialog/Ostreldlg.h"
+#include "convert/SplitSentence.h"
+#include "platform/mfc/CString.h"
 
-int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
+namespace kml {
+
+int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
+    KmlWriter writer(run.errors);
+    RunCounts& counts = run.counts;
     CString longitude;
     CString latitude;
     CString height;
@@ -16,20 +22,19 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     bool pathOpened = false;
     bool lookAtWritten = false;
     bool lineStringOpened = false;
-    m_bWriteFailed = false;
-    m_lastRun = {};
+    counts = {};
 
     // The log is read before anything is written, so a failed read leaves the output empty.
     mfc::Buffer buffer;
     DWORD bytesRead = 0;
-    if (!kml::ReadLog(hInputFile, buffer, bytesRead)) {
-        ReportLastError();
+    if (!ReadLog(hInputFile, buffer, bytesRead)) {
+        run.errors.ReportLastError(FailedFile::Log);
         return -1;
     }
 
-    WriteKmlHeader(hOutputFile);
-    WriteStyles(hOutputFile);
-    WriteFolderOpen(hOutputFile, "A path", "A description");
+    writer.WriteKmlHeader(hOutputFile, run.inputFile);
+    writer.WriteStyles(hOutputFile);
+    writer.WriteFolderOpen(hOutputFile, "A path", "A description");
 
     // A line is taken with at most 998 characters before its line end (999 for a last line
     // without one); a longer one is skipped whole, whatever it begins with.
@@ -37,29 +42,28 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     DWORD position = 0;
     // The first report comes at the first line, the next ones a mebibyte apart.
     constexpr DWORD kProgressStep = 1 << 20;
-    DWORD nextProgress = m_onProgress ? 0 : bytesRead;
-    while (position < bytesRead && !m_bWriteFailed) {
+    DWORD nextProgress = run.onProgress ? 0 : bytesRead;
+    while (position < bytesRead && !writer.Failed()) {
         if (position >= nextProgress) {
-            m_onProgress(position, bytesRead);
+            run.onProgress(position, bytesRead);
             nextProgress =
                 bytesRead - position > kProgressStep ? position + kProgressStep : bytesRead;
         }
         const char* start = buffer.get() + position;
-        const DWORD length = kml::LineLength(start, bytesRead - position);
+        const DWORD length = LineLength(start, bytesRead - position);
         position += length;
-        const kml::Recognition line =
-            length < kLineBuffer ? kml::Recognise(start, length, m_sentenceChoice, m_lastRun)
-                                 : kml::Recognition{};
-        const kml::SentenceKind* kind = line.kind;
+        const Recognition line =
+            length < kLineBuffer ? Recognise(start, length, run.choice, counts) : Recognition{};
+        const SentenceKind* kind = line.kind;
         if (kind == nullptr) {
             continue;
         }
         // Split in place: the sentence ends at its line end, or at the NUL after the log.
-        const int n = SplitSentence(start);
+        const int n = SplitSentence(run.fields, start);
         if (n < kind->minFields) {
             continue;
         }
-        const auto field = [this](int i) { return m_fields.slot[i]; };
+        const auto field = [&run](int i) { return run.fields.slot[i]; };
         if (kind->statusField >= 0 && std::strcmp(field(kind->statusField), "A") != 0) {
             continue;
         }
@@ -67,14 +71,14 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
         if (*field(kind->longitudeField) == '\0' || *field(kind->latitudeField) == '\0') {
             continue;
         }
-        if (m_sentenceChoice.requireFix && !kml::HasValidFix(*kind, m_fields)) {
+        if (run.choice.requireFix && !HasValidFix(*kind, run.fields)) {
             if (!line.otherTalker) {
-                m_lastRun.fixSkips.Add(start);
+                counts.fixSkips.Add(start);
             }
             continue;
         }
         if (line.otherTalker) {
-            ++m_lastRun.otherTalkerSentences[kml::TalkerSet::Index(start[1], start[2])];
+            ++counts.otherTalkerSentences[TalkerSet::Index(start[1], start[2])];
             continue;
         }
         longitude = field(kind->longitudeField);
@@ -84,42 +88,44 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
             latitude += field(kind->latitudeLetterField);
         }
         height = kind->heightField >= 0 ? field(kind->heightField) : "0";
-        ++m_lastRun.positions;
+        ++counts.positions;
 
         if (!startWritten) {
-            WritePointPlacemark(hOutputFile, "Start", longitude, latitude);
+            writer.WritePointPlacemark(hOutputFile, "Start", longitude.View(), latitude.View());
             startWritten = true;
         }
         if (!pathOpened) {
-            WritePathPlacemarkOpen(hOutputFile, "The Path");
+            writer.WritePathPlacemarkOpen(hOutputFile, "The Path");
             pathOpened = true;
         }
         if (!lookAtWritten) {
-            WriteLookAt(hOutputFile, longitude, latitude);
+            writer.WriteLookAt(hOutputFile, longitude.View(), latitude.View(), run.view);
             lookAtWritten = true;
         }
         if (!lineStringOpened) {
-            WriteLineStringOpen(hOutputFile);
+            writer.WriteLineStringOpen(hOutputFile);
             lineStringOpened = true;
         }
-        WriteCoordinate(hOutputFile, longitude, latitude, height);
+        writer.WriteCoordinate(hOutputFile, longitude.View(), latitude.View(), height.View());
     }
 
-    for (kml::SkipCount* skips : {&m_lastRun.checksumSkips, &m_lastRun.fixSkips}) {
+    for (SkipCount* skips : {&counts.checksumSkips, &counts.fixSkips}) {
         if (skips->first != nullptr) {
-            skips->firstLine = kml::LineNumberAt(
-                buffer.get(), bytesRead, static_cast<std::size_t>(skips->first - buffer.get()));
+            skips->firstLine = LineNumberAt(buffer.get(), bytesRead,
+                                            static_cast<std::size_t>(skips->first - buffer.get()));
             skips->first = nullptr;
         }
     }
 
     if (pathOpened && lineStringOpened) {
-        WriteLineStringClose(hOutputFile);
-        WritePlacemarkClose(hOutputFile);
+        writer.WriteLineStringClose(hOutputFile);
+        writer.WritePlacemarkClose(hOutputFile);
     }
     if (!longitude.IsEmpty() && !latitude.IsEmpty()) {
-        WritePointPlacemark(hOutputFile, "End", longitude, latitude);
+        writer.WritePointPlacemark(hOutputFile, "End", longitude.View(), latitude.View());
     }
-    WriteDocumentClose(hOutputFile);
-    return m_bWriteFailed ? -1 : 0;
+    writer.WriteDocumentClose(hOutputFile);
+    return writer.Failed() ? -1 : 0;
 }
+
+}  // namespace kml

@@ -1,82 +1,87 @@
-// The KML writer: one fragment per operation, each written with one WriteFile call. Fragments
-// without placeholders are written straight from their templates.
+// The KML writer. Fragments without placeholders are written straight from their templates.
+
+#include "convert/KmlWriter.h"
 
 #include "convert/Fragment.h"
 #include "convert/KmlTemplates.h"
-#include "dialog/Ostreldlg.h"
+#include "convert/NmeaToDegrees.h"
+#include "platform/kernel/FileApi.h"
 
-DWORD CConvertDlg::WriteFragment(HANDLE hFile, std::string_view fragment) {
-    if (m_bWriteFailed) {
+namespace kml {
+
+DWORD KmlWriter::WriteFragment(HANDLE hFile, std::string_view fragment) {
+    if (m_failed) {
         return 0;
     }
     DWORD bytesWritten = 0;
     if (!WriteFile(hFile, fragment.data(), static_cast<DWORD>(fragment.size()), &bytesWritten,
                    nullptr)) {
-        m_bWriteFailed = true;
-        m_bKmlFileFailed = true;
-        ReportLastError();
+        m_failed = true;
+        m_errors.ReportLastError(FailedFile::Kml);
     }
     return bytesWritten;
 }
 
-DWORD CConvertDlg::WriteKmlHeader(HANDLE hFile) {
-    kml::Fragment buf;
-    kml::FormatFragment(buf, kml::kHeader, {m_strInputFile.View()});
+DWORD KmlWriter::WriteKmlHeader(HANDLE hFile, std::string_view inputFile) {
+    Fragment buf;
+    FormatFragment(buf, kHeader, {inputFile});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WriteStyles(HANDLE hFile) {
-    return WriteFragment(hFile, kml::kStyles);
+DWORD KmlWriter::WriteStyles(HANDLE hFile) {
+    return WriteFragment(hFile, kStyles);
 }
 
-DWORD CConvertDlg::WriteFolderOpen(HANDLE hFile, CString name, CString description) {
-    kml::Fragment buf;
-    kml::FormatFragment(buf, kml::kFolderOpen, {name.View(), description.View()});
+DWORD KmlWriter::WriteFolderOpen(HANDLE hFile, std::string_view name,
+                                 std::string_view description) {
+    Fragment buf;
+    FormatFragment(buf, kFolderOpen, {name, description});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WritePointPlacemark(HANDLE hFile, CString name, CString longitude,
-                                       CString latitude) {
-    kml::Fragment buf;
-    kml::FormatFragment(buf, kml::kPointPlacemark,
-                        {name.View(), NmeaToDegrees(longitude), NmeaToDegrees(latitude)});
+DWORD KmlWriter::WritePointPlacemark(HANDLE hFile, std::string_view name,
+                                     std::string_view longitude, std::string_view latitude) {
+    Fragment buf;
+    FormatFragment(buf, kPointPlacemark, {name, NmeaToDegrees(longitude), NmeaToDegrees(latitude)});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WritePathPlacemarkOpen(HANDLE hFile, CString name) {
-    kml::Fragment buf;
-    kml::FormatFragment(buf, kml::kPathPlacemarkOpen, {name.View()});
+DWORD KmlWriter::WritePathPlacemarkOpen(HANDLE hFile, std::string_view name) {
+    Fragment buf;
+    FormatFragment(buf, kPathPlacemarkOpen, {name});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WriteLookAt(HANDLE hFile, CString longitude, CString latitude) {
-    kml::Fragment buf;
-    kml::FormatFragment(buf, kml::kLookAt,
-                        {NmeaToDegrees(longitude), NmeaToDegrees(latitude), m_strRange.View(),
-                         m_strTilt.View(), m_strHeading.View()});
+DWORD KmlWriter::WriteLookAt(HANDLE hFile, std::string_view longitude, std::string_view latitude,
+                             const ViewTexts& view) {
+    Fragment buf;
+    FormatFragment(
+        buf, kLookAt,
+        {NmeaToDegrees(longitude), NmeaToDegrees(latitude), view.range, view.tilt, view.heading});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WriteLineStringOpen(HANDLE hFile) {
-    return WriteFragment(hFile, kml::kLineStringOpen);
+DWORD KmlWriter::WriteLineStringOpen(HANDLE hFile) {
+    return WriteFragment(hFile, kLineStringOpen);
 }
 
-DWORD CConvertDlg::WriteCoordinate(HANDLE hFile, CString longitude, CString latitude,
-                                   CString height) {
-    kml::Fragment buf;
-    kml::FormatFragment(buf, kml::kCoordinate,
-                        {NmeaToDegrees(longitude), NmeaToDegrees(latitude), height.View()});
+DWORD KmlWriter::WriteCoordinate(HANDLE hFile, std::string_view longitude,
+                                 std::string_view latitude, std::string_view height) {
+    Fragment buf;
+    FormatFragment(buf, kCoordinate, {NmeaToDegrees(longitude), NmeaToDegrees(latitude), height});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD CConvertDlg::WriteLineStringClose(HANDLE hFile) {
-    return WriteFragment(hFile, kml::kLineStringClose);
+DWORD KmlWriter::WriteLineStringClose(HANDLE hFile) {
+    return WriteFragment(hFile, kLineStringClose);
 }
 
-DWORD CConvertDlg::WritePlacemarkClose(HANDLE hFile) {
-    return WriteFragment(hFile, kml::kPlacemarkClose);
+DWORD KmlWriter::WritePlacemarkClose(HANDLE hFile) {
+    return WriteFragment(hFile, kPlacemarkClose);
 }
 
-DWORD CConvertDlg::WriteDocumentClose(HANDLE hFile) {
-    return WriteFragment(hFile, kml::kDocumentClose);
+DWORD KmlWriter::WriteDocumentClose(HANDLE hFile) {
+    return WriteFragment(hFile, kDocumentClose);
 }
+
+}  // namespace kml

@@ -1,19 +1,21 @@
+#include "convert/NmeaToDegrees.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "convert/DecimalPrefix.h"
-#include "dialog/Ostreldlg.h"
 
-double CConvertDlg::NmeaToDegrees(const CString& coordinates) {
-    const std::string_view text = coordinates.View();
+namespace kml {
+
+double NmeaToDegrees(std::string_view text) {
     double sign = 1.0;
     const std::string_view gpsCoords =
         text.size() >= 2 ? text.substr(0, text.size() - 1) : std::string_view();
     if (!text.empty() && (text.back() == 'S' || text.back() == 'W')) {
         sign = -1.0;
     }
-    const double value = kml::ReadDecimalPrefix(gpsCoords);
+    const double value = ReadDecimalPrefix(gpsCoords);
 
     double degrees = 0.0;
     double minutes = 0.0;
@@ -31,3 +33,5 @@ double CConvertDlg::NmeaToDegrees(const CString& coordinates) {
     }
     return (degrees + minutes / 60.0) * sign;
 }
+
+}  // namespace kml

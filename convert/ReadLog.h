@@ -5,10 +5,10 @@
 
 namespace kml {
 
-// Reads the whole log into one buffer, followed by a NUL so that its last line ends there. A file is read with one
-// ReadFile of the size it has; a pipe or a terminal, which has no size, is read to its end.
-// False with the last error set when the size cannot be had, the read fails, or a stream runs
-// past the largest log (0xFFFFFFFF bytes). CMemoryException when the buffer cannot be had.
+// Reads the whole log into one buffer, followed by a NUL so that its last line ends there. A file
+// is read with one ReadFile of the size it has; a pipe or a terminal, which has no size, is read to
+// its end. False with the last error set when the size cannot be had, the read fails, or a stream
+// runs past the largest log (0xFFFFFFFF bytes). CMemoryException when the buffer cannot be had.
 bool ReadLog(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead);
 
 }  // namespace kml

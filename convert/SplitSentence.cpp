@@ -1,6 +1,9 @@
-#include <cstring>
+#include "convert/SplitSentence.h"
 
-#include "dialog/Ostreldlg.h"
+#include <cstring>
+#include <initializer_list>
+
+namespace kml {
 
 namespace {
 
@@ -22,7 +25,7 @@ constexpr FieldEnds EndsField;
 
 }  // namespace
 
-int CConvertDlg::SplitSentence(const char* sentence) {
+int SplitSentence(SentenceFieldTable& fields, const char* sentence) {
     constexpr std::size_t kMaxLength = SentenceFieldTable::kSlotSize - 1;
     int n = 0;
     const char* p = sentence;
@@ -38,7 +41,7 @@ int CConvertDlg::SplitSentence(const char* sentence) {
         if (length > kMaxLength) {
             return -1;
         }
-        char* slot = m_fields.slot[n];
+        char* slot = fields.slot[n];
         std::memcpy(slot, p, length);
         slot[length] = '\0';
         p = fieldEnd;
@@ -47,7 +50,9 @@ int CConvertDlg::SplitSentence(const char* sentence) {
             ++p;
         }
     }
-    std::memcpy(m_fields.slot[n], "#", 2);
-    m_fields.slot[n + 1][0] = '\0';
+    std::memcpy(fields.slot[n], "#", 2);
+    fields.slot[n + 1][0] = '\0';
     return n;
 }
+
+}  // namespace kml

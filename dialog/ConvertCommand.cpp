@@ -7,32 +7,36 @@
 #include "platform/mfc/CWaitCursor.h"
 
 void CConvertDlg::OnBnClickedConvert() {
+    ConvertCommand();
+}
+
+int CConvertDlg::ConvertCommand() {
     CWaitCursor wait;
     m_bKmlFileFailed = false;
     if (!m_strInputFile.IsEmpty() && m_strKmlFile == m_strInputFile) {
         AfxMessageBox(
             "Output file same as input file!\nPlease select a different output filename.");
-        return;
+        return -1;
     }
     if (m_strInputFile.IsEmpty()) {
         AfxMessageBox("No input file specified");
-        return;
+        return -1;
     }
     // Both handles close on every way out, the out-of-memory exception's included.
     kernel::ScopedHandle hInputFile(OpenLogFile());
     if (!hInputFile.IsOpen()) {
         ReportLastError();
-        return;
+        return -1;
     }
     if (m_strKmlFile.IsEmpty()) {
         AfxMessageBox("No output file specified");
-        return;
+        return -1;
     }
     kernel::ScopedHandle hOutputFile(CreateKmlFile());
     if (!hOutputFile.IsOpen()) {
         m_bKmlFileFailed = true;
         ReportLastError();
-        return;
+        return -1;
     }
 
     if (ViewTextToInt(m_strRange.View()) < 10) {
@@ -54,11 +58,12 @@ void CConvertDlg::OnBnClickedConvert() {
     if (!hOutputFile.Close() && result == 0) {
         m_bKmlFileFailed = true;
         ReportLastError();
-        return;
+        return -1;
     }
     if (result == 0) {
         AfxMessageBox("All done!");
     }
+    return result;
 }
 
 HANDLE CConvertDlg::OpenLogFile() {

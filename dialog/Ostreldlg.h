@@ -1,8 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
+#include "convert/ErrorSink.h"
+#include "convert/KmlWriter.h"
 #include "convert/Recognition.h"
 #include "convert/SentenceFieldTable.h"
 #include "platform/kernel/FileApi.h"
@@ -13,8 +14,10 @@
 #include "res/resource.h"
 
 // The converter dialog: the five texts of a conversion, and every operation of the program's
-// own but the application object's and the About box's.
-class CConvertDlg : public CDialog {
+// own but the application object's and the About box's. The conversion's operations run the
+// conversion of convert/ with the dialog's texts and field table, and its failures come back
+// here to be shown.
+class CConvertDlg : public CDialog, private kml::ErrorSink {
 public:
     enum { IDD = IDD_CONVERT_DIALOG };
 
@@ -22,20 +25,23 @@ public:
     ~CConvertDlg() override;
 
     // The Convert command (ConvertCommand.cpp): checks the paths, opens both files, bounds the
-    // view texts, converts and says "All done!" when every byte was written.
+    // view texts, converts and says "All done!" when every byte was written. Its button's
+    // handler runs it; the command line reads its result: 0 after "All done!", -1 after a
+    // failure that has been shown.
     void OnBnClickedConvert();
+    int ConvertCommand();
 
     // The file-open dialog (Fields.cpp): the chosen file's full path, or "" when cancelled.
     CString BrowseForFile();
 
-    // The conversion run (convert/ConvertToKml.cpp): 0 when the whole document was written,
+    // The conversion run (Conversion.cpp, over convert/): 0 when the whole document was written,
     // -1 after a failure that has been shown.
     int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile);
     // Splits a sentence into m_fields and returns its field count, or -1 for a sentence beyond
     // the table (a field over 19 characters, more than 28 fields).
     int SplitSentence(const char* sentence);
 
-    // The KML writer (convert/KmlWriter.cpp): each writes one fragment and returns the byte
+    // The KML writer (Conversion.cpp, over convert/): each writes one fragment and returns the byte
     // count that WriteFile reported.
     DWORD WriteKmlHeader(HANDLE hFile);
     DWORD WriteStyles(HANDLE hFile);
@@ -51,7 +57,8 @@ public:
 
     // NMEA degrees-and-minutes text with its hemisphere letter to signed decimal degrees.
     static double NmeaToDegrees(const CString& coordinates);
-    // Shows the system's text for the thread's last error in a box captioned "Error".
+    // Shows the system's text for the thread's last error in a box captioned "Error"
+    // (ReportLastError.cpp).
     void ReportLastError();
 
     HICON m_hIcon = nullptr;
@@ -106,12 +113,11 @@ protected:
     void OnEnChangeInputFile();
 
 private:
+    // A failure of the conversion: shown, and remembered when it is the KML file's.
+    void ReportLastError(kml::FailedFile file) override;
+
     // Reads a view field, writes its canonical integer text back to every field.
     void OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName);
 
-    // Writes one formed fragment. After the first failure of a run it is shown and every later
-    // fragment of that run is dropped, so that a full disk gives one box, not one per line.
-    DWORD WriteFragment(HANDLE hFile, std::string_view fragment);
-
-    bool m_bWriteFailed = false;
+    kml::KmlWriter m_writer{*this};
 };

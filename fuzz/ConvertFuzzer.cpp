@@ -8,13 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/Ostreldlg.h"
+#include "convert/ConvertToKml.h"
 #include "fuzz/FuzzChecks.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/kernel/FileApi.h"
 
 namespace {
 
-CWinApp fuzzApp("ostrel-fuzz");
+// A readable log and a memory file to write leave the run nothing to report.
+class NoErrorExpected : public kml::ErrorSink {
+public:
+    void ReportLastError(kml::FailedFile) override {
+        fuzz::Check(false, "the run reported an error");
+    }
+};
 
 // An anonymous in-memory file, named by its /proc path so that CreateFileA can open it.
 class MemoryFile {
@@ -52,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static MemoryFile kml;
     log.Write(data, size);
 
-    CConvertDlg dlg;
     // The path goes into the document too: take it from the log's first bytes, without line
     // breaks, so that the line-by-line checks below read the header as one line.
     std::string path;
@@ -61,13 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             path += static_cast<char>(data[i]);
         }
     }
-    dlg.m_strInputFile = path.c_str();
     const HANDLE in = CreateFileA(log.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
     const HANDLE out = CreateFileA(kml.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     fuzz::Check(in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE, "opening memory files");
-    const int result = dlg.ConvertToKml(in, out);
+    NoErrorExpected errors;
+    SentenceFieldTable fields;
+    const kml::SentenceChoice choice;
+    kml::RunCounts counts;
+    const std::function<void(DWORD, DWORD)> noProgress;
+    const int result = kml::ConvertToKml(
+        in, out, {errors, fields, choice, counts, path, {"10000", "0", "0"}, noProgress});
     CloseHandle(in);
     CloseHandle(out);
     fuzz::Check(result == 0, "the run failed on a readable log");

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "convert/FixedDecimal.h"
-#include "dialog/Ostreldlg.h"
+#include "convert/NmeaToDegrees.h"
 #include "fuzz/FuzzChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    const double degrees = CConvertDlg::NmeaToDegrees(text);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const double degrees = kml::NmeaToDegrees(text);
     fuzz::Check(std::isfinite(degrees), "degrees not finite");
 
     kml::Fragment written;

@@ -4,35 +4,29 @@
 #include <cstring>
 #include <string>
 
-#include "dialog/Ostreldlg.h"
+#include "convert/SplitSentence.h"
 #include "fuzz/FuzzChecks.h"
-#include "platform/mfc/CWinApp.h"
-
-namespace {
-CWinApp fuzzApp("ostrel-fuzz");
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string sentence(reinterpret_cast<const char*>(data), size);  // NUL-terminated
-    static CConvertDlg dlg;
-    const int n = dlg.SplitSentence(sentence.c_str());
+    static SentenceFieldTable fields;
+    const int n = kml::SplitSentence(fields, sentence.c_str());
     fuzz::Check(n >= -1 && n <= SentenceFieldTable::kMaxFields, "field count out of range");
     if (n < 0) {
         return 0;
     }
     for (int i = 0; i < n; ++i) {
-        fuzz::Check(
-            std::memchr(dlg.m_fields.slot[i], '\0', SentenceFieldTable::kSlotSize) != nullptr,
-            "a slot without its terminator");
+        fuzz::Check(std::memchr(fields.slot[i], '\0', SentenceFieldTable::kSlotSize) != nullptr,
+                    "a slot without its terminator");
     }
-    fuzz::Check(std::strcmp(dlg.m_fields.slot[n], "#") == 0, "no # after the fields");
-    fuzz::Check(dlg.m_fields.slot[n + 1][0] == '\0', "no empty slot after the #");
+    fuzz::Check(std::strcmp(fields.slot[n], "#") == 0, "no # after the fields");
+    fuzz::Check(fields.slot[n + 1][0] == '\0', "no empty slot after the #");
     // The fields joined again with their separators give back the sentence's start.
     const std::size_t end = std::strcspn(sentence.c_str(), "\r\n");
     std::size_t at = 0;
     for (int i = 0; i < n; ++i) {
-        const std::size_t length = std::strlen(dlg.m_fields.slot[i]);
-        fuzz::Check(sentence.compare(at, length, dlg.m_fields.slot[i]) == 0, "a field differs");
+        const std::size_t length = std::strlen(fields.slot[i]);
+        fuzz::Check(sentence.compare(at, length, fields.slot[i]) == 0, "a field differs");
         at += length + 1;
     }
     fuzz::Check(n == 0 || at >= end, "fields lost");

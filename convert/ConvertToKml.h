@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "convert/KmlWriter.h"
+#include "convert/Recognition.h"
+#include "convert/SentenceFieldTable.h"
+#include "platform/kernel/WinTypes.h"
+
+namespace kml {
+
+// Everything one run uses besides its two handles: where failures go, the table each sentence is
+// split into, what to read, where to count what it found, the texts of the document, and a
+// progress report, called (when set) with the bytes scanned and the log's size at the first
+// line and then every mebibyte.
+struct RunContext {
+    ErrorSink& errors;
+    SentenceFieldTable& fields;
+    const SentenceChoice& choice;
+    RunCounts& counts;
+    std::string_view inputFile;
+    ViewTexts view;
+    const std::function<void(DWORD scanned, DWORD size)>& onProgress;
+};
+
+// The conversion run: reads the whole log, picks out the position sentences and drives the
+// writer in the document's order. 0 when the whole document was written, -1 after a failure
+// that has been reported to `errors`. CMemoryException when the log's buffer cannot
+// be had.
+int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run);
+
+}  // namespace kml

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string_view>
+
+#include "convert/ErrorSink.h"
+#include "platform/kernel/WinTypes.h"
+
+namespace kml {
+
+// The camera's texts, as the dialog's fields hold them after the Convert command's bounds.
+struct ViewTexts {
+    std::string_view range;
+    std::string_view tilt;
+    std::string_view heading;
+};
+
+// The KML writer: one fragment per operation, each written with one WriteFile call, and each
+// returning the byte count that WriteFile reported. Coordinates are the position texts of the
+// log, turned into decimal degrees here. After the first failed write it is reported and
+// every later fragment is dropped, until Reset, so that a full disk gives one report, not one
+// per line.
+class KmlWriter {
+public:
+    explicit KmlWriter(ErrorSink& errors) : m_errors(errors) {}
+
+    void Reset() { m_failed = false; }
+    bool Failed() const { return m_failed; }
+
+    DWORD WriteKmlHeader(HANDLE hFile, std::string_view inputFile);
+    DWORD WriteStyles(HANDLE hFile);
+    DWORD WriteFolderOpen(HANDLE hFile, std::string_view name, std::string_view description);
+    DWORD WritePointPlacemark(HANDLE hFile, std::string_view name, std::string_view longitude,
+                              std::string_view latitude);
+    DWORD WritePathPlacemarkOpen(HANDLE hFile, std::string_view name);
+    DWORD WriteLookAt(HANDLE hFile, std::string_view longitude, std::string_view latitude,
+                      const ViewTexts& view);
+    DWORD WriteLineStringOpen(HANDLE hFile);
+    DWORD WriteCoordinate(HANDLE hFile, std::string_view longitude, std::string_view latitude,
+                          std::string_view height);
+    DWORD WriteLineStringClose(HANDLE hFile);
+    DWORD WritePlacemarkClose(HANDLE hFile);
+    DWORD WriteDocumentClose(HANDLE hFile);
+
+private:
+    DWORD WriteFragment(HANDLE hFile, std::string_view fragment);
+
+    ErrorSink& m_errors;
+    bool m_failed = false;
+};
+
+}  // namespace kml

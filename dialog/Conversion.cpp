@@ -1,0 +1,80 @@
+// The converter dialog's conversion operations: the run and the writer of convert/, with the
+// dialog's texts and field table.
+
+#include "convert/ConvertToKml.h"
+#include "convert/NmeaToDegrees.h"
+#include "convert/SplitSentence.h"
+#include "dialog/Ostreldlg.h"
+
+int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
+    const kml::RunContext run{*this,
+                              m_fields,
+                              m_sentenceChoice,
+                              m_lastRun,
+                              m_strInputFile.View(),
+                              {m_strRange.View(), m_strTilt.View(), m_strHeading.View()},
+                              m_onProgress};
+    return kml::ConvertToKml(hInputFile, hOutputFile, run);
+}
+
+int CConvertDlg::SplitSentence(const char* sentence) {
+    return kml::SplitSentence(m_fields, sentence);
+}
+
+double CConvertDlg::NmeaToDegrees(const CString& coordinates) {
+    return kml::NmeaToDegrees(coordinates.View());
+}
+
+void CConvertDlg::ReportLastError(kml::FailedFile file) {
+    if (file == kml::FailedFile::Kml) {
+        m_bKmlFileFailed = true;
+    }
+    ReportLastError();
+}
+
+DWORD CConvertDlg::WriteKmlHeader(HANDLE hFile) {
+    return m_writer.WriteKmlHeader(hFile, m_strInputFile.View());
+}
+
+DWORD CConvertDlg::WriteStyles(HANDLE hFile) {
+    return m_writer.WriteStyles(hFile);
+}
+
+DWORD CConvertDlg::WriteFolderOpen(HANDLE hFile, CString name, CString description) {
+    return m_writer.WriteFolderOpen(hFile, name.View(), description.View());
+}
+
+DWORD CConvertDlg::WritePointPlacemark(HANDLE hFile, CString name, CString longitude,
+                                       CString latitude) {
+    return m_writer.WritePointPlacemark(hFile, name.View(), longitude.View(), latitude.View());
+}
+
+DWORD CConvertDlg::WritePathPlacemarkOpen(HANDLE hFile, CString name) {
+    return m_writer.WritePathPlacemarkOpen(hFile, name.View());
+}
+
+DWORD CConvertDlg::WriteLookAt(HANDLE hFile, CString longitude, CString latitude) {
+    return m_writer.WriteLookAt(hFile, longitude.View(), latitude.View(),
+                                {m_strRange.View(), m_strTilt.View(), m_strHeading.View()});
+}
+
+DWORD CConvertDlg::WriteLineStringOpen(HANDLE hFile) {
+    return m_writer.WriteLineStringOpen(hFile);
+}
+
+DWORD CConvertDlg::WriteCoordinate(HANDLE hFile, CString longitude, CString latitude,
+                                   CString height) {
+    return m_writer.WriteCoordinate(hFile, longitude.View(), latitude.View(), height.View());
+}
+
+DWORD CConvertDlg::WriteLineStringClose(HANDLE hFile) {
+    return m_writer.WriteLineStringClose(hFile);
+}
+
+DWORD CConvertDlg::WritePlacemarkClose(HANDLE hFile) {
+    return m_writer.WritePlacemarkClose(hFile);
+}
+
+DWORD CConvertDlg::WriteDocumentClose(HANDLE hFile) {
+    return m_writer.WriteDocumentClose(hFile);
+}
