@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialog/Ostreldlg.h"
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include "platform/mfc/AfxMessageBox.h"
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
 

@@ -1,6 +1,6 @@
 #include "platform/mfc/CPaintDC.h"
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/Window.h"
 

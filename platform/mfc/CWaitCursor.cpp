@@ -1,6 +1,6 @@
 #include "platform/mfc/CWaitCursor.h"
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 
 CWaitCursor::CWaitCursor() {
     desktop::Current().SetBusy(true);

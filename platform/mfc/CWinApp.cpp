@@ -1,6 +1,6 @@
 #include "platform/mfc/CWinApp.h"
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 #include "platform/kernel/ProcessApi.h"
 #include "platform/mfc/Icon.h"
 #include "platform/mfc/Trace.h"

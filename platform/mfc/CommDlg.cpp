@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
     if (lpofn == nullptr || lpofn->lpstrFile == nullptr || lpofn->nMaxFile == 0) {

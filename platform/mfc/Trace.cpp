@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 
 namespace desktop {
 

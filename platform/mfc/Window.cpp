@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 #include "platform/mfc/CWnd.h"
 
 namespace mfc {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 
 namespace desktop {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 
 class QDialog;
 class QEventLoop;

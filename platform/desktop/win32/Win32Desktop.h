@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/mfc/Desktop.h"
 
 namespace desktop::win32 {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The one seam between the window layer and a real desktop. The headless desktop (tests, the
-// command line) and the Qt desktop (the dialog program) each implement it; a binary links one.
+// The one seam between the window layer and a real desktop: what the layer asks of one. The
+// headless desktop (tests, the command line), the Qt desktop (the dialog program on Linux) and
+// the Win32 desktop (on Windows) each implement it; a binary links one.
 
 #include <optional>
 #include <string>
