@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog/ViewText.h"
+#include "res/Version.h"
 
 namespace cli {
 
@@ -176,11 +177,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             case kRange:
             case kTilt:
             case kHeading: {
-                // The view fields hold at most 7, 2 and 3 characters.
+                // No more characters than the dialog's field holds.
                 const bool range = c == kRange;
                 const bool tilt = c == kTilt;
                 const char* name = range ? "range" : tilt ? "tilt" : "heading";
-                const std::size_t limit = range ? 7 : tilt ? 2 : 3;
+                const auto limit = static_cast<std::size_t>(range  ? kRangeChars
+                                                            : tilt ? kTiltChars
+                                                                   : kHeadingChars);
                 std::string& text = range ? options.range : tilt ? options.tilt : options.heading;
                 if (!TakeViewValue(optarg, limit, text)) {
                     return UsageError("invalid " + std::string(name) + " '" + optarg +
@@ -211,7 +214,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             case 'h':
                 return {std::nullopt, UsageText(), false, 0};
             case kVersion:
-                return {std::nullopt, std::string(kProgram) + " 1.0.0.1\n", false, 0};
+                return {std::nullopt,
+                        std::string(kProgram) + " " + version::kFileVersionText + "\n", false, 0};
             case ':':
                 return UsageError("option '" + OptionNamed(argc, argv, kLongOptions) +
                                   "' needs a value");

@@ -1,5 +1,6 @@
 #include "dialog/Ostreldlg.h"
 
+#include "dialog/ViewText.h"
 #include "platform/mfc/CWinApp.h"
 
 CConvertDlg::CConvertDlg(CWnd* pParent)
@@ -15,13 +16,13 @@ void CConvertDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TILT, m_editTilt);
     DDX_Text(pDX, IDC_TILT, m_strTilt);
-    DDV_MaxChars(pDX, m_strTilt, 2);
+    DDV_MaxChars(pDX, m_strTilt, kTiltChars);
     DDX_Control(pDX, IDC_HEADING, m_editHeading);
     DDX_Text(pDX, IDC_HEADING, m_strHeading);
-    DDV_MaxChars(pDX, m_strHeading, 3);
+    DDV_MaxChars(pDX, m_strHeading, kHeadingChars);
     DDX_Control(pDX, IDC_RANGE, m_editRange);
     DDX_Text(pDX, IDC_RANGE, m_strRange);
-    DDV_MaxChars(pDX, m_strRange, 7);
+    DDV_MaxChars(pDX, m_strRange, kRangeChars);
     DDX_Control(pDX, IDC_INPUT_FILE, m_editInputFile);
     DDX_Text(pDX, IDC_INPUT_FILE, m_strInputFile);
     DDX_Control(pDX, IDC_KML_FILE, m_editKmlFile);

@@ -7,6 +7,11 @@
 
 #include "platform/mfc/CString.h"
 
+// The most characters that each view field holds, typed or given on the command line.
+inline constexpr int kRangeChars = 7;
+inline constexpr int kTiltChars = 2;
+inline constexpr int kHeadingChars = 3;
+
 // atoi: leading white space, an optional sign, then digits up to the first other character;
 // no digits give 0. A value beyond the range of int gives the nearest end of that range.
 int ViewTextToInt(std::string_view text);

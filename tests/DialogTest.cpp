@@ -126,19 +126,17 @@ TEST_F(DialogTest, ViewFieldsHoldTheCanonicalIntegerAsTheUserTypes) {
 // A handler's own UpdateData changes its field again; the change must reach no handler. Each
 // handler run writes one trace line, so the lines count the runs.
 TEST_F(DialogTest, AChangeHandlerIsNotReenteredByItsOwnUpdate) {
-    // Read once, at the first trace line of this process.
-    testing_support::SetEnvironment("OSTREL_TRACE", "1");
-    ::testing::internal::CaptureStderr();
     RunModal(m_dlg, [&](Window& w) { TypeInto(w, IDC_TILT, "05"); });
-    const std::string trace = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(m_dlg.m_strTilt, "5");
-    std::size_t runs = 0;
-    for (std::size_t at = 0; (at = trace.find("TiltText: ", at)) != std::string::npos; ++at) {
-        ++runs;
+    std::vector<std::string> tilt;
+    for (const std::string& line : desktop::Headless().TraceLines()) {
+        if (line.find("TiltText: ") != std::string::npos) {
+            tilt.push_back(line);
+        }
     }
-    EXPECT_EQ(runs, 1u) << trace;
-    EXPECT_NE(trace.find("Fields.cpp("), std::string::npos) << trace;
-    EXPECT_NE(trace.find(" : atlTraceGeneral - TiltText: 5\n"), std::string::npos) << trace;
+    ASSERT_EQ(tilt.size(), 1u);
+    EXPECT_NE(tilt[0].find("Fields.cpp("), std::string::npos) << tilt[0];
+    EXPECT_TRUE(tilt[0].ends_with(" : atlTraceGeneral - TiltText: 5\n")) << tilt[0];
 }
 
 TEST_F(DialogTest, TheInputPathDerivesTheKmlPathAtEveryKeystroke) {

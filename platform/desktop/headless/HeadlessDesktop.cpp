@@ -35,6 +35,11 @@ void HeadlessDesktop::RunModal(mfc::Window& dialog, HWND owner) {
     }
 }
 
+void HeadlessDesktop::DebugOutput(const char* text) {
+    m_traceLines.emplace_back(text);
+    Desktop::DebugOutput(text);
+}
+
 void HeadlessDesktop::QueueFileDialogAnswer(std::optional<std::string> answer) {
     m_fileAnswers.push_back(std::move(answer));
 }
@@ -49,6 +54,7 @@ void HeadlessDesktop::Reset() {
     m_fileDialogs.clear();
     m_scripts.clear();
     m_modalOwners.clear();
+    m_traceLines.clear();
 }
 
 HeadlessDesktop& Headless() {

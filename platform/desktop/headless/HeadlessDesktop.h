@@ -11,7 +11,8 @@
 namespace desktop {
 
 // A desktop without windows. Message boxes are recorded, handed to a sink if one is set (the
-// command line prints them) and answered with OK. File dialogs take the answers queued for
+// command line prints them) and answered with OK. Trace lines are recorded too, and still go
+// to standard error when OSTREL_TRACE is set. File dialogs take the answers queued for
 // them. Each modal loop runs the next queued script, the user's actions while that dialog is
 // open; a dialog still open after its script (or without one) is cancelled.
 class HeadlessDesktop : public Desktop {
@@ -22,10 +23,13 @@ public:
     int ShowMessageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> GetOpenFileName(const FileDialogRequest& request) override;
     void RunModal(mfc::Window& dialog, HWND owner) override;
+    void DebugOutput(const char* text) override;
 
     void SetMessageBoxSink(MessageBoxSink sink) { m_sink = std::move(sink); }
     const std::vector<MessageBoxRequest>& MessageBoxes() const { return m_boxes; }
     void ClearMessageBoxes() { m_boxes.clear(); }
+
+    const std::vector<std::string>& TraceLines() const { return m_traceLines; }
 
     // Queues the answer of the next file dialog: a path, or nothing for Cancel.
     void QueueFileDialogAnswer(std::optional<std::string> answer);
@@ -45,6 +49,7 @@ private:
     std::vector<FileDialogRequest> m_fileDialogs;
     std::deque<ModalScript> m_scripts;
     std::vector<HWND> m_modalOwners;
+    std::vector<std::string> m_traceLines;
 };
 
 // The headless desktop that Current() returns in a binary linked with this implementation.
