@@ -23,22 +23,7 @@ struct NumberSpan {
     // The power of ten of the leading significant digit, saturated: tells an overflow from
     // an underflow when the number is outside the range of a double.
     std::int64_t magnitude = 0;
-    // The digits as one integer and the power of ten that scales it, while they fit.
-    std::uint64_t mantissa = 0;
-    std::int64_t exponent10 = 0;
-    bool mantissaExact = true;
 };
-
-void AddDigits(std::string_view s, std::size_t from, std::size_t to, NumberSpan& span) {
-    constexpr std::uint64_t kLimit = std::uint64_t{1} << 53;
-    for (std::size_t i = from; i < to; ++i) {
-        span.mantissa = span.mantissa * 10 + static_cast<std::uint64_t>(s[i] - '0');
-        if (span.mantissa > kLimit) {
-            span.mantissaExact = false;
-            return;
-        }
-    }
-}
 
 std::size_t SkipDigits(std::string_view s, std::size_t i) {
     while (i < s.size() && IsDigit(s[i])) {
@@ -72,10 +57,6 @@ bool FindNumber(std::string_view s, NumberSpan& span) {
     }
     i = fracEnd;
 
-    AddDigits(s, intStart, intEnd, span);
-    AddDigits(s, fracStart, fracEnd, span);
-    span.exponent10 = -static_cast<std::int64_t>(fracEnd - fracStart);
-
     std::size_t firstNonZero = intStart;
     while (firstNonZero < intEnd && s[firstNonZero] == '0') {
         ++firstNonZero;
@@ -104,7 +85,6 @@ bool FindNumber(std::string_view s, NumberSpan& span) {
                 exponent = exponent * 10 + (s[d] - '0');
             }
             span.magnitude += negativeExponent ? -exponent : exponent;
-            span.exponent10 += negativeExponent ? -exponent : exponent;
             i = expEnd;
         }
     }
@@ -149,22 +129,12 @@ double ReadDecimalPrefix(std::string_view text) {
     if (double value = 0.0; ReadPlainDecimal(text, value)) {
         return value;
     }
+    // Every other form: the longest prefix of the grammar, read by from_chars, which takes no
+    // "+" sign.
     NumberSpan span;
     if (!FindNumber(text, span)) {
         return 0.0;
     }
-    // The common case, a coordinate of a few digits: an integer and a power of ten that are
-    // both exact doubles give the correctly rounded value in one operation.
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (span.mantissaExact && span.exponent10 >= -22 && span.exponent10 <= 22) {
-        const auto m = static_cast<double>(span.mantissa);
-        const double value = span.exponent10 < 0 ? m / kPowersOfTen[-span.exponent10]
-                                                 : m * kPowersOfTen[span.exponent10];
-        return span.negative ? -value : value;
-    }
-    // from_chars takes no "+" sign.
     std::size_t begin = span.begin;
     if (text[begin] == '+') {
         ++begin;

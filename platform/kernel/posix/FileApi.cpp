@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/kernel/TransferRules.h"
 #include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/posix/OpenFileTable.h"
 #include "platform/kernel/posix/ShareLocks.h"
@@ -149,15 +150,7 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
         kernel::SetLastErrorFromErrno(errno);
         return INVALID_FILE_SIZE;
     }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (lpFileSizeHigh != nullptr) {
-        *lpFileSizeHigh = static_cast<DWORD>(size >> 32);
-    } else if (size > 0xFFFFFFFFu) {
-        SetLastError(ERROR_FILE_OVER_4_GB);
-        return INVALID_FILE_SIZE;
-    }
-    SetLastError(NO_ERROR);
-    return static_cast<DWORD>(size);
+    return kernel::FileSizeAnswer(static_cast<std::uint64_t>(st.st_size), lpFileSizeHigh);
 }
 
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
@@ -236,8 +229,8 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
             }
             return FALSE;
         }
-        if (put == 0) {  // a device that takes nothing would loop for ever
-            SetLastError(ERROR_DISK_FULL);
+        if (put == 0) {
+            SetLastError(kernel::kWriteWithoutProgress);
             if (lpNumberOfBytesWritten != nullptr) {
                 *lpNumberOfBytesWritten = done;
             }

@@ -1,23 +1,8 @@
 #include "platform/kernel/posix/OpenFileTable.h"
 
-#include "platform/kernel/FileApi.h"
+#include "platform/kernel/ShareModes.h"
 
 namespace kernel {
-
-namespace {
-
-bool Conflicts(const OpenFile& held, DWORD access, DWORD shareMode) {
-    const bool wantsRead = (access & GENERIC_READ) != 0;
-    const bool wantsWrite = (access & GENERIC_WRITE) != 0;
-    const bool heldReads = (held.access & GENERIC_READ) != 0;
-    const bool heldWrites = (held.access & GENERIC_WRITE) != 0;
-    return (wantsRead && (held.shareMode & FILE_SHARE_READ) == 0) ||
-           (wantsWrite && (held.shareMode & FILE_SHARE_WRITE) == 0) ||
-           (heldReads && (shareMode & FILE_SHARE_READ) == 0) ||
-           (heldWrites && (shareMode & FILE_SHARE_WRITE) == 0);
-}
-
-}  // namespace
 
 OpenFileTable& OpenFileTable::Instance() {
     static OpenFileTable table;
@@ -27,7 +12,8 @@ OpenFileTable& OpenFileTable::Instance() {
 bool OpenFileTable::SharingAllows(dev_t device, ino_t inode, DWORD access, DWORD shareMode) const {
     std::lock_guard lock(m_mutex);
     for (const auto& [handle, held] : m_files) {
-        if (held.device == device && held.inode == inode && Conflicts(held, access, shareMode)) {
+        if (held.device == device && held.inode == inode &&
+            !kernel::SharingAllows(held.access, held.shareMode, access, shareMode)) {
             return false;
         }
     }

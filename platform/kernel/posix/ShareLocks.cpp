@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/kernel/FileApi.h"
+#include "platform/kernel/ShareModes.h"
 
 namespace kernel {
 
@@ -62,12 +63,11 @@ int ReadableCopy(int fd) {
 }  // namespace
 
 ShareLockResult TakeShareLocks(int fd, bool fdReads, DWORD access, DWORD shareMode, int& lockFd) {
-    const bool reads = (access & GENERIC_READ) != 0;
-    const bool writes = (access & GENERIC_WRITE) != 0;
-    const bool deniesRead = (shareMode & FILE_SHARE_READ) == 0;
-    const bool deniesWrite = (shareMode & FILE_SHARE_WRITE) == 0;
-    const std::pair<bool, LockByte> own[] = {
-        {reads, kReads}, {writes, kWrites}, {deniesRead, kDeniesRead}, {deniesWrite, kDeniesWrite}};
+    const ShareClaim mine = ClaimOf(access, shareMode);
+    const std::pair<bool, LockByte> own[] = {{mine.reads, kReads},
+                                             {mine.writes, kWrites},
+                                             {mine.deniesRead, kDeniesRead},
+                                             {mine.deniesWrite, kDeniesWrite}};
 
     // Own locks first, then the look at the others': of two opens at the same moment at least
     // one sees the other. Both may see each other; each then lets go and tries again a moment
@@ -83,11 +83,11 @@ ShareLockResult TakeShareLocks(int fd, bool fdReads, DWORD access, DWORD shareMo
                 return ShareLockResult::Unavailable;
             }
         }
-        const bool conflicts = (reads && HeldElsewhere(lockFd, kDeniesRead)) ||
-                               (writes && HeldElsewhere(lockFd, kDeniesWrite)) ||
-                               (deniesRead && HeldElsewhere(lockFd, kReads)) ||
-                               (deniesWrite && HeldElsewhere(lockFd, kWrites));
-        if (!conflicts) {
+        // What the other processes' handles claim, together.
+        const ShareClaim others{HeldElsewhere(lockFd, kReads), HeldElsewhere(lockFd, kWrites),
+                                HeldElsewhere(lockFd, kDeniesRead),
+                                HeldElsewhere(lockFd, kDeniesWrite)};
+        if (Compatible(mine, others)) {
             return ShareLockResult::Held;
         }
         Release(fd, lockFd);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/kernel/TransferRules.h"
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/posix/WaitForStream.h"
@@ -39,7 +40,7 @@ DWORD WriteAll(const char* data, std::size_t size, Write write) {
             return Win32ErrorFromErrno(errno);
         }
         if (put == 0) {
-            return ERROR_DISK_FULL;
+            return kWriteWithoutProgress;
         }
         done += static_cast<std::size_t>(put);
     }

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/kernel/ShareModes.h"
+#include "platform/kernel/TransferRules.h"
 #include "platform/kernel/WriteBehind.h"
 #include "platform/kernel/win32/Kernel32.h"
 #include "platform/kernel/win32/WriteBehindFile.h"
@@ -36,19 +38,13 @@ std::vector<OpenedFile> opened;
 
 constexpr DWORD kStreamShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-// True when `share` leaves room for a handle open for `access`.
-bool ShareAdmits(DWORD share, DWORD access) {
-    return ((access & GENERIC_READ) == 0 || (share & FILE_SHARE_READ) != 0) &&
-           ((access & GENERIC_WRITE) == 0 || (share & FILE_SHARE_WRITE) != 0);
-}
-
 // Whether a new handle (a stream or not) on the file of `identity` is compatible with every
 // handle of the other kind that this process holds on it.
 bool SharingAllows(const kernel::win32::FileIdentity& identity, DWORD access, DWORD shareMode,
                    bool standardStream) {
     return std::none_of(opened.begin(), opened.end(), [&](const OpenedFile& file) {
         return file.standardStream != standardStream && file.identity.SameFileAs(identity) &&
-               !(ShareAdmits(file.shareMode, access) && ShareAdmits(shareMode, file.access));
+               !kernel::SharingAllows(file.access, file.shareMode, access, shareMode);
     });
 }
 
@@ -116,15 +112,7 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
     } else if (!kernel::win32::GetFileSize(hFile, low, high)) {
         return INVALID_FILE_SIZE;
     }
-    if (lpFileSizeHigh != nullptr) {
-        *lpFileSizeHigh = high;
-    } else if (high != 0) {
-        // Windows would give the low half alone, and the program would read that much.
-        SetLastError(ERROR_FILE_OVER_4_GB);
-        return INVALID_FILE_SIZE;
-    }
-    SetLastError(NO_ERROR);
-    return low;
+    return kernel::FileSizeAnswer(std::uint64_t{high} << 32 | low, lpFileSizeHigh);
 }
 
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
@@ -180,8 +168,8 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
             total += count;
             break;
         }
-        if (count == 0) {  // a write that takes nothing and says nothing: the disk is full
-            SetLastError(ERROR_DISK_FULL);
+        if (count == 0) {
+            SetLastError(kernel::kWriteWithoutProgress);
             result = FALSE;
             break;
         }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/kernel/TransferRules.h"
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/win32/Kernel32.h"
 
@@ -46,7 +47,7 @@ public:
                 return win32::GetLastError();
             }
             if (put == 0) {
-                return ERROR_DISK_FULL;
+                return kWriteWithoutProgress;
             }
             done += put;
         }
