@@ -8,16 +8,16 @@ ostrel=$1
 convert=$2
 probe=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../x-server.sh"
 
 work=$(mktemp -d)
-xvfb_pid=""
 wm_pid=""
 pid=""
 dialog_window=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_x_server
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -29,35 +29,25 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # --- the X server and the program -------------------------------------------------------
 
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    export DISPLAY=":$(cat "$work/display")"
-}
-
 # Visible windows of the program: its dialog, and its box, menu or file dialog when one is up.
 windows() {
     xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l
 }
 
-# wait_until COMMAND...: polls for up to ten seconds.
-wait_until() {
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 windows_are() { [ "$(windows)" -eq "$1" ]; }
-# Waits for N windows, then for a new one to take the focus.
-wait_windows() { wait_until windows_are "$1" && sleep 0.3; }
+# Waits for N windows. With the dialog alone again, until it has the keyboard focus back; with
+# a box, menu or file dialog up, a moment for it to take the keyboard (a menu grabs it, and the
+# X server's focus stays where it was).
+wait_windows() {
+    wait_until windows_are "$1" || return 1
+    if [ "$1" -eq 1 ]; then
+        wait_for_focus "$dialog_window"
+    else
+        sleep 0.3
+    fi
+}
 window_named() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" >/dev/null 2>&1; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 start_ostrel() {
     local try
@@ -68,7 +58,7 @@ start_ostrel() {
         if wait_until window_named Ostrel; then
             dialog_window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ostrel$' |
                 head -1)
-            wait_until has_focus "$dialog_window" || return 1
+            wait_for_focus "$dialog_window" || return 1
             sleep 0.2
             return 0
         fi
@@ -213,7 +203,7 @@ layer_focus() { sed -n 's/.* : atlTraceGeneral - Focus: //p' "$work/ostrel.out" 
 focus_on() { has_focus "$dialog_window" && [ "$(layer_focus)" = "$1" ]; }
 press() { xdotool key --clearmodifiers "$@"; }
 # A box or file dialog is up and has taken the X input focus from the dialog.
-box_has_focus() { windows_are 2 && ! has_focus "$dialog_window" && [ -n "$(xdotool getwindowfocus)" ]; }
+box_has_focus() { windows_are 2 && ! has_focus "$dialog_window" && [ -n "$(focused_window)" ]; }
 # tab_to ID COUNT: COUNT presses of Tab bring the focus to control ID.
 tab_to() {
     local _
@@ -379,7 +369,7 @@ run_all() {
     done
 }
 
-start_xvfb
+start_x_server 1280x800 || { echo "FAIL the X server did not start"; exit 1; }
 run_all "no window manager"
 openbox --config-file "$here/openbox-rc.xml" >/dev/null 2>&1 &
 wm_pid=$!

@@ -7,15 +7,16 @@
 #   dialog-test.sh WINE_RUN WINEPREFIX OSTREL_EXE LINUX_OSTREL_CONVERT CURSOR_PROBE LOG
 set -uo pipefail
 wine_run=$1 exe=$3 linux=$4 probe=$5 log=$6
+source "$(dirname "$0")/../x-server.sh"
 # A prefix whose Wine desktop is on this X server (the console tests' has none), and the
 # program's trace lines (OutputDebugStringA) on its standard error.
 export OSTREL_WINEPREFIX=$2 OSTREL_WINEDEBUG=-all,+debugstr
 
 work=$(mktemp -d)
-xvfb_pid="" pid=""
+pid=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_x_server
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -24,13 +25,7 @@ mkdir -p "$work/windows" "$work/linux"
 cp "$log" "$work/windows/track.log"
 cp "$log" "$work/linux/track.log"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$work/display")"
+start_x_server 1024x768 || { echo "FAIL the X server did not start"; exit 1; }
 
 failed=0
 check() {
@@ -41,14 +36,16 @@ check() {
 titled() {
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${dialog:-none}"
 }
-# wait_for TITLE: such a window, within thirty seconds (Wine starts slowly).
+# wait_for TITLE: such a window, within thirty seconds (Wine starts slowly). Without a window
+# manager Wine leaves the X input focus on the dialog's window while its boxes and file dialog
+# are up, so the X server cannot say when one of them has the keyboard: it gets a moment.
 wait_for() {
     for _ in $(seq 300); do
         local found
         found=$(titled "$1" | head -n 1)
         if [ -n "$found" ]; then
             echo "$found"
-            sleep 0.3  # until it has the focus
+            sleep 0.3
             return 0
         fi
         sleep 0.1

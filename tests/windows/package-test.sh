@@ -10,24 +10,18 @@
 #   package-test.sh WINE_RUN WINEPREFIX BUILD_DIR ARCH LINUX_OSTREL_CONVERT LOG
 set -uo pipefail
 wine_run=$1 build=$3 arch=$4 linux=$5 log=$6
+source "$(dirname "$0")/../x-server.sh"
 export OSTREL_WINEPREFIX=$2
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
     WINEPREFIX=$OSTREL_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_x_server
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$work/display")"
+start_x_server 1024x768 || { echo "FAIL the X server did not start"; exit 1; }
 
 failed=0
 check() {
