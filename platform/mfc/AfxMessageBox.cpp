@@ -1,8 +1,8 @@
 #include "platform/mfc/AfxMessageBox.h"
 
-#include "platform/mfc/Desktop.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/Desktop.h"
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT /*nIDHelp*/) {
     if ((nType & MB_ICONMASK) == 0) {

@@ -1,7 +1,7 @@
 #include "platform/mfc/CDialog.h"
 
-#include "platform/mfc/Desktop.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/Desktop.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/Window.h"
 

@@ -1,7 +1,7 @@
 #include "platform/mfc/CPaintDC.h"
 
-#include "platform/mfc/Desktop.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/Desktop.h"
 #include "platform/mfc/Window.h"
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {

@@ -1,7 +1,7 @@
 #include "platform/mfc/CWinApp.h"
 
-#include "platform/mfc/Desktop.h"
 #include "platform/kernel/ProcessApi.h"
+#include "platform/mfc/Desktop.h"
 #include "platform/mfc/Icon.h"
 #include "platform/mfc/Trace.h"
 

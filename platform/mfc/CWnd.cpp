@@ -1,10 +1,10 @@
 #include "platform/mfc/CWnd.h"
 
-#include "platform/mfc/Desktop.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/DataExchange.h"
+#include "platform/mfc/Desktop.h"
 #include "platform/mfc/Window.h"
 
 CWnd::CWnd() = default;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/mfc/Desktop.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/Desktop.h"
 
 namespace mfc {
 
