@@ -3,6 +3,7 @@
 #                         false when it never said which display it took
 #   stop_x_server         ends it; call it from the script's clean-up
 #   wait_until COMMAND... true once COMMAND is, polled for up to ten seconds
+#   wait_within SECONDS COMMAND...  the same for up to SECONDS
 #   focused_window        the window that has the keyboard focus, as the X server says
 #   wait_for_focus WINDOW true once WINDOW has the keyboard focus, within ten seconds
 # shellcheck shell=bash
@@ -26,13 +27,17 @@ stop_x_server() {
     x_server_display_file=""
 }
 
-wait_until() {
-    for _ in $(seq 200); do
+wait_within() {
+    local tries=$(($1 * 20))
+    shift
+    for _ in $(seq "$tries"); do
         "$@" && return 0
         sleep 0.05
     done
     return 1
 }
+
+wait_until() { wait_within 10 "$@"; }
 
 focused_window() {
     xdotool getwindowfocus 2>/dev/null

@@ -28,13 +28,7 @@ check() {
     if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi
 }
 # eventually COMMAND...: true within 30 seconds (the uninstaller finishes from a copy of itself).
-eventually() {
-    for _ in $(seq 300); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+eventually() { wait_within 30 "$@"; }
 absent() { [ ! -e "$1" ]; }
 # A Windows path of this prefix as a Linux one.
 unix_path() { "$wine_run" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
