@@ -131,6 +131,27 @@ TEST(ConversionFaultsTest, EachRunStartsAfresh) {
     EXPECT_EQ(desktop::Headless().MessageBoxes().size(), 1u);
     EXPECT_TRUE(ReadBytes(dir.File("out.kml")).ends_with("</kml>"));
 }
+
+// The dialog's writer members, called one by one: each writes its fragment whole, and a failed
+// write is shown once as the KML file's, every later fragment dropped.
+TEST(ConversionFaultsTest, TheWriterMembersShowTheFirstFailedWriteOnly) {
+    TempDir dir;
+    CConvertDlg dlg;
+    desktop::Headless().ClearMessageBoxes();
+    const HANDLE out = CreateKml(dir.File("out.kml"));
+    EXPECT_EQ(dlg.WriteCoordinate(out, "01131.000E", "4807.038N", "545.4"), 42u);
+    CloseHandle(out);
+    EXPECT_EQ(ReadBytes(dir.File("out.kml")), "\t\t\t\t\t11.51666666667,48.11730000000,545.4\r\n");
+    EXPECT_FALSE(dlg.m_bKmlFileFailed);
+
+    const HANDLE full = CreateKml("/dev/full");
+    EXPECT_EQ(dlg.WriteKmlHeader(full), 0u);
+    EXPECT_EQ(dlg.WriteStyles(full), 0u);
+    EXPECT_EQ(dlg.WriteDocumentClose(full), 0u);
+    CloseHandle(full);
+    ExpectOneErrorBox({-1, desktop::Headless().MessageBoxes()}, SystemText(ERROR_DISK_FULL));
+    EXPECT_TRUE(dlg.m_bKmlFileFailed);
+}
 #endif
 
 }  // namespace
