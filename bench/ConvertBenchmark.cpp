@@ -11,6 +11,8 @@
 //   ostrel-bench --measure COMMAND [ARGS...]        prints "seconds peak_kib user system"
 //   ostrel-bench --floors LOG KML                   prints the three floors' seconds: read,
 //                                                   one write per line, read + 1 MiB writes
+//   ostrel-bench --breakdown LOG KML [RUNS]         where the conversion's time goes, stage
+//                                                   by stage (Breakdown.h)
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Breakdown.h"
 #include "convert/ConvertToKml.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/mfc/CMemoryException.h"
@@ -353,6 +356,9 @@ int main(int argc, char** argv) {
         std::remove(timeFile.c_str());
         std::remove(floorOut.c_str());
         return 0;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--breakdown") == 0) {
+        return Breakdown(argv[2], argv[3], argc >= 5 ? std::max(1, std::atoi(argv[4])) : 5);
     }
     if (argc >= 4 && std::strcmp(argv[1], "--child-convert") == 0) {
         return ChildConvert(argv[2], argv[3]);
