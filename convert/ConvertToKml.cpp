@@ -6,18 +6,18 @@
 #include <cstring>
 
 #include "convert/LineScan.h"
+#include "convert/PositionText.h"
 #include "convert/ReadLog.h"
 #include "convert/SplitSentence.h"
-#include "platform/mfc/CString.h"
 
 namespace kml {
 
 int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     KmlWriter writer(run.errors);
     RunCounts& counts = run.counts;
-    CString longitude;
-    CString latitude;
-    CString height;
+    PositionText longitude;
+    PositionText latitude;
+    PositionText height;
     bool startWritten = false;
     bool pathOpened = false;
     bool lookAtWritten = false;
@@ -58,8 +58,10 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
         if (kind == nullptr) {
             continue;
         }
-        // Split in place: the sentence ends at its line end, or at the NUL after the log.
-        const int n = SplitSentence(run.fields, start);
+        // Split in place: the sentence ends at its line end, or at the padding after the log,
+        // which lets each field be copied a whole slot at once.
+        static_assert(kLogPadding >= SentenceFieldTable::kSlotSize);
+        const int n = SplitPaddedSentence(run.fields, start);
         if (n < kind->minFields) {
             continue;
         }
@@ -81,13 +83,13 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
             ++counts.otherTalkerSentences[TalkerSet::Index(start[1], start[2])];
             continue;
         }
-        longitude = field(kind->longitudeField);
-        latitude = field(kind->latitudeField);
+        longitude.Assign(field(kind->longitudeField));
+        latitude.Assign(field(kind->latitudeField));
         if (kind->longitudeLetterField >= 0) {
-            longitude += field(kind->longitudeLetterField);
-            latitude += field(kind->latitudeLetterField);
+            longitude.Append(field(kind->longitudeLetterField));
+            latitude.Append(field(kind->latitudeLetterField));
         }
-        height = kind->heightField >= 0 ? field(kind->heightField) : "0";
+        height.Assign(kind->heightField >= 0 ? field(kind->heightField) : PositionText::kZero);
         ++counts.positions;
 
         if (!startWritten) {

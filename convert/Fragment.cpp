@@ -3,16 +3,12 @@
 #include <cstring>
 
 #include "convert/FixedDecimal.h"
+#include "convert/KmlTemplates.h"
 #include "convert/XmlText.h"
 
 namespace kml {
 
-void Fragment::Append(std::string_view bytes) {
-    if (!m_onHeap && m_size + bytes.size() <= kInline) {
-        std::memcpy(m_inline + m_size, bytes.data(), bytes.size());
-        m_size += bytes.size();
-        return;
-    }
+void Fragment::AppendToHeap(std::string_view bytes) {
     if (!m_onHeap) {
         m_heap.assign(m_inline, m_size);
         m_onHeap = true;
@@ -52,6 +48,19 @@ void FormatFragment(Fragment& out, std::string_view tmpl,
         literalStart = i;
     }
     out.Append(tmpl.substr(literalStart));
+}
+
+// The pieces of the template, in its order.
+static_assert(kCoordinate == "\t\t\t\t\t%.11f,%.11f,%s\r\n");
+
+void FormatCoordinate(Fragment& out, double longitude, double latitude, std::string_view height) {
+    out.Append("\t\t\t\t\t");
+    AppendFixedDecimal(out, longitude);
+    out.Append(",");
+    AppendFixedDecimal(out, latitude);
+    out.Append(",");
+    AppendXmlText(out, height);
+    out.Append("\r\n");
 }
 
 }  // namespace kml

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,10 +26,19 @@ public:
     Fragment(const Fragment&) = delete;
     Fragment& operator=(const Fragment&) = delete;
 
-    void Append(std::string_view bytes);
+    void Append(std::string_view bytes) {
+        if (!m_onHeap && m_size + bytes.size() <= kInline) {
+            std::memcpy(m_inline + m_size, bytes.data(), bytes.size());
+            m_size += bytes.size();
+        } else {
+            AppendToHeap(bytes);
+        }
+    }
     std::string_view View() const;
 
 private:
+    void AppendToHeap(std::string_view bytes);
+
     static constexpr std::size_t kInline = 480;
     char m_inline[kInline];
     std::size_t m_size = 0;
@@ -40,5 +50,9 @@ private:
 // XML character data (see XmlText.h), numbers in fixed notation with eleven decimals.
 void FormatFragment(Fragment& out, std::string_view tmpl,
                     std::initializer_list<FragmentValue> values);
+
+// The coordinate line, one for each position: kCoordinate filled as FormatFragment fills it,
+// without reading the template.
+void FormatCoordinate(Fragment& out, double longitude, double latitude, std::string_view height);
 
 }  // namespace kml

@@ -68,7 +68,7 @@ DWORD KmlWriter::WriteLineStringOpen(HANDLE hFile) {
 DWORD KmlWriter::WriteCoordinate(HANDLE hFile, std::string_view longitude,
                                  std::string_view latitude, std::string_view height) {
     Fragment buf;
-    FormatFragment(buf, kCoordinate, {NmeaToDegrees(longitude), NmeaToDegrees(latitude), height});
+    FormatCoordinate(buf, NmeaToDegrees(longitude), NmeaToDegrees(latitude), height);
     return WriteFragment(hFile, buf.View());
 }
 

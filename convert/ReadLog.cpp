@@ -10,10 +10,10 @@ namespace {
 
 constexpr DWORD kLargestLog = 0xFFFFFFFF;
 
-mfc::Buffer AllocateWithSpareByte(DWORD size) {
-    // The byte after the log does not fit a 32-bit size_t for the largest log: out of memory.
+mfc::Buffer AllocateWithPadding(DWORD size) {
+    // The padding does not fit a 32-bit size_t for the largest logs: out of memory.
     std::size_t bufferSize = 0;
-    if (__builtin_add_overflow(std::size_t{size}, std::size_t{1}, &bufferSize)) {
+    if (__builtin_add_overflow(std::size_t{size}, kLogPadding, &bufferSize)) {
         throw CMemoryException{};
     }
     return mfc::AllocateBuffer(bufferSize);
@@ -21,7 +21,7 @@ mfc::Buffer AllocateWithSpareByte(DWORD size) {
 
 bool ReadStreamToEnd(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
     DWORD capacity = 64 * 1024;
-    buffer = AllocateWithSpareByte(capacity);
+    buffer = AllocateWithPadding(capacity);
     for (;;) {
         if (bytesRead == capacity) {
             if (capacity == kLargestLog) {
@@ -29,7 +29,7 @@ bool ReadStreamToEnd(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
                 return false;
             }
             const DWORD grown = capacity > kLargestLog / 2 ? kLargestLog : capacity * 2;
-            mfc::Buffer larger = AllocateWithSpareByte(grown);
+            mfc::Buffer larger = AllocateWithPadding(grown);
             std::memcpy(larger.get(), buffer.get(), bytesRead);
             buffer = std::move(larger);
             capacity = grown;
@@ -59,7 +59,7 @@ bool ReadFileOfKnownSize(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRea
         // Files of /proc and /sys say they are empty and hold data all the same.
         return ReadStreamToEnd(hInputFile, buffer, bytesRead);
     }
-    buffer = AllocateWithSpareByte(size);
+    buffer = AllocateWithPadding(size);
     return ReadFile(hInputFile, buffer.get(), size, &bytesRead, nullptr) != FALSE;
 }
 
@@ -72,7 +72,7 @@ bool ReadLog(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
                           ? ReadStreamToEnd(hInputFile, buffer, bytesRead)
                           : ReadFileOfKnownSize(hInputFile, buffer, bytesRead);
     if (read) {
-        buffer[bytesRead] = '\0';
+        std::memset(buffer.get() + bytesRead, 0, kLogPadding);
     }
     return read;
 }

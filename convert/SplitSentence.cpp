@@ -23,9 +23,10 @@ struct FieldEnds {
 };
 constexpr FieldEnds EndsField;
 
-}  // namespace
-
-int SplitSentence(SentenceFieldTable& fields, const char* sentence) {
+// With `padded`, each field is copied as a whole slot's bytes at once, a copy of one fixed size
+// that the compiler makes a few moves; its NUL then cuts it to the field.
+template <bool padded>
+int Split(SentenceFieldTable& fields, const char* sentence) {
     constexpr std::size_t kMaxLength = SentenceFieldTable::kSlotSize - 1;
     int n = 0;
     const char* p = sentence;
@@ -42,7 +43,11 @@ int SplitSentence(SentenceFieldTable& fields, const char* sentence) {
             return -1;
         }
         char* slot = fields.slot[n];
-        std::memcpy(slot, p, length);
+        if constexpr (padded) {
+            std::memcpy(slot, p, SentenceFieldTable::kSlotSize);
+        } else {
+            std::memcpy(slot, p, length);
+        }
         slot[length] = '\0';
         p = fieldEnd;
         ++n;
@@ -53,6 +58,16 @@ int SplitSentence(SentenceFieldTable& fields, const char* sentence) {
     std::memcpy(fields.slot[n], "#", 2);
     fields.slot[n + 1][0] = '\0';
     return n;
+}
+
+}  // namespace
+
+int SplitSentence(SentenceFieldTable& fields, const char* sentence) {
+    return Split<false>(fields, sentence);
+}
+
+int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
+    return Split<true>(fields, sentence);
 }
 
 }  // namespace kml

@@ -9,4 +9,8 @@ namespace kml {
 // fields).
 int SplitSentence(SentenceFieldTable& fields, const char* sentence);
 
+// The same split, faster, for a sentence after whose every byte at least kSlotSize bytes may be
+// read (a line of the log's buffer, with its padding). The slots' bytes after their NULs differ.
+int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence);
+
 }  // namespace kml

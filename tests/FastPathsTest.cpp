@@ -1,0 +1,100 @@
+// The conversion's fast paths against the references they stand in for, on random inputs and
+// on the fuzzers' seed corpus: the split of a padded line, and the coordinate line formed
+// without its template.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/Fragment.h"
+#include "convert/KmlTemplates.h"
+#include "convert/ReadLog.h"
+#include "convert/SplitSentence.h"
+#include "tests/TestFiles.h"
+
+namespace {
+
+// A random line of the bytes a sentence is made of, with now and then any byte at all.
+std::string RandomLine(std::mt19937& random) {
+    static constexpr char kBytes[] = "$GPRMCGA,,,,,*.0123456789NSEW\r\n";
+    std::string line;
+    const std::size_t length = random() % 120;
+    for (std::size_t i = 0; i < length; ++i) {
+        line += random() % 16 == 0 ? static_cast<char>(random() % 256)
+                                   : kBytes[random() % (sizeof kBytes - 1)];
+    }
+    return line;
+}
+
+// The table's texts after a split: the fields, then "#" and "", as C strings.
+std::vector<std::string> Texts(const SentenceFieldTable& fields, int n) {
+    std::vector<std::string> texts;
+    for (int i = 0; n >= 0 && i < n + 2; ++i) {
+        texts.emplace_back(fields.slot[i]);
+    }
+    return texts;
+}
+
+void ExpectSameSplit(const std::string& line) {
+    // The line as the log's buffer holds it: its padding after it.
+    std::vector<char> padded(line.begin(), line.end());
+    padded.resize(line.size() + kml::kLogPadding, '\0');
+    SentenceFieldTable reference;
+    SentenceFieldTable fast;
+    const int n = kml::SplitSentence(reference, line.c_str());
+    ASSERT_EQ(kml::SplitPaddedSentence(fast, padded.data()), n) << line;
+    EXPECT_EQ(Texts(fast, n), Texts(reference, n)) << line;
+}
+
+TEST(FastPathsTest, ThePaddedSplitGivesTheReferenceFields) {
+    std::mt19937 random(20261217);
+    for (int i = 0; i < 200000; ++i) {
+        ExpectSameSplit(RandomLine(random));
+    }
+    const std::filesystem::path corpus = std::filesystem::path(OSTREL_SOURCE_DIR) / "fuzz/corpus";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string bytes = testing_support::ReadBytes(entry.path().string());
+        // Each line of a log, and the whole of a split seed.
+        ExpectSameSplit(bytes.substr(0, bytes.find('\0')));
+        for (std::size_t begin = 0; begin < bytes.size();) {
+            std::size_t end = bytes.find_first_of("\r\n", begin);
+            end = end == std::string::npos ? bytes.size() : end + 1;
+            const std::string line = bytes.substr(begin, end - begin);
+            ExpectSameSplit(line.substr(0, line.find('\0')));
+            begin = end;
+        }
+    }
+}
+
+TEST(FastPathsTest, TheCoordinateLineIsTheTemplatesLine) {
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    std::uniform_real_distribution<double> exponent(-30.0, 300.0);
+    const std::string heights[] = {
+        "0", "545.4", "", "-12.5", "a&b<c", "]]>", "\xe9t\xe9", "\xc3\xa9", std::string(600, '9')};
+    for (int i = 0; i < 200000; ++i) {
+        double longitude = degrees(random);
+        double latitude = degrees(random);
+        if (i % 10 == 0) {  // now and then far beyond a coordinate, or a tie in the eleventh place
+            longitude = std::pow(10.0, exponent(random)) * (random() % 2 ? 1 : -1);
+            latitude = static_cast<double>(random() % 2000000) / 2e11;
+        }
+        const std::string& height = heights[random() % std::size(heights)];
+        kml::Fragment fast;
+        kml::Fragment reference;
+        kml::FormatCoordinate(fast, longitude, latitude, height);
+        kml::FormatFragment(reference, kml::kCoordinate,
+                            {longitude, latitude, std::string_view(height)});
+        ASSERT_EQ(fast.View(), reference.View()) << longitude << " " << latitude << " " << height;
+    }
+}
+
+}  // namespace
