@@ -52,7 +52,7 @@ constexpr DWORD kLineBuffer = 1000;
         const DWORD length = kml::LineLength(data + position, size - position);
         if (length < kLineBuffer &&
             kml::Recognise(data + position, length, choice, counts).kind != nullptr) {
-            fieldCount += static_cast<DWORD>(kml::SplitSentence(fields, data + position));
+            fieldCount += static_cast<DWORD>(kml::SplitPaddedSentence(fields, data + position));
         }
         position += length;
     }
@@ -110,7 +110,10 @@ int Breakdown(const char* log, const char* kml, int runs) {
     volatile DWORD sink = 0;
     DWORD positions = 0;
     bool converted = true;
-    sink = StageScan(data, size);  // the buffer's pages and the caches warm for every stage
+    // The buffer's pages and the caches warm for every stage, outside the stages' own counts.
+    for (DWORD i = 0; i < size; i += 64) {
+        sink = sink + static_cast<unsigned char>(data[i]);
+    }
     struct Stage {
         const char* name;
         double seconds;
