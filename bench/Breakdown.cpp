@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "convert/ConvertToKml.h"
+#include "bench/ConvertFile.h"
 #include "convert/LineScan.h"
 #include "convert/ReadLog.h"
 #include "convert/SplitSentence.h"
@@ -59,28 +59,11 @@ constexpr DWORD kLineBuffer = 1000;
     return fieldCount;
 }
 
-class CountErrors : public kml::ErrorSink {
-public:
-    void ReportLastError(kml::FailedFile) override { ++errors; }
-    int errors = 0;
-};
-
-[[gnu::noinline]] DWORD StageConvert(const char* log, const char* kml, DWORD& positions) {
-    CountErrors errors;
-    SentenceFieldTable fields;
-    const kml::SentenceChoice choice;
+[[gnu::noinline]] bool StageConvert(const char* log, const char* kml, DWORD& positions) {
     kml::RunCounts counts;
-    const std::function<void(DWORD, DWORD)> noProgress;
-    const HANDLE in = CreateFileA(log, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_READONLY, nullptr);
-    const HANDLE out =
-        CreateFileA(kml, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const int result = kml::ConvertToKml(
-        in, out, {errors, fields, choice, counts, log, {"10000", "0", "0"}, noProgress});
-    CloseHandle(in);
-    const bool closed = CloseHandle(out) != FALSE;
+    const bool converted = ConvertFile(log, kml, counts) == NO_ERROR;
     positions = counts.positions;
-    return result == 0 && closed && errors.errors == 0 ? 0 : 1;
+    return converted;
 }
 
 double BestSeconds(int runs, const std::function<void()>& stage) {
@@ -123,8 +106,7 @@ int Breakdown(const char* log, const char* kml, int runs) {
         {"+ recognition", BestSeconds(runs, [&] { sink = StageRecognise(data, size); })},
         {"+ split into the field table", BestSeconds(runs, [&] { sink = StageSplit(data, size); })},
         {"whole run: read, positions, writes",
-         BestSeconds(runs,
-                     [&] { converted = StageConvert(log, kml, positions) == 0 && converted; })},
+         BestSeconds(runs, [&] { converted = StageConvert(log, kml, positions) && converted; })},
     };
     if (!converted) {
         std::fprintf(stderr, "ostrel-bench: the conversion of %s failed\n", log);

@@ -32,8 +32,7 @@
 #include <vector>
 
 #include "bench/Breakdown.h"
-#include "convert/ConvertToKml.h"
-#include "platform/kernel/FileApi.h"
+#include "bench/ConvertFile.h"
 #include "platform/mfc/CMemoryException.h"
 
 extern char** environ;
@@ -95,35 +94,14 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
 
 // --- the measured children -------------------------------------------------------------
 
-// A failure the run reports ends the measurement.
-class ExitOnError : public kml::ErrorSink {
-public:
-    void ReportLastError(kml::FailedFile) override {
-        std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
-                     static_cast<unsigned>(GetLastError()));
-        std::exit(1);
-    }
-};
-
 int ChildConvert(const char* log, const char* kml) {
-    const HANDLE in = CreateFileA(log, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_READONLY, nullptr);
-    const HANDLE out =
-        CreateFileA(kml, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE) {
+    kml::RunCounts counts;
+    if (const DWORD error = ConvertFile(log, kml, counts); error != NO_ERROR) {
+        std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
+                     static_cast<unsigned>(error));
         return 1;
     }
-    ExitOnError errors;
-    SentenceFieldTable fields;
-    const kml::SentenceChoice choice;
-    kml::RunCounts counts;
-    const std::function<void(DWORD, DWORD)> noProgress;
-    // The dialog's own view texts.
-    const int result = kml::ConvertToKml(
-        in, out, {errors, fields, choice, counts, log, {"10000", "0", "0"}, noProgress});
-    CloseHandle(in);
-    CloseHandle(out);
-    return result == 0 ? 0 : 1;
+    return 0;
 }
 
 // Reads the whole log into a buffer from the allocator the conversion uses (huge pages for a

@@ -1,0 +1,48 @@
+#include "bench/ConvertFile.h"
+
+#include <functional>
+
+#include "convert/ConvertToKml.h"
+#include "platform/kernel/FileApi.h"
+#include "platform/kernel/ScopedHandle.h"
+
+namespace {
+
+// Keeps the code of the first failure the run reports.
+class FirstError : public kml::ErrorSink {
+public:
+    void ReportLastError(kml::FailedFile) override {
+        if (code == NO_ERROR) {
+            code = GetLastError();
+        }
+    }
+    DWORD code = NO_ERROR;
+};
+
+}  // namespace
+
+DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts) {
+    kernel::ScopedHandle in(CreateFileA(log, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_READONLY, nullptr));
+    if (!in.IsOpen()) {
+        return GetLastError();
+    }
+    kernel::ScopedHandle out(
+        CreateFileA(kml, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out.IsOpen()) {
+        return GetLastError();
+    }
+    FirstError errors;
+    SentenceFieldTable fields;
+    const kml::SentenceChoice choice;
+    const std::function<void(DWORD, DWORD)> noProgress;
+    // The dialog's own view texts.
+    kml::ConvertToKml(in.Get(), out.Get(),
+                      {errors, fields, choice, counts, log, {"10000", "0", "0"}, noProgress});
+    in.Close();
+    // The document's last bytes reach the file as it closes.
+    if (!out.Close() && errors.code == NO_ERROR) {
+        errors.code = GetLastError();
+    }
+    return errors.code;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "convert/Recognition.h"
+#include "platform/kernel/WinError.h"
+#include "platform/kernel/WinTypes.h"
+
+// Converts `log` into `kml` as the dialog does with its default view and sentence choice.
+// NO_ERROR when the whole document was written and closed; otherwise the code of the first
+// failure. `counts` tells what the run found.
+DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts);
