@@ -1,5 +1,6 @@
 #include "convert/FixedDecimal.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,57 +11,104 @@ namespace kml {
 
 namespace {
 
-constexpr double kScale = 1e11;
-
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes |value| with eleven decimals when the rounding is certain from the scaled value and
-// the exact error of its product, which holds but for values within a hair of a tie; false
-// leaves the case to to_chars. Every coordinate in degrees takes this path.
+void TwoDigits(char* out, std::uint64_t value) {
+    std::memcpy(out, kDigitPairs + 2 * value, 2);
+}
+
+// `value` below 10^8 as eight digits, all at once in the lanes of one 64-bit word: the two
+// halves of four digits, each split into pairs, each pair into digits. Checked on every value.
+void EightDigits(char* out, std::uint32_t value) {
+    static_assert(std::endian::native == std::endian::little, "the first digit is the low byte");
+    const std::uint64_t high = value / 10000;
+    std::uint64_t v = high | ((value - high * 10000) << 32);
+    std::uint64_t t = ((v * 10486) >> 20) & 0x0000007F0000007F;  // v / 100 in each half
+    v = t | ((v - 100 * t) << 16);
+    t = ((v * 103) >> 10) & 0x000F000F000F000F;  // v / 10 in each quarter
+    v = t | ((v - 10 * t) << 8);
+    v |= 0x3030303030303030;
+    std::memcpy(out, &v, 8);
+}
+
+// |value| times 10^11, rounded to the nearest integer, from the double's exact binary value:
+// its significand times 5^11 (the 2^11 goes into the shift), as two 64-bit halves. False for
+// an exact tie, whose rounding is left to to_chars, and for magnitudes too small for one shift
+// (below 2^-22, but for zero).
+bool ScaledMagnitude(double value, std::uint64_t& scaled) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t significand =
+        exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    if (significand == 0) {
+        scaled = 0;
+        return true;
+    }
+    // value = significand * 2^(biased exponent - 1075); the product is shifted by `shift`.
+    const int shift = 1075 - (exponent == 0 ? 1 : exponent) - 11;
+    if (shift <= 0 || shift >= 64) {
+        return false;
+    }
+    constexpr std::uint64_t kFivePower = 48828125;  // 5^11
+    const std::uint64_t lowProduct = (significand & 0xFFFFFFFF) * kFivePower;
+    const std::uint64_t highProduct = (significand >> 32) * kFivePower;
+    const std::uint64_t low = lowProduct + (highProduct << 32);
+    const std::uint64_t high = (highProduct >> 32) + (low < lowProduct ? 1 : 0);
+    const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+    const std::uint64_t remainder = low & mask;
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (remainder == half) {
+        return false;
+    }
+    scaled = (low >> shift) | (high << (64 - shift));
+    scaled += remainder > half ? 1 : 0;
+    return true;
+}
+
+// Writes |value| with eleven decimals from its exact value, by integers alone. Every
+// coordinate in degrees takes this path; false leaves the rest to to_chars.
 bool AppendFast(Fragment& out, double value) {
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e4)) {
+    if (!(std::fabs(value) < 1e4)) {
         return false;
     }
-    const double product = magnitude * kScale;  // below 2^53: its integer part is exact
-    const double error = std::fma(magnitude, kScale, -product);
-    const double whole = std::floor(product);
-    const double fraction = (product - whole) + error;
-    if (std::fabs(fraction - 0.5) < 1e-3) {
+    std::uint64_t scaled = 0;
+    if (!ScaledMagnitude(value, scaled)) {
         return false;
     }
-    auto scaled = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    char digits[32];
-    char* end = digits + sizeof digits;
-    char* p = end;
-    // Two digits at a time: five pairs and one digit of decimals, then the integer part.
-    auto decimals = scaled % 100'000'000'000;
-    auto integer = scaled / 100'000'000'000;
-    for (int i = 0; i < 5; ++i) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * (decimals % 100), 2);
-        decimals /= 100;
-    }
-    *--p = static_cast<char>('0' + decimals);
-    *--p = '.';
-    while (integer >= 100) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * (integer % 100), 2);
-        integer /= 100;
-    }
-    if (integer >= 10) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * integer, 2);
-    } else {
-        *--p = static_cast<char>('0' + integer);
-    }
+    // A sign, four integer digits, the point and eleven decimals.
+    char text[17];
+    char* p = text;
     if (std::signbit(value)) {
-        *--p = '-';
+        *p++ = '-';
     }
-    out.Append(std::string_view(p, static_cast<std::size_t>(end - p)));
+    const std::uint64_t integer = scaled / 100'000'000'000;
+    const std::uint64_t decimals = scaled - integer * 100'000'000'000;
+    if (integer >= 100) {
+        if (integer >= 1000) {
+            TwoDigits(p, integer / 100);
+            p += 2;
+        } else {
+            *p++ = static_cast<char>('0' + integer / 100);
+        }
+        TwoDigits(p, integer % 100);
+        p += 2;
+    } else if (integer >= 10) {
+        TwoDigits(p, integer);
+        p += 2;
+    } else {
+        *p++ = static_cast<char>('0' + integer);
+    }
+    *p++ = '.';
+    const std::uint64_t leading = decimals / 100'000'000;
+    *p++ = static_cast<char>('0' + leading / 100);
+    TwoDigits(p, leading % 100);
+    EightDigits(p + 2, static_cast<std::uint32_t>(decimals - leading * 100'000'000));
+    p += 10;
+    out.Append(std::string_view(text, static_cast<std::size_t>(p - text)));
     return true;
 }
 
