@@ -101,24 +101,34 @@ bool ReadPlainDecimal(std::string_view text, double& value) {
     if (text.empty() || text.size() > 16) {
         return false;
     }
+    // The digits before the point, then those after it: one test a byte.
+    const char* p = text.data();
+    const char* const end = p + text.size();
     std::uint64_t mantissa = 0;
-    std::size_t digits = 0;
-    std::size_t point = text.size();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-        } else if (c == '.' && point == text.size()) {
-            point = i;
-        } else {
+    auto digit = [](char c) { return static_cast<unsigned>(c) - '0'; };
+    for (; p != end && digit(*p) < 10; ++p) {
+        mantissa = mantissa * 10 + digit(*p);
+    }
+    std::size_t decimals = 0;
+    bool point = false;
+    if (p != end) {
+        if (*p != '.') {
             return false;
         }
+        point = true;
+        const char* const fractionStart = ++p;
+        for (; p != end && digit(*p) < 10; ++p) {
+            mantissa = mantissa * 10 + digit(*p);
+        }
+        if (p != end) {
+            return false;
+        }
+        decimals = static_cast<std::size_t>(end - fractionStart);
     }
+    const std::size_t digits = text.size() - (point ? 1 : 0);
     if (digits == 0 || digits > 15) {
         return false;
     }
-    const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
     value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
     return true;
 }
