@@ -23,7 +23,7 @@ constexpr DWORD kLineBuffer = 1000;
 [[gnu::noinline]] DWORD StageScan(const char* data, DWORD size) {
     DWORD lines = 0;
     for (DWORD position = 0; position < size; ++lines) {
-        position += kml::LineLength(data + position, size - position);
+        position += kml::PaddedLineLength(data + position, size - position);
     }
     return lines;
 }
@@ -33,7 +33,7 @@ constexpr DWORD kLineBuffer = 1000;
     kml::RunCounts counts;
     DWORD recognised = 0;
     for (DWORD position = 0; position < size;) {
-        const DWORD length = kml::LineLength(data + position, size - position);
+        const DWORD length = kml::PaddedLineLength(data + position, size - position);
         if (length < kLineBuffer &&
             kml::Recognise(data + position, length, choice, counts).kind != nullptr) {
             ++recognised;
@@ -49,7 +49,7 @@ constexpr DWORD kLineBuffer = 1000;
     SentenceFieldTable fields;
     DWORD fieldCount = 0;
     for (DWORD position = 0; position < size;) {
-        const DWORD length = kml::LineLength(data + position, size - position);
+        const DWORD length = kml::PaddedLineLength(data + position, size - position);
         if (length < kLineBuffer &&
             kml::Recognise(data + position, length, choice, counts).kind != nullptr) {
             fieldCount += static_cast<DWORD>(kml::SplitPaddedSentence(fields, data + position));

@@ -50,7 +50,8 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
                 bytesRead - position > kProgressStep ? position + kProgressStep : bytesRead;
         }
         const char* start = buffer.get() + position;
-        const DWORD length = LineLength(start, bytesRead - position);
+        static_assert(kLogPadding >= 32);
+        const DWORD length = PaddedLineLength(start, bytesRead - position);
         position += length;
         const Recognition line =
             length < kLineBuffer ? Recognise(start, length, run.choice, counts) : Recognition{};

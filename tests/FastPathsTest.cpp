@@ -1,6 +1,6 @@
 // The conversion's fast paths against the references they stand in for, on random inputs and
-// on the fuzzers' seed corpus: the split of a padded line, and the coordinate line formed
-// without its template.
+// on the fuzzers' seed corpus: the line scan and the split of a padded log, and the coordinate
+// line formed without its template.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "convert/Fragment.h"
 #include "convert/KmlTemplates.h"
+#include "convert/LineScan.h"
 #include "convert/ReadLog.h"
 #include "convert/SplitSentence.h"
 #include "tests/TestFiles.h"
@@ -49,6 +50,25 @@ void ExpectSameSplit(const std::string& line) {
     const int n = kml::SplitSentence(reference, line.c_str());
     ASSERT_EQ(kml::SplitPaddedSentence(fast, padded.data()), n) << line;
     EXPECT_EQ(Texts(fast, n), Texts(reference, n)) << line;
+}
+
+// Every line of a random log, as the run scans it: from each line's start to the log's end.
+TEST(FastPathsTest, ThePaddedLineScanFindsTheReferencesLineEnds) {
+    std::mt19937 random(20261218);
+    for (int i = 0; i < 2000; ++i) {
+        std::string log;
+        for (std::size_t lines = random() % 8; lines > 0; --lines) {
+            log += RandomLine(random);
+        }
+        std::vector<char> padded(log.begin(), log.end());
+        padded.resize(log.size() + kml::kLogPadding, '\0');
+        for (std::size_t start = 0; start <= log.size(); ++start) {
+            const auto remaining = static_cast<DWORD>(log.size() - start);
+            ASSERT_EQ(kml::PaddedLineLength(padded.data() + start, remaining),
+                      kml::LineLength(log.data() + start, remaining))
+                << log.substr(start);
+        }
+    }
 }
 
 TEST(FastPathsTest, ThePaddedSplitGivesTheReferenceFields) {

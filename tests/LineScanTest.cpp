@@ -12,21 +12,23 @@
 namespace {
 
 constexpr std::size_t kFourGiB = std::size_t{1} << 32;
+// A page more, which reads as zeros: the padding of a log of 0xFFFFFFFF bytes.
+constexpr std::size_t kMappingSize = kFourGiB + 4096;
 
 class LargeMapping {
 public:
     LargeMapping() {
-        void* p = mmap(nullptr, kFourGiB, PROT_READ | PROT_WRITE,
+        void* p = mmap(nullptr, kMappingSize, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         m_bytes = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
         if (m_bytes != nullptr) {
             // Huge zero pages: a few thousand faults instead of a million.
-            madvise(m_bytes, kFourGiB, MADV_HUGEPAGE);
+            madvise(m_bytes, kMappingSize, MADV_HUGEPAGE);
         }
     }
     ~LargeMapping() {
         if (m_bytes != nullptr) {
-            munmap(m_bytes, kFourGiB);
+            munmap(m_bytes, kMappingSize);
         }
     }
     LargeMapping(const LargeMapping&) = delete;
@@ -67,15 +69,18 @@ TEST(LineScanTest, RemaindersAtTheTopOfTheRangeEnd) {
         GTEST_SKIP() << "no 4 GiB of address space for the mapping";
     }
     const char* start = mapping.Bytes();
-    for (const DWORD remaining : {0xFFFFFFF0u, 0xFFFFFFF7u, 0xFFFFFFFFu}) {
+    for (const DWORD remaining : {0xFFFFFFE0u, 0xFFFFFFF0u, 0xFFFFFFF7u, 0xFFFFFFFFu}) {
         EXPECT_EQ(kml::LineLength(start, remaining), remaining) << std::hex << remaining;
+        EXPECT_EQ(kml::PaddedLineLength(start, remaining), remaining) << std::hex << remaining;
     }
     mapping.Bytes()[0xFFFFFFFEu] = '\n';
     EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFFu), 0xFFFFFFFFu);
+    EXPECT_EQ(kml::PaddedLineLength(start, 0xFFFFFFFFu), 0xFFFFFFFFu);
     // The line end one byte beyond the data is not read.
     EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFEu), 0xFFFFFFFEu);
     mapping.Bytes()[0xFFFFFFF5u] = '\r';
     EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFFu), 0xFFFFFFF6u);
+    EXPECT_EQ(kml::PaddedLineLength(start, 0xFFFFFFFFu), 0xFFFFFFF6u);
 }
 
 }  // namespace
