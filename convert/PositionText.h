@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/SentenceFieldTable.h"
 
 namespace kml {
@@ -20,7 +24,7 @@ public:
     }
     void Append(const char* slot) {
         std::memcpy(m_text + m_size, slot, SentenceFieldTable::kSlotSize);
-        m_size += std::strlen(m_text + m_size);
+        m_size += SlotLength(m_text + m_size);
     }
     bool IsEmpty() const { return m_size == 0; }
     std::string_view View() const { return {m_text, m_size}; }
@@ -29,6 +33,21 @@ public:
     static constexpr char kZero[SentenceFieldTable::kSlotSize] = "0";
 
 private:
+    // The length of a slot's text copied to `text`, the first sixteen bytes tested at once: the
+    // storage holds them, whatever the text's length.
+    static std::size_t SlotLength(const char* text) {
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const int nuls = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+        if (nuls != 0) {
+            return static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(nuls)));
+        }
+        return 16 + std::strlen(text + 16);
+#else
+        return std::strlen(text);
+#endif
+    }
+
     // A slot's text is shorter than the slot, so the second slot always fits after the first.
     char m_text[2 * SentenceFieldTable::kSlotSize];
     std::size_t m_size = 0;
