@@ -6,12 +6,6 @@ namespace kml {
 
 namespace {
 
-constexpr SentenceKind kPositionReport = {6, 4, -1, 3, -1, 5, -1, -1, false};
-constexpr SentenceKind kGga = {10, 4, 5, 2, 3, 9, -1, 6, true};
-constexpr SentenceKind kRmc = {7, 5, 6, 3, 4, -1, 2, -1, true};
-
-constexpr char kPositionReportTag[] = "+WGPSPOS:2";
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -43,37 +37,6 @@ TalkerSet TalkerSet::Any() {
         }
     }
     return set;
-}
-
-Recognition Recognise(const char* line, std::size_t length, const SentenceChoice& choice,
-                      RunCounts& counts) {
-    if (length == 0) {
-        return {};
-    }
-    if (line[0] == '+') {
-        constexpr std::size_t tagLength = sizeof kPositionReportTag - 1;
-        return length >= tagLength && std::memcmp(line, kPositionReportTag, tagLength) == 0
-                   ? Recognition{&kPositionReport}
-                   : Recognition{};
-    }
-    // Most lines of a log end here, and every line end of "\r\n".
-    if (line[0] != '$' || length < 6 || !TalkerSet::IsTalker(line[1], line[2])) {
-        return {};
-    }
-    const SentenceKind* kind = std::memcmp(line + 3, "GGA", 3) == 0   ? &kGga
-                               : std::memcmp(line + 3, "RMC", 3) == 0 ? &kRmc
-                                                                      : nullptr;
-    if (kind == nullptr) {
-        return {};
-    }
-    const bool chosen = choice.talkers.Contains(TalkerSet::Index(line[1], line[2]));
-    if (choice.verifyChecksums && !ChecksumMatches(line, length)) {
-        if (chosen) {
-            counts.checksumSkips.Add(line);
-        }
-        return {};
-    }
-    return {kind, !chosen};
 }
 
 namespace {

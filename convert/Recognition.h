@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "convert/SentenceFieldTable.h"
@@ -85,20 +86,59 @@ struct Recognition {
     bool otherTalker = false;
 };
 
+// True when the line (line end and blanks before it excluded) ends in "*hh", the exclusive-or
+// of every byte between its leading "$" and that "*", in hexadecimal digits of either case.
+bool ChecksumMatches(const char* line, std::size_t length);
+
+// The kinds that Recognise gives.
+namespace kinds {
+
+inline constexpr SentenceKind kPositionReport = {6, 4, -1, 3, -1, 5, -1, -1, false};
+inline constexpr SentenceKind kGga = {10, 4, 5, 2, 3, 9, -1, 6, true};
+inline constexpr SentenceKind kRmc = {7, 5, 6, 3, 4, -1, 2, -1, true};
+
+inline constexpr char kPositionReportTag[] = "+WGPSPOS:2";
+
+}  // namespace kinds
+
 // What `line` (its `length` bytes, line end included) is. With checksums verified, a sentence
 // whose checksum is missing or wrong is skipped, and counted in `counts` if its talker is
-// chosen.
-Recognition Recognise(const char* line, std::size_t length, const SentenceChoice& choice,
-                      RunCounts& counts);
+// chosen. Inline: the run asks it of every line, and most are answered by their first bytes.
+inline Recognition Recognise(const char* line, std::size_t length, const SentenceChoice& choice,
+                             RunCounts& counts) {
+    if (length == 0) {
+        return {};
+    }
+    if (line[0] == '+') {
+        constexpr std::size_t tagLength = sizeof kinds::kPositionReportTag - 1;
+        return length >= tagLength && std::memcmp(line, kinds::kPositionReportTag, tagLength) == 0
+                   ? Recognition{&kinds::kPositionReport}
+                   : Recognition{};
+    }
+    // Most lines of a log end here, and every line end of "\r\n".
+    if (line[0] != '$' || length < 6 || !TalkerSet::IsTalker(line[1], line[2])) {
+        return {};
+    }
+    const SentenceKind* kind = std::memcmp(line + 3, "GGA", 3) == 0   ? &kinds::kGga
+                               : std::memcmp(line + 3, "RMC", 3) == 0 ? &kinds::kRmc
+                                                                      : nullptr;
+    if (kind == nullptr) {
+        return {};
+    }
+    const bool chosen = choice.talkers.Contains(TalkerSet::Index(line[1], line[2]));
+    if (choice.verifyChecksums && !ChecksumMatches(line, length)) {
+        if (chosen) {
+            counts.checksumSkips.Add(line);
+        }
+        return {};
+    }
+    return {kind, !chosen};
+}
 
 // True when the sentence split into `fields` has a fix (a GGA's quality 1 to 8) and a
 // well-formed position: digits with at most one decimal point, minutes below 60, inside
 // 90 degrees of latitude and 180 of longitude, and the hemisphere letters N/S and E/W.
 bool HasValidFix(const SentenceKind& kind, const SentenceFieldTable& fields);
-
-// True when the line (line end and blanks before it excluded) ends in "*hh", the exclusive-or
-// of every byte between its leading "$" and that "*", in hexadecimal digits of either case.
-bool ChecksumMatches(const char* line, std::size_t length);
 
 // The number, from 1, of the line of the `size` bytes of `data` that holds `offset`, as an
 // editor counts it: lines end at "\n", or at "\r" in a log that has no "\n" at all (a lone
