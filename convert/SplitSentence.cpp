@@ -72,52 +72,48 @@ int SplitSentence(SentenceFieldTable& fields, const char* sentence) {
 
 #if defined(__SSE2__)
 
-namespace {
-
-// Where the bytes that end a field lie among the sixteen at `block`, one bit each.
-unsigned FieldEndsIn(const char* block) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    const __m128i separators = _mm_or_si128(is(','), is('*'));
-    const __m128i sentenceEnds = _mm_or_si128(_mm_or_si128(is('\r'), is('\n')), is('\0'));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(separators, sentenceEnds)));
-}
-
-}  // namespace
-
-// The padded split sixteen bytes at a time: one mask of the field ends for each sixteen bytes,
-// and each field's end is the next bit of it. The padding holds NULs, so the last mask needed
-// is read inside it.
+// The padded split sixteen bytes at a time: for each sixteen, one mask of the separators and
+// one of the sentence ends. Each separator before the sentence's end closes a field; the
+// padding holds NULs, so the last block needed is read inside it.
 int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
     constexpr std::size_t kMaxLength = SentenceFieldTable::kSlotSize - 1;
-    const char* block = sentence;
-    unsigned ends = FieldEndsIn(block);
-    const char* p = sentence;
     int n = 0;
-    for (;;) {
-        while (ends == 0) {
-            block += 16;
-            ends = FieldEndsIn(block);
-        }
-        const char* fieldEnd = block + __builtin_ctz(ends);
-        const char end = *fieldEnd;
-        const bool separator = end == ',' || end == '*';
-        if (fieldEnd == p && !separator) {
-            break;
-        }
-        const auto length = static_cast<std::size_t>(fieldEnd - p);
+    // The field from `p` to `end` into the next slot; false when it is beyond the table.
+    const auto take = [&fields, &n](const char* p, const char* end) {
+        const auto length = static_cast<std::size_t>(end - p);
         if (n == SentenceFieldTable::kMaxFields || length > kMaxLength) {
-            return -1;
+            return false;
         }
-        char* slot = fields.slot[n];
+        char* slot = fields.slot[n++];
         std::memcpy(slot, p, SentenceFieldTable::kSlotSize);
         slot[length] = '\0';
-        ++n;
-        if (!separator) {
+        return true;
+    };
+    const char* p = sentence;
+    for (const char* block = sentence;; block += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        auto separators = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(','), is('*'))));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(is('\r'), is('\n')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
+        if (ends != 0) {
+            separators &= (ends & (0u - ends)) - 1;  // those before the first end
+        }
+        for (; separators != 0; separators &= separators - 1) {
+            const char* separator = block + __builtin_ctz(separators);
+            if (!take(p, separator)) {
+                return -1;
+            }
+            p = separator + 1;
+        }
+        if (ends != 0) {
+            // The last field runs to the end, unless a separator stands just before it.
+            const char* end = block + __builtin_ctz(ends);
+            if (p != end && !take(p, end)) {
+                return -1;
+            }
             break;
         }
-        p = fieldEnd + 1;
-        ends &= ends - 1;
     }
     std::memcpy(fields.slot[n], "#", 2);
     fields.slot[n + 1][0] = '\0';
