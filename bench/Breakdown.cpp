@@ -21,9 +21,10 @@ constexpr DWORD kLineBuffer = 1000;
 // Each stage is a function of its own, so that callgrind counts its instructions apart
 // (bench/breakdown). Each returns a count that the compiler cannot drop.
 [[gnu::noinline]] DWORD StageScan(const char* data, DWORD size) {
+    kml::LineCursor cursor(data, size);
     DWORD lines = 0;
     for (DWORD position = 0; position < size; ++lines) {
-        position += kml::PaddedLineLength(data + position, size - position);
+        position += cursor.NextLength(position);
     }
     return lines;
 }
@@ -31,9 +32,10 @@ constexpr DWORD kLineBuffer = 1000;
 [[gnu::noinline]] DWORD StageRecognise(const char* data, DWORD size) {
     const kml::SentenceChoice choice;
     kml::RunCounts counts;
+    kml::LineCursor cursor(data, size);
     DWORD recognised = 0;
     for (DWORD position = 0; position < size;) {
-        const DWORD length = kml::PaddedLineLength(data + position, size - position);
+        const DWORD length = cursor.NextLength(position);
         if (length < kLineBuffer &&
             kml::Recognise(data + position, length, choice, counts).kind != nullptr) {
             ++recognised;
@@ -47,9 +49,10 @@ constexpr DWORD kLineBuffer = 1000;
     const kml::SentenceChoice choice;
     kml::RunCounts counts;
     SentenceFieldTable fields;
+    kml::LineCursor cursor(data, size);
     DWORD fieldCount = 0;
     for (DWORD position = 0; position < size;) {
-        const DWORD length = kml::PaddedLineLength(data + position, size - position);
+        const DWORD length = cursor.NextLength(position);
         if (length < kLineBuffer &&
             kml::Recognise(data + position, length, choice, counts).kind != nullptr) {
             fieldCount += static_cast<DWORD>(kml::SplitPaddedSentence(fields, data + position));

@@ -39,6 +39,8 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     // A line is taken with at most 998 characters before its line end (999 for a last line
     // without one); a longer one is skipped whole, whatever it begins with.
     constexpr DWORD kLineBuffer = 1000;
+    static_assert(kLogPadding >= 64);
+    LineCursor lines(buffer.get(), bytesRead);
     DWORD position = 0;
     // The first report comes at the first line, the next ones a mebibyte apart.
     constexpr DWORD kProgressStep = 1 << 20;
@@ -50,8 +52,7 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
                 bytesRead - position > kProgressStep ? position + kProgressStep : bytesRead;
         }
         const char* start = buffer.get() + position;
-        static_assert(kLogPadding >= 32);
-        const DWORD length = PaddedLineLength(start, bytesRead - position);
+        const DWORD length = lines.NextLength(position);
         position += length;
         const Recognition line =
             length < kLineBuffer ? Recognise(start, length, run.choice, counts) : Recognition{};

@@ -15,29 +15,58 @@ namespace kml {
 // and holds for every `remaining` up to 0xFFFFFFFF: no index is advanced past the top.
 DWORD LineLength(const char* start, DWORD remaining);
 
-// The same length for a line of the log's buffer, whose data is followed by at least 32 NULs
-// (the log's padding): thirty-two bytes at a time, with no byte-by-byte tail, inline in the
-// run's loop. It reads up to 31 bytes past `remaining`.
-inline DWORD PaddedLineLength(const char* start, DWORD remaining) {
+// The lines of a log held in a buffer whose data is followed by at least 64 NULs (the log's
+// padding), one after another from its start: each 64 bytes of the buffer are tested once for
+// line ends, into one mask, and each line's end is the next bit of it. It reads up to 63 bytes
+// past the data.
+class LineCursor {
+public:
+    LineCursor(const char* data, DWORD size) : m_data(data), m_size(size) { m_ends = EndsIn(0); }
+
+    // The length, as LineLength gives it, of the line at `position`: the end of the line before,
+    // or 0 for the first.
+    DWORD NextLength(DWORD position) {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto endsIn = [&cr, &lf](const char* block) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        return static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-    };
-    // A 64-bit index, which cannot wrap below a 32-bit `remaining`.
-    for (std::uint64_t i = 0; i < remaining; i += 32) {
-        const std::uint32_t ends = endsIn(start + i) | endsIn(start + i + 16) << 16;
-        if (ends != 0) {
-            return static_cast<DWORD>(i + static_cast<unsigned>(__builtin_ctz(ends)) + 1);
+        while (m_ends == 0) {
+            m_block += 64;
+            if (m_block >= m_size) {
+                return m_size - position;
+            }
+            m_ends = EndsIn(m_block);
         }
-    }
-    return remaining;
+        const std::uint64_t end = m_block + static_cast<unsigned>(__builtin_ctzll(m_ends));
+        m_ends &= m_ends - 1;
+        return static_cast<DWORD>(end + 1 - position);
 #else
-    return LineLength(start, remaining);
+        return LineLength(m_data + position, m_size - position);
 #endif
-}
+    }
+
+private:
+    // The line ends among the 64 bytes at `offset`, one bit each.
+    std::uint64_t EndsIn(std::uint64_t offset) const {
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        std::uint64_t ends = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_data + offset + 16 * i));
+            const auto lane = static_cast<std::uint32_t>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+            ends |= std::uint64_t{lane} << (16 * i);
+        }
+        return ends;
+#else
+        static_cast<void>(offset);
+        return 0;
+#endif
+    }
+
+    const char* m_data;
+    DWORD m_size;
+    std::uint64_t m_block = 0;  // the offset of the 64 bytes that m_ends covers
+    std::uint64_t m_ends = 0;   // the line ends there not yet given
+};
 
 }  // namespace kml

@@ -9,7 +9,7 @@ namespace kml {
 
 // After the log, the buffer holds kLogPadding NULs: its last line ends there, and a scan may read
 // that far past any byte of the log.
-inline constexpr std::size_t kLogPadding = 32;
+inline constexpr std::size_t kLogPadding = 64;
 
 // Reads the whole log into one buffer, followed by its padding. A file
 // is read with one ReadFile of the size it has; a pipe or a terminal, which has no size, is read to

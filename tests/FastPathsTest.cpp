@@ -52,21 +52,24 @@ void ExpectSameSplit(const std::string& line) {
     EXPECT_EQ(Texts(fast, n), Texts(reference, n)) << line;
 }
 
-// Every line of a random log, as the run scans it: from each line's start to the log's end.
-TEST(FastPathsTest, ThePaddedLineScanFindsTheReferencesLineEnds) {
+// Every line of random logs, as the run scans them one after another, against the reference
+// scan from each line's start.
+TEST(FastPathsTest, TheLineCursorFindsTheReferencesLineEnds) {
     std::mt19937 random(20261218);
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         std::string log;
-        for (std::size_t lines = random() % 8; lines > 0; --lines) {
+        for (std::size_t lines = random() % 12; lines > 0; --lines) {
             log += RandomLine(random);
         }
         std::vector<char> padded(log.begin(), log.end());
         padded.resize(log.size() + kml::kLogPadding, '\0');
-        for (std::size_t start = 0; start <= log.size(); ++start) {
-            const auto remaining = static_cast<DWORD>(log.size() - start);
-            ASSERT_EQ(kml::PaddedLineLength(padded.data() + start, remaining),
-                      kml::LineLength(log.data() + start, remaining))
-                << log.substr(start);
+        const auto size = static_cast<DWORD>(log.size());
+        kml::LineCursor cursor(padded.data(), size);
+        for (DWORD position = 0; position < size;) {
+            const DWORD length = cursor.NextLength(position);
+            ASSERT_EQ(length, kml::LineLength(log.data() + position, size - position))
+                << log.substr(position);
+            position += length;
         }
     }
 }

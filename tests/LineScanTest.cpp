@@ -71,16 +71,19 @@ TEST(LineScanTest, RemaindersAtTheTopOfTheRangeEnd) {
     const char* start = mapping.Bytes();
     for (const DWORD remaining : {0xFFFFFFE0u, 0xFFFFFFF0u, 0xFFFFFFF7u, 0xFFFFFFFFu}) {
         EXPECT_EQ(kml::LineLength(start, remaining), remaining) << std::hex << remaining;
-        EXPECT_EQ(kml::PaddedLineLength(start, remaining), remaining) << std::hex << remaining;
+        EXPECT_EQ(kml::LineCursor(start, remaining).NextLength(0), remaining)
+            << std::hex << remaining;
     }
     mapping.Bytes()[0xFFFFFFFEu] = '\n';
     EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFFu), 0xFFFFFFFFu);
-    EXPECT_EQ(kml::PaddedLineLength(start, 0xFFFFFFFFu), 0xFFFFFFFFu);
+    EXPECT_EQ(kml::LineCursor(start, 0xFFFFFFFFu).NextLength(0), 0xFFFFFFFFu);
     // The line end one byte beyond the data is not read.
     EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFEu), 0xFFFFFFFEu);
     mapping.Bytes()[0xFFFFFFF5u] = '\r';
     EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFFu), 0xFFFFFFF6u);
-    EXPECT_EQ(kml::PaddedLineLength(start, 0xFFFFFFFFu), 0xFFFFFFF6u);
+    kml::LineCursor cursor(start, 0xFFFFFFFFu);
+    EXPECT_EQ(cursor.NextLength(0), 0xFFFFFFF6u);
+    EXPECT_EQ(cursor.NextLength(0xFFFFFFF6u), 9u);
 }
 
 }  // namespace
