@@ -69,24 +69,16 @@ bool ScaledMagnitude(double value, std::uint64_t& scaled) {
     return true;
 }
 
-// Writes |value| with eleven decimals from its exact value, by integers alone. Every
-// coordinate in degrees takes this path; false leaves the rest to to_chars.
-bool AppendFast(Fragment& out, double value) {
-    if (!(std::fabs(value) < 1e4)) {
-        return false;
-    }
-    std::uint64_t scaled = 0;
-    if (!ScaledMagnitude(value, scaled)) {
-        return false;
-    }
-    // A sign, four integer digits, the point and eleven decimals.
-    char text[17];
+// Writes `scaled` / 10^11 with its eleven decimals at `text`, and returns the count. The
+// three parts are taken from `scaled` apart, so that no one waits for another.
+std::size_t WriteScaled(char* text, bool negative, std::uint64_t scaled) {
+    const std::uint64_t integer = scaled / 100'000'000'000;
+    const std::uint64_t leading = scaled / 100'000'000 % 1000;
+    const auto trailing = static_cast<std::uint32_t>(scaled % 100'000'000);
     char* p = text;
-    if (std::signbit(value)) {
+    if (negative) {
         *p++ = '-';
     }
-    const std::uint64_t integer = scaled / 100'000'000'000;
-    const std::uint64_t decimals = scaled - integer * 100'000'000'000;
     if (integer >= 100) {
         if (integer >= 1000) {
             TwoDigits(p, integer / 100);
@@ -103,12 +95,33 @@ bool AppendFast(Fragment& out, double value) {
         *p++ = static_cast<char>('0' + integer);
     }
     *p++ = '.';
-    const std::uint64_t leading = decimals / 100'000'000;
     *p++ = static_cast<char>('0' + leading / 100);
     TwoDigits(p, leading % 100);
-    EightDigits(p + 2, static_cast<std::uint32_t>(decimals - leading * 100'000'000));
-    p += 10;
-    out.Append(std::string_view(text, static_cast<std::size_t>(p - text)));
+    EightDigits(p + 2, trailing);
+    return static_cast<std::size_t>(p + 10 - text);
+}
+
+// Writes |value| with eleven decimals from its exact value, by integers alone. Every
+// coordinate in degrees takes this path; false leaves the rest to to_chars.
+bool AppendFast(Fragment& out, double value) {
+    if (!(std::fabs(value) < 1e4)) {
+        return false;
+    }
+    std::uint64_t scaled = 0;
+    if (!ScaledMagnitude(value, scaled)) {
+        return false;
+    }
+    // A sign, four integer digits, the point and eleven decimals.
+    constexpr std::size_t kLongest = 17;
+    char spare[kLongest];
+    char* const inPlace = out.InlineRoom(kLongest);
+    const std::size_t size =
+        WriteScaled(inPlace != nullptr ? inPlace : spare, std::signbit(value), scaled);
+    if (inPlace != nullptr) {
+        out.Grow(size);
+    } else {
+        out.Append(std::string_view(spare, size));
+    }
     return true;
 }
 

@@ -34,6 +34,13 @@ public:
             AppendToHeap(bytes);
         }
     }
+    // Where `room` bytes may be written in place, straight after the fragment's bytes, or null
+    // when they do not fit in the object; Grow(n) then takes the first n of them. Writing in
+    // place spares a copy, whose wide loads of bytes just stored by narrow stores would wait.
+    char* InlineRoom(std::size_t room) {
+        return !m_onHeap && m_size + room <= kInline ? m_inline + m_size : nullptr;
+    }
+    void Grow(std::size_t size) { m_size += size; }
     std::string_view View() const;
 
 private:
