@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -193,6 +194,43 @@ TEST(FileApiTest, HandlesAreCheckedAndTheLastErrorIsPerThread) {
     EXPECT_EQ(GetLastError(), kSentinel);
     step.store(3);
     other.join();
+}
+
+// A write goes to the handle it names, and fails for one closed since this thread last wrote
+// it, by this thread or another; a handle open for reading only refuses it, every time.
+TEST(FileApiTest, WritesFollowTheHandlesAsTheyAreOpenedAndClosed) {
+    TempDir dir;
+    const HANDLE a = CreateKml(dir.File("a.kml"));
+    const HANDLE b = CreateKml(dir.File("b.kml"));
+    WriteBytes(dir.File("c.log"), "c");
+    const HANDLE readOnly = OpenLog(dir.File("c.log"));
+    ASSERT_NE(a, INVALID_HANDLE_VALUE);
+    ASSERT_NE(b, INVALID_HANDLE_VALUE);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    const auto write = [&n](HANDLE h, const char* text) {
+        return WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &n, nullptr);
+    };
+    for (const char* text : {"a1", "a2"}) {
+        EXPECT_TRUE(write(a, text));
+        EXPECT_TRUE(write(b, "b"));
+        SetLastError(kSentinel);
+        EXPECT_FALSE(write(readOnly, "x"));
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_TRUE(write(a, "a3"));
+    std::thread([a] { EXPECT_TRUE(CloseHandle(a)); }).join();
+    SetLastError(kSentinel);
+    EXPECT_FALSE(write(a, "lost"));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_TRUE(write(b, "b"));
+    EXPECT_TRUE(CloseHandle(b));
+    SetLastError(kSentinel);
+    EXPECT_FALSE(write(b, "lost"));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_TRUE(CloseHandle(readOnly));
+    EXPECT_EQ(ReadBytes(dir.File("a.kml")), "a1a2a3");
+    EXPECT_EQ(ReadBytes(dir.File("b.kml")), "bbb");
 }
 
 TEST(FileApiTest, AFileOf4GiBOrMoreHasNo32BitSize) {

@@ -198,9 +198,9 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
     if (lpNumberOfBytesWritten != nullptr) {
         *lpNumberOfBytesWritten = 0;
     }
-    const auto file = kernel::OpenFileTable::Instance().Find(hFile);
-    if (!file || (file->access & GENERIC_WRITE) == 0) {
-        SetLastError(file ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
+    const kernel::OpenFile* file = kernel::OpenFileTable::Instance().FindForWrite(hFile);
+    if (file == nullptr || (file->access & GENERIC_WRITE) == 0) {
+        SetLastError(file != nullptr ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
         return FALSE;
     }
     if (file->writeBehind) {

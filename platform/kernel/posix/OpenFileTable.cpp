@@ -4,6 +4,18 @@
 
 namespace kernel {
 
+namespace {
+
+// The handle this thread last wrote, as FindForWrite found it.
+struct LastWritten {
+    UINT_PTR handle = 0;
+    std::uint64_t generation = 0;
+    std::optional<OpenFile> file;
+};
+thread_local LastWritten lastWritten;
+
+}  // namespace
+
 OpenFileTable& OpenFileTable::Instance() {
     static OpenFileTable table;
     return table;
@@ -25,6 +37,7 @@ HANDLE OpenFileTable::Add(const OpenFile& file) {
     const UINT_PTR key = m_nextHandle;
     m_nextHandle += 4;  // handle values on Windows are multiples of four
     m_files.emplace(key, file);
+    m_generation.fetch_add(1, std::memory_order_release);
     return reinterpret_cast<HANDLE>(key);
 }
 
@@ -37,14 +50,37 @@ std::optional<OpenFile> OpenFileTable::Find(HANDLE handle) const {
     return it->second;
 }
 
+const OpenFile* OpenFileTable::FindForWrite(HANDLE handle) const {
+    const auto key = reinterpret_cast<UINT_PTR>(handle);
+    // A remove that runs beside this check is as if it came after the lookup, as with Find.
+    if (lastWritten.file && lastWritten.handle == key &&
+        lastWritten.generation == m_generation.load(std::memory_order_acquire)) {
+        return &*lastWritten.file;
+    }
+    std::lock_guard lock(m_mutex);
+    const auto it = m_files.find(key);
+    if (it == m_files.end()) {
+        lastWritten.file.reset();
+        return nullptr;
+    }
+    lastWritten = {key, m_generation.load(std::memory_order_relaxed), it->second};
+    return &*lastWritten.file;
+}
+
 std::optional<OpenFile> OpenFileTable::Remove(HANDLE handle) {
     std::lock_guard lock(m_mutex);
-    const auto it = m_files.find(reinterpret_cast<UINT_PTR>(handle));
+    const auto key = reinterpret_cast<UINT_PTR>(handle);
+    const auto it = m_files.find(key);
     if (it == m_files.end()) {
         return std::nullopt;
     }
     OpenFile file = it->second;
     m_files.erase(it);
+    m_generation.fetch_add(1, std::memory_order_release);
+    // The closing thread lets go of its copy at once: it holds the write-behind's buffer.
+    if (lastWritten.handle == key) {
+        lastWritten.file.reset();
+    }
     return file;
 }
 

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +38,11 @@ public:
 
     HANDLE Add(const OpenFile& file);
     std::optional<OpenFile> Find(HANDLE handle) const;
+    // The same, for a write: this thread keeps the handle it last wrote, with the table's
+    // generation then, and a write to it again takes no lock and copies nothing until a handle
+    // is added or removed. Null for a handle that is not held. The file stays valid until this
+    // thread's next call.
+    const OpenFile* FindForWrite(HANDLE handle) const;
     std::optional<OpenFile> Remove(HANDLE handle);
 
     // Held while an open checks sharing and then truncates, so that nothing slips in between.
@@ -47,6 +54,8 @@ public:
 
 private:
     mutable std::mutex m_mutex;
+    // Counts the adds and removes, under m_mutex; read without it by FindForWrite.
+    std::atomic<std::uint64_t> m_generation{0};
     std::mutex m_openLock;
     std::unordered_map<UINT_PTR, OpenFile> m_files;
     UINT_PTR m_nextHandle = 0x100;
