@@ -103,9 +103,11 @@ inline constexpr char kPositionReportTag[] = "+WGPSPOS:2";
 
 // What `line` (its `length` bytes, line end included) is. With checksums verified, a sentence
 // whose checksum is missing or wrong is skipped, and counted in `counts` if its talker is
-// chosen. Inline: the run asks it of every line, and most are answered by their first bytes.
-inline Recognition Recognise(const char* line, std::size_t length, const SentenceChoice& choice,
-                             RunCounts& counts) {
+// chosen. Always inline: the run asks it of every line, and most are answered by their first
+// bytes; left to itself the compiler calls it.
+[[gnu::always_inline]] inline Recognition Recognise(const char* line, std::size_t length,
+                                                    const SentenceChoice& choice,
+                                                    RunCounts& counts) {
     if (length == 0) {
         return {};
     }
