@@ -77,7 +77,7 @@ int SplitSentence(SentenceFieldTable& fields, const char* sentence) {
 // padding holds NULs, so the last block needed is read inside it.
 int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
     constexpr std::size_t kMaxLength = SentenceFieldTable::kSlotSize - 1;
-    int n = 0;
+    std::size_t n = 0;
     // The field from `p` to `end` into the next slot; false when it is beyond the table.
     const auto take = [&fields, &n](const char* p, const char* end) {
         const auto length = static_cast<std::size_t>(end - p);
@@ -117,7 +117,7 @@ int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
     }
     std::memcpy(fields.slot[n], "#", 2);
     fields.slot[n + 1][0] = '\0';
-    return n;
+    return static_cast<int>(n);
 }
 
 #else
