@@ -1,9 +1,11 @@
-// The field splitter on one line.
+// The field splitter on one line, and its padded form against it.
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "convert/ReadLog.h"
 #include "convert/SplitSentence.h"
 #include "fuzz/FuzzChecks.h"
 
@@ -12,8 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static SentenceFieldTable fields;
     const int n = kml::SplitSentence(fields, sentence.c_str());
     fuzz::Check(n >= -1 && n <= SentenceFieldTable::kMaxFields, "field count out of range");
+    // The line as the log's buffer holds it, its padding after it and nothing more, so that a
+    // read past the padding is caught.
+    const std::unique_ptr<char[]> padded(new char[size + kml::kLogPadding]());
+    std::memcpy(padded.get(), data, size);
+    static SentenceFieldTable fast;
+    fuzz::Check(kml::SplitPaddedSentence(fast, padded.get()) == n,
+                "the padded split counts otherwise");
     if (n < 0) {
         return 0;
+    }
+    for (int i = 0; i < n + 2; ++i) {
+        fuzz::Check(std::strcmp(fast.slot[i], fields.slot[i]) == 0, "the padded split differs");
     }
     for (int i = 0; i < n; ++i) {
         fuzz::Check(std::memchr(fields.slot[i], '\0', SentenceFieldTable::kSlotSize) != nullptr,
