@@ -21,7 +21,8 @@ void TwoDigits(char* out, std::uint64_t value) {
 }
 
 // `value` below 10^8 as eight digits, all at once in the lanes of one 64-bit word: the two
-// halves of four digits, each split into pairs, each pair into digits. Checked on every value.
+// halves of four digits, each split into pairs, each pair into digits. It was checked against
+// printf's "%08u" on all 10^8 values when it was written.
 void EightDigits(char* out, std::uint32_t value) {
     static_assert(std::endian::native == std::endian::little, "the first digit is the low byte");
     const std::uint64_t high = value / 10000;
