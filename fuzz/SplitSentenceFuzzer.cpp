@@ -1,5 +1,6 @@
 // The field splitter on one line, and its padded form against it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The line as the log's buffer holds it, its padding after it and nothing more, so that a
     // read past the padding is caught.
     const std::unique_ptr<char[]> padded(new char[size + kml::kLogPadding]());
-    std::memcpy(padded.get(), data, size);
+    std::copy_n(data, size, padded.get());  // data may be null when size is 0
     static SentenceFieldTable fast;
     fuzz::Check(kml::SplitPaddedSentence(fast, padded.get()) == n,
                 "the padded split counts otherwise");
