@@ -39,7 +39,7 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     // A line is taken with at most 998 characters before its line end (999 for a last line
     // without one); a longer one is skipped whole, whatever it begins with.
     constexpr DWORD kLineBuffer = 1000;
-    static_assert(kLogPadding >= 64);
+    static_assert(kLogPadding >= LineCursor::kReach);
     LineCursor lines(buffer.get(), bytesRead);
     DWORD position = 0;
     // The first report comes at the first line, the next ones a mebibyte apart.

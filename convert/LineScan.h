@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -15,13 +16,19 @@ namespace kml {
 // and holds for every `remaining` up to 0xFFFFFFFF: no index is advanced past the top.
 DWORD LineLength(const char* start, DWORD remaining);
 
-// The lines of a log held in a buffer whose data is followed by at least 64 NULs (the log's
+// The lines of a log held in a buffer whose data is followed by at least kReach NULs (the log's
 // padding), one after another from its start: each 64 bytes of the buffer are tested once for
-// line ends, into one mask, and each line's end is the next bit of it. It reads up to 63 bytes
-// past the data.
+// line ends, into one mask, and each line's end is the next bit of it.
 class LineCursor {
 public:
-    LineCursor(const char* data, DWORD size) : m_data(data), m_size(size) { m_ends = EndsIn(0); }
+    // How far past the data the cursor may read.
+    static constexpr std::size_t kReach = 64;
+
+    LineCursor(const char* data, DWORD size) : m_data(data), m_size(size) {
+#if defined(__SSE2__)
+        m_ends = EndsIn(0);
+#endif
+    }
 
     // The length, as LineLength gives it, of the line at `position`: the end of the line before,
     // or 0 for the first.
@@ -43,9 +50,11 @@ public:
     }
 
 private:
+    const char* m_data;
+    DWORD m_size;
+#if defined(__SSE2__)
     // The line ends among the 64 bytes at `offset`, one bit each.
     std::uint64_t EndsIn(std::uint64_t offset) const {
-#if defined(__SSE2__)
         const __m128i cr = _mm_set1_epi8('\r');
         const __m128i lf = _mm_set1_epi8('\n');
         std::uint64_t ends = 0;
@@ -57,16 +66,11 @@ private:
             ends |= std::uint64_t{lane} << (16 * i);
         }
         return ends;
-#else
-        static_cast<void>(offset);
-        return 0;
-#endif
     }
 
-    const char* m_data;
-    DWORD m_size;
     std::uint64_t m_block = 0;  // the offset of the 64 bytes that m_ends covers
     std::uint64_t m_ends = 0;   // the line ends there not yet given
+#endif
 };
 
 }  // namespace kml

@@ -52,19 +52,13 @@ std::optional<OpenFile> OpenFileTable::Find(HANDLE handle) const {
 
 const OpenFile* OpenFileTable::FindForWrite(HANDLE handle) const {
     const auto key = reinterpret_cast<UINT_PTR>(handle);
-    // A remove that runs beside this check is as if it came after the lookup, as with Find.
-    if (lastWritten.file && lastWritten.handle == key &&
-        lastWritten.generation == m_generation.load(std::memory_order_acquire)) {
-        return &*lastWritten.file;
+    // Read before the lookup: an add or remove beside it makes the next write look up again.
+    // A remove that runs beside the check is as if it came after the lookup, as with Find.
+    const std::uint64_t generation = m_generation.load(std::memory_order_acquire);
+    if (!lastWritten.file || lastWritten.handle != key || lastWritten.generation != generation) {
+        lastWritten = {key, generation, Find(handle)};
     }
-    std::lock_guard lock(m_mutex);
-    const auto it = m_files.find(key);
-    if (it == m_files.end()) {
-        lastWritten.file.reset();
-        return nullptr;
-    }
-    lastWritten = {key, m_generation.load(std::memory_order_relaxed), it->second};
-    return &*lastWritten.file;
+    return lastWritten.file ? &*lastWritten.file : nullptr;
 }
 
 std::optional<OpenFile> OpenFileTable::Remove(HANDLE handle) {
