@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog/Ostreldlg.h"
+#include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/FileApi.h"
 
 namespace cli {
@@ -14,28 +15,21 @@ public:
 
 protected:
     HANDLE OpenLogFile() override {
-        m_hLog =
-            m_bLogIsStandardInput ? GetStdHandle(STD_INPUT_HANDLE) : CConvertDlg::OpenLogFile();
-        return m_hLog;
+        return m_bLogIsStandardInput ? GetStdHandle(STD_INPUT_HANDLE) : CConvertDlg::OpenLogFile();
     }
-    // Share modes keep a document opened by name off the log; a document on standard output
-    // is no open of ours, and standard output may be the very file that the log is (both
-    // streams on it, or a descriptor that a shell left closed and an open of ours took). It is
-    // refused as the open of the log's file would be, before a byte is written.
+    // A pipeline's reader of a named pipe may come after the program has started.
     HANDLE CreateKmlFile() override {
-        HANDLE output =
-            m_bKmlIsStandardOutput ? GetStdHandle(STD_OUTPUT_HANDLE) : CConvertDlg::CreateKmlFile();
-        if (m_bKmlIsStandardOutput && output != INVALID_HANDLE_VALUE &&
-            kernel::SameDiskFile(output, m_hLog)) {
-            CloseHandle(output);
-            SetLastError(ERROR_SHARING_VIOLATION);
-            output = INVALID_HANDLE_VALUE;
-        }
-        return output;
+        return m_bKmlIsStandardOutput
+                   ? GetStdHandle(STD_OUTPUT_HANDLE)
+                   : kernel::CreateDocumentFile(m_strKmlFile, kernel::PipeReader::Wait);
     }
-
-private:
-    HANDLE m_hLog = INVALID_HANDLE_VALUE;  // the command's, open while the document's is made
+    // Standard output may be the very file that the log is (both streams on it, or a
+    // descriptor that a shell left closed and an open of ours took): refused before a byte is
+    // written.
+    bool KmlFileIsTheLog(HANDLE hInputFile) override {
+        return m_bKmlIsStandardOutput ? kernel::StandardStreamIsFile(STD_OUTPUT_HANDLE, hInputFile)
+                                      : CConvertDlg::KmlFileIsTheLog(hInputFile);
+    }
 };
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 
 #include "dialog/Ostreldlg.h"
 #include "dialog/ViewText.h"
+#include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/ScopedHandle.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
@@ -32,6 +33,13 @@ int CConvertDlg::ConvertCommand() {
         AfxMessageBox("No output file specified");
         return -1;
     }
+    // The log under another name (a link, "./", /proc/self/fd/N) is the same file too.
+    if (KmlFileIsTheLog(hInputFile.Get())) {
+        AfxMessageBox(
+            "Output file same as input file!\nPlease select a different output filename.");
+        return -1;
+    }
+    // Until its commit the document is a new file, and the KML file stays as it was.
     kernel::ScopedHandle hOutputFile(CreateKmlFile());
     if (!hOutputFile.IsOpen()) {
         m_bKmlFileFailed = true;
@@ -54,8 +62,11 @@ int CConvertDlg::ConvertCommand() {
 
     const int result = ConvertToKml(hInputFile.Get(), hOutputFile.Get());
     hInputFile.Close();
-    // The document's last bytes reach the file as it closes; a failure there is the run's.
-    if (!hOutputFile.Close() && result == 0) {
+    // The document's last bytes reach the disk, and it takes the KML file's name, only after a
+    // run that went through; a failure there is the run's. A failed run's document goes.
+    if (result != 0) {
+        hOutputFile.Close();
+    } else if (!kernel::CommitDocumentFile(hOutputFile.Release())) {
         m_bKmlFileFailed = true;
         ReportLastError();
         return -1;
@@ -71,7 +82,11 @@ HANDLE CConvertDlg::OpenLogFile() {
                        FILE_ATTRIBUTE_READONLY, nullptr);
 }
 
+// A pipe with no reader is refused at once: the dialog would hang in the open.
 HANDLE CConvertDlg::CreateKmlFile() {
-    return CreateFileA(m_strKmlFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return kernel::CreateDocumentFile(m_strKmlFile, kernel::PipeReader::DontWait);
+}
+
+bool CConvertDlg::KmlFileIsTheLog(HANDLE hInputFile) {
+    return kernel::PathNamesFile(m_strKmlFile, hInputFile);
 }

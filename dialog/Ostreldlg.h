@@ -91,10 +91,13 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     // The Convert command's two opens (ConvertCommand.cpp): the log for reading, shared for
-    // reading only; the KML file created or emptied, not shared. The command line takes the
-    // standard streams here instead.
+    // reading only; the KML file's document, a new file that replaces it at the end of a run
+    // that went through, with the KML file held unshared until then. The command line takes
+    // the standard streams here instead. KmlFileIsTheLog: whether the KML file is the log open
+    // at `hInputFile`, by its identity on the disk.
     virtual HANDLE OpenLogFile();
     virtual HANDLE CreateKmlFile();
+    virtual bool KmlFileIsTheLog(HANDLE hInputFile);
 
     // The dialog's frame (app/ConvertDlgFrame.cpp): the About entry of the system menu, the
     // icons, the minimised dialog's painting.

@@ -87,11 +87,14 @@ TEST(CommandLineStreamsTest, DocumentToStandardOutputAndNothingElse) {
 TEST(CommandLineStreamsTest, AStreamOnTheLogItselfNeverOverwritesIt) {
     TempDir dir;
     WriteBytes(dir.File("a.log"), kLog);
-    // Standard input is the log, and the document is to replace it.
-    // The message names the document's file, which could not be made.
+    // Standard input is the log, and the document is to replace it: the dialog's own words
+    // for a KML file that is the log.
+    const std::string sameFile = ": Output file same as input file!\nostrel-convert: ";
+    const std::string otherName = ": Please select a different output filename.\n";
     const Outcome in = RunConvert(dir, {"-o", "a.log", "-"}, Streams::InputFrom("a.log"));
     EXPECT_EQ(in.exitCode, 1);
-    EXPECT_EQ(in.err, std::string("ostrel-convert: a.log: ") + kBusy);
+    EXPECT_EQ(in.err,
+              "ostrel-convert: (standard input)" + sameFile + "(standard input)" + otherName);
     EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
 
     // Standard output is appended to the log that is converted, named or standard input.
@@ -101,8 +104,9 @@ TEST(CommandLineStreamsTest, AStreamOnTheLogItselfNeverOverwritesIt) {
             streams.inputFile = "a.log";
         }
         const Outcome out = RunConvert(dir, {"-o", "-", log}, streams);
+        const std::string name = log == "-" ? "(standard input)" : log;
         EXPECT_EQ(out.exitCode, 1) << log;
-        EXPECT_EQ(out.err, std::string("ostrel-convert: (standard output): ") + kBusy) << log;
+        EXPECT_EQ(out.err, "ostrel-convert: " + name + sameFile + name + otherName) << log;
         EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog) << log;
     }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <csignal>
@@ -142,7 +144,7 @@ TEST_F(ConvertCommandTest, ViewTextsAreBoundedBeforeTheRunAndGoIntoTheDocument) 
     }
 }
 
-TEST_F(ConvertCommandTest, AnotherPathToTheLogIsASharingViolationAndTheLogStays) {
+TEST_F(ConvertCommandTest, AnotherPathToTheLogIsTheSameFileAndTheLogStays) {
     std::filesystem::create_directory(m_dir.Path() / "sub");
     std::filesystem::create_hard_link(m_log, m_dir.Path() / "hard.log");
     std::vector<std::string> others = {"hard.log", "./track.log", "sub/../track.log"};
@@ -155,10 +157,23 @@ TEST_F(ConvertCommandTest, AnotherPathToTheLogIsASharingViolationAndTheLogStays)
         CConvertDlg dlg;
         dlg.m_strInputFile = "track.log";
         dlg.m_strKmlFile = other.c_str();
-        EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_SHARING_VIOLATION)})
-            << other;
+        EXPECT_EQ(Convert(dlg), std::vector<std::string>{kSamePath}) << other;
         EXPECT_EQ(ReadBytes(m_log), kLog) << other;
     }
+#if !defined(_WIN32)
+    // The log through the process's own table of descriptors.
+    const int savedInput = dup(0);
+    const int log = open("track.log", O_RDONLY);
+    dup2(log, 0);
+    close(log);
+    CConvertDlg dlg;
+    dlg.m_strInputFile = "/proc/self/fd/0";
+    dlg.m_strKmlFile = "track.log";
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{kSamePath});
+    dup2(savedInput, 0);
+    close(savedInput);
+    EXPECT_EQ(ReadBytes(m_log), kLog);
+#endif
     std::filesystem::current_path(cwd);
 }
 
@@ -175,15 +190,17 @@ TEST_F(ConvertCommandTest, AnExistingKmlIsReplacedAndTwoCommandsInARowBothConver
     EXPECT_TRUE(NotHeldOpen(m_kml));
 }
 
-TEST_F(ConvertCommandTest, AFailedRunLeavesTheKmlEmptyAndSaysNoAllDone) {
+TEST_F(ConvertCommandTest, AFailedRunLeavesTheEarlierKmlAndSaysNoAllDone) {
     WriteBytes(m_kml, "an old document");
     std::filesystem::resize_file(m_log, std::uintmax_t{1} << 32);
     CConvertDlg dlg;
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = m_kml.c_str();
     EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_FILE_OVER_4_GB)});
-    EXPECT_EQ(ReadBytes(m_kml), "");
+    EXPECT_EQ(ReadBytes(m_kml), "an old document");
     EXPECT_TRUE(NotHeldOpen(m_log));
+    EXPECT_TRUE(NotHeldOpen(m_kml));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 2);
 }
 
 // /dev/full and the resource limits are Linux's.
@@ -214,7 +231,7 @@ TEST_F(ConvertCommandTest, ALostTailAtTheCloseIsShownAndIsNoSuccess) {
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
     EXPECT_EQ(boxes, std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
-    EXPECT_TRUE(NotHeldOpen(m_kml));
+    EXPECT_FALSE(std::filesystem::exists(m_kml));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -224,8 +241,9 @@ constexpr bool kSanitized = false;
 #endif
 
 // In a child process whose address space is too small for the log's buffer: true when the
-// command showed the library's box alone and closed both files.
+// command showed the library's box alone, closed both files and left the earlier KML.
 bool ShowsOutOfMemoryAndClosesBoth(const std::string& log, const std::string& kml) {
+    WriteBytes(kml, "an old document");
     const rlimit limit{std::uintmax_t{1} << 30, std::uintmax_t{1} << 30};
     setrlimit(RLIMIT_AS, &limit);
     CConvertDlg dlg;
@@ -233,7 +251,7 @@ bool ShowsOutOfMemoryAndClosesBoth(const std::string& log, const std::string& km
     dlg.m_strKmlFile = kml.c_str();
     const std::vector<std::string> boxes = Convert(dlg);
     return boxes.size() == 1 && boxes[0].starts_with("Out of memory") && NotHeldOpen(log) &&
-           NotHeldOpen(kml) && ReadBytes(kml).empty();
+           NotHeldOpen(kml) && ReadBytes(kml) == "an old document";
 }
 
 TEST_F(ConvertCommandTest, OutOfMemoryIsShownOnceAndClosesBothFiles) {

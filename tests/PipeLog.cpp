@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/FileApi.h"
 
 namespace testing_support {
@@ -34,6 +35,12 @@ void PipeLog::WaitUntilHeld(const std::string& kml) {
         if (h != INVALID_HANDLE_VALUE) {
             CloseHandle(h);
         }
+        // A KML file that is not there yet is held by the name that a run will give it.
+        const HANDLE document = kernel::CreateDocumentFile(kml.c_str(), kernel::PipeReader::Wait);
+        if (document == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+            return;
+        }
+        CloseHandle(document);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ADD_FAILURE() << kml << " was never held";

@@ -1,15 +1,20 @@
 // ostrel-convert when the document cannot be stored whole: a full disk, a file-size limit, a
 // full device, a pipe without reader. Each fails at the first fragment that cannot be stored,
-// with one message, exit status 1 and no "All done!", and what is on disk is exactly the
-// fragments accepted before it.
+// with one message, exit status 1 and no "All done!". A KML file that is replaced stays as it
+// was; one written in place (a file with a second hard link) holds exactly the fragments
+// accepted before the failure.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/ConvertProcess.h"
 #include "tests/TestFiles.h"
@@ -61,6 +66,22 @@ std::size_t NextLineAfter(const std::string& complete, const std::string& prefix
     return complete.find("\r\n", prefix.size()) + 2 - prefix.size();
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An empty KML file with a second hard link, which is therefore written in place.
+void MakeLinkedKml(const std::string& kml, const std::string& link) {
+    WriteBytes(kml, "");
+    ASSERT_EQ(::link(kml.c_str(), link.c_str()), 0) << kml;
+}
+
 std::size_t RoundToPages(std::size_t bytes) {
     return (bytes + kPage - 1) / kPage * kPage;
 }
@@ -99,6 +120,16 @@ TEST(WriteFailuresTest, AFullDiskFailsTheFragmentThatDoesNotFit) {
         if (!disk.Mounted()) {
             GTEST_SKIP() << "mounting a tmpfs is not allowed here (the tests need root)";
         }
+        // Replaced: the earlier document stays, and nothing is left beside it.
+        WriteBytes(disk.File("out.kml"), "an earlier document");
+        const Outcome replaced = RunConvert(f.dir, {"-v", "-o", disk.File("out.kml"), "a.log"});
+        EXPECT_EQ(replaced.exitCode, 1) << size;
+        EXPECT_EQ(replaced.err, DiskFull(disk.File("out.kml"))) << size;
+        EXPECT_EQ(ReadBytes(disk.File("out.kml")), "an earlier document") << size;
+        EXPECT_EQ(Names(disk.File("")), std::vector<std::string>{"out.kml"}) << size;
+        std::filesystem::remove(disk.File("out.kml"));
+
+        MakeLinkedKml(disk.File("out.kml"), disk.File("link.kml"));
         const Outcome run = RunConvert(f.dir, {"-v", "-o", disk.File("out.kml"), "a.log"});
         EXPECT_EQ(run.exitCode, 1) << size;
         EXPECT_EQ(run.err, DiskFull(disk.File("out.kml"))) << size;
@@ -106,12 +137,17 @@ TEST(WriteFailuresTest, AFullDiskFailsTheFragmentThatDoesNotFit) {
         const std::size_t next = NextLineAfter(f.complete, prefix);
         EXPECT_LE(RoundToPages(prefix.size()), size) << size;
         EXPECT_GT(RoundToPages(prefix.size() + next), size) << size;
+        std::filesystem::remove(disk.File("out.kml"));
+        std::filesystem::remove(disk.File("link.kml"));
     }
 }
 
 TEST(WriteFailuresTest, AFileSizeLimitFailsTheFragmentThatCrossesIt) {
     const Fixture f;
     for (const rlim_t limit : {rlim_t{100'000}, rlim_t{1} << 20, (rlim_t{1} << 20) + 1}) {
+        std::filesystem::remove(f.dir.File("out.kml"));
+        std::filesystem::remove(f.dir.File("link.kml"));
+        MakeLinkedKml(f.dir.File("out.kml"), f.dir.File("link.kml"));
         rlimit previous{};
         getrlimit(RLIMIT_FSIZE, &previous);
         rlimit limited = previous;
@@ -168,7 +204,9 @@ TEST(WriteFailuresTest, ADocumentThatFitsTakesNoMoreDiskThanItsSize) {
         const auto blockSize = static_cast<std::size_t>(st.st_blksize);
         const std::size_t rounded =
             (static_cast<std::size_t>(st.st_size) + blockSize - 1) / blockSize * blockSize;
-        EXPECT_LE(static_cast<std::size_t>(st.st_blocks) * 512, rounded) << kml;
+        // ext4 may count one block of its own for a file of more than four extents (the
+        // reservations' chunks); a reservation left behind would be a megabyte or more.
+        EXPECT_LE(static_cast<std::size_t>(st.st_blocks) * 512, rounded + blockSize) << kml;
     }
 }
 

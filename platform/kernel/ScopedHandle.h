@@ -15,6 +15,13 @@ public:
     bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return m_handle; }
 
+    // Hands the handle over, to a call that closes it.
+    HANDLE Release() {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+
     // FALSE, with the last error set, when the close fails: for a file being written, the
     // bytes that were still on their way to it are lost.
     BOOL Close() {

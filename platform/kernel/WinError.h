@@ -25,6 +25,7 @@ inline constexpr DWORD ERROR_BUSY = 170;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
+inline constexpr DWORD ERROR_PIPE_NOT_CONNECTED = 233;
 // The layer's own code (bit 29 marks a code that is no system's): a log of 4 GiB or more, whose
 // size the program's 32-bit count cannot hold.
 inline constexpr DWORD ERROR_FILE_OVER_4_GB = 0x20000000 | 223;

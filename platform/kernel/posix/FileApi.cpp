@@ -9,6 +9,7 @@
 
 #include "platform/kernel/TransferRules.h"
 #include "platform/kernel/posix/ErrnoMapping.h"
+#include "platform/kernel/posix/OpenByName.h"
 #include "platform/kernel/posix/OpenFileTable.h"
 #include "platform/kernel/posix/ShareLocks.h"
 #include "platform/kernel/posix/WaitForStream.h"
@@ -68,11 +69,18 @@ void CloseLockCopy(int fd, int lockFd) {
     }
 }
 
+bool Reads(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_WRONLY;
+}
+
 }  // namespace
 
-HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
-                   LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
-                   DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
+namespace kernel {
+
+HANDLE OpenByName(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                  DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
+                  const OpenOptions& options) {
     if (lpFileName == nullptr || dwCreationDisposition < CREATE_NEW ||
         dwCreationDisposition > TRUNCATE_EXISTING) {
         return FailWith(ERROR_INVALID_PARAMETER);
@@ -88,8 +96,13 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
 
     struct stat before {};
     const bool existed = stat(lpFileName, &before) == 0;
-    const int fd = open(lpFileName, OpenFlags(dwDesiredAccess, dwCreationDisposition), 0666);
+    const int fd = open(
+        lpFileName, OpenFlags(dwDesiredAccess, dwCreationDisposition) | options.extraFlags, 0666);
     if (fd < 0) {
+        // A pipe opened without waiting, that no process reads yet.
+        if (errno == ENXIO && (options.extraFlags & O_NONBLOCK) != 0) {
+            return FailWith(ERROR_PIPE_NOT_CONNECTED);
+        }
         return FailWithErrno(-1, errno, lpFileName);
     }
     struct stat st {};
@@ -109,8 +122,8 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     if (S_ISREG(st.st_mode)) {
         const bool fdReads =
             (dwDesiredAccess & GENERIC_READ) != 0 || (dwDesiredAccess & GENERIC_WRITE) == 0;
-        if (kernel::TakeShareLocks(fd, fdReads, dwDesiredAccess, dwShareMode, lockFd) ==
-            kernel::ShareLockResult::Conflict) {
+        if (TakeShareLocks(fd, fdReads, dwDesiredAccess, dwShareMode, lockFd) ==
+            ShareLockResult::Conflict) {
             close(fd);
             return FailWith(ERROR_SHARING_VIOLATION);
         }
@@ -125,15 +138,36 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     // A file that this handle alone may open is written behind: nothing else of this process
     // can read it while bytes wait in the buffer.
     std::shared_ptr<kernel::WriteBehind> writeBehind;
-    if ((dwDesiredAccess & GENERIC_WRITE) != 0 && dwShareMode == 0 && S_ISREG(st.st_mode)) {
+    if ((dwDesiredAccess & GENERIC_WRITE) != 0 && dwShareMode == 0 && S_ISREG(st.st_mode) &&
+        options.writeBehind) {
         writeBehind = kernel::WriteBehindForFile(fd);
     }
-    const HANDLE handle =
-        table.Add({fd, st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, writeBehind, lockFd});
+    const HANDLE handle = table.Add(
+        {fd, st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, writeBehind, lockFd, nullptr});
     const bool reportsExisting =
         existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
     SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
+}
+
+DWORD CloseOpenFile(const OpenFile& file) {
+    // What waits in a write-behind buffer reaches the file here, and a failure is the close's.
+    DWORD error = file.writeBehind ? file.writeBehind->Close() : NO_ERROR;
+    CloseLockCopy(file.fd, file.lockFd);
+    // A file system that writes late (NFS, SMB, FUSE) reports a lost write here.
+    if (close(file.fd) != 0 && errno != EINTR && error == NO_ERROR) {
+        error = Win32ErrorFromErrno(errno);
+    }
+    return error;
+}
+
+}  // namespace kernel
+
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                   LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
+    return kernel::OpenByName(lpFileName, dwDesiredAccess, dwShareMode, dwCreationDisposition,
+                              dwFlagsAndAttributes, {});
 }
 
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
@@ -255,10 +289,14 @@ BOOL CloseHandle(HANDLE hObject) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    // What waits in a write-behind buffer reaches the file here, and a failure is the close's.
-    const DWORD error = file->writeBehind ? file->writeBehind->Close() : NO_ERROR;
-    CloseLockCopy(file->fd, file->lockFd);
-    close(file->fd);
+    // A document closed without its commit is forgotten, and the earlier file stays.
+    if (file->replacement) {
+        kernel::AbandonReplacement(*file->replacement);
+        CloseLockCopy(file->fd, file->lockFd);
+        close(file->fd);
+        return TRUE;
+    }
+    const DWORD error = kernel::CloseOpenFile(*file);
     if (error != NO_ERROR) {
         SetLastError(error);
         return FALSE;
@@ -293,7 +331,6 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         return FailWith(ERROR_INVALID_PARAMETER);
     }
     const DWORD access = stream == STDIN_FILENO ? GENERIC_READ : GENERIC_WRITE;
-    constexpr DWORD kShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
     auto& table = kernel::OpenFileTable::Instance();
     if (table.StandardStreamWasClosed(stream)) {
@@ -308,7 +345,17 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
     if (fstat(fd, &st) != 0) {
         return FailWithErrno(fd, errno, nullptr);
     }
-    if (!table.SharingAllows(st.st_dev, st.st_ino, access, kShareMode)) {
+    // Standard output on a file is a document's file, held as a named one is: without sharing,
+    // here and through the locks for our other processes.
+    const bool document = stream == STDOUT_FILENO && S_ISREG(st.st_mode);
+    const DWORD shareMode = document ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    if (!table.SharingAllows(st.st_dev, st.st_ino, access, shareMode)) {
+        close(fd);
+        return FailWith(ERROR_SHARING_VIOLATION);
+    }
+    int lockFd = -1;
+    if (document && kernel::TakeShareLocks(fd, Reads(fd), access, shareMode, lockFd) ==
+                        kernel::ShareLockResult::Conflict) {
         close(fd);
         return FailWith(ERROR_SHARING_VIOLATION);
     }
@@ -319,7 +366,7 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         writeBehind = kernel::WriteBehindForStream(fd);
     }
     SetLastError(ERROR_SUCCESS);
-    return table.Add({fd, st.st_dev, st.st_ino, access, kShareMode, writeBehind, -1});
+    return table.Add({fd, st.st_dev, st.st_ino, access, shareMode, writeBehind, lockFd, nullptr});
 }
 
 namespace kernel {

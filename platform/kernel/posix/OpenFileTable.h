@@ -18,6 +18,8 @@
 
 namespace kernel {
 
+struct Replacement;  // DocumentFile.cpp: what a document's handle replaces at its commit
+
 struct OpenFile {
     int fd = -1;
     dev_t device = 0;
@@ -26,6 +28,7 @@ struct OpenFile {
     DWORD shareMode = 0;
     std::shared_ptr<WriteBehind> writeBehind;  // null: writes go straight to the descriptor
     int lockFd = -1;  // holds the share locks between processes: fd, a copy of it, or none
+    std::shared_ptr<Replacement> replacement;  // null: the handle writes the named file itself
 };
 
 class OpenFileTable {

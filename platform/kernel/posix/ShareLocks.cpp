@@ -28,15 +28,23 @@ flock At(short type, LockByte byte) {
     return lock;
 }
 
-bool Take(int fd, LockByte byte) {
-    flock lock = At(F_RDLCK, byte);
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+// A shared lock where the descriptor reads; where it only writes (no second descriptor for
+// reading could be had), an exclusive one, which meets every other handle's lock on the byte.
+enum class Taken { Yes, HeldElsewhere, NoLocks };
+
+Taken Take(int fd, bool shared, LockByte byte) {
+    flock lock = At(shared ? F_RDLCK : F_WRLCK, byte);
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+        return Taken::Yes;
+    }
+    return errno == EAGAIN || errno == EACCES ? Taken::HeldElsewhere : Taken::NoLocks;
 }
 
-// True when another open file description holds a lock on `byte`.
+// True when another open file description holds a lock on `byte`, or when that cannot be
+// told: an open is refused rather than let through unchecked.
 bool HeldElsewhere(int fd, LockByte byte) {
     flock lock = At(F_WRLCK, byte);
-    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    return fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
 }
 
 constexpr int kAttempts = 4;
@@ -54,7 +62,9 @@ void Release(int fd, int& lockFd) {
     lockFd = -1;
 }
 
-// A second descriptor for reading the same file, through the process's own table of them.
+// A second descriptor for reading the same file, through the process's own table of them;
+// none where /proc is not mounted, the file's mode lets us write but not read, or the
+// descriptor limit is reached.
 int ReadableCopy(int fd) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     return open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -74,20 +84,24 @@ ShareLockResult TakeShareLocks(int fd, bool fdReads, DWORD access, DWORD shareMo
     // later, at moments of its own, so that one of them goes ahead.
     for (int attempt = 0;; ++attempt) {
         lockFd = fdReads ? fd : ReadableCopy(fd);
-        if (lockFd < 0) {
-            return ShareLockResult::Unavailable;
+        const bool shared = lockFd >= 0;
+        if (!shared) {
+            lockFd = fd;
         }
+        bool inTheWay = false;
         for (const auto& [wanted, byte] : own) {
-            if (wanted && !Take(lockFd, byte)) {
+            const Taken taken = wanted ? Take(lockFd, shared, byte) : Taken::Yes;
+            if (taken == Taken::NoLocks) {
                 Release(fd, lockFd);  // EINVAL or ENOLCK: a file system without such locks
                 return ShareLockResult::Unavailable;
             }
+            inTheWay = inTheWay || taken == Taken::HeldElsewhere;
         }
         // What the other processes' handles claim, together.
         const ShareClaim others{HeldElsewhere(lockFd, kReads), HeldElsewhere(lockFd, kWrites),
                                 HeldElsewhere(lockFd, kDeniesRead),
                                 HeldElsewhere(lockFd, kDeniesWrite)};
-        if (Compatible(mine, others)) {
+        if (!inTheWay && Compatible(mine, others)) {
             return ShareLockResult::Held;
         }
         Release(fd, lockFd);

@@ -18,7 +18,9 @@ enum class ShareLockResult {
 // Takes the locks of `access` and `shareMode` for the file open at `fd`, and checks them
 // against every other handle's. `lockFd` is the descriptor that holds them: `fd` itself, or a
 // second descriptor for reading where `fd` cannot read (the locks are shared ones, which need
-// a readable descriptor); -1 when nothing is held.
+// a readable descriptor); -1 when nothing is held. Where no such copy can be had, `fd` holds
+// exclusive locks instead: they refuse a few opens that share modes would allow, never one
+// that they forbid.
 ShareLockResult TakeShareLocks(int fd, bool fdReads, DWORD access, DWORD shareMode, int& lockFd);
 
 }  // namespace kernel

@@ -46,6 +46,8 @@ const char* SystemMessageText(DWORD code) {
             return "The data area passed to a system call is too small.";
         case ERROR_DISK_FULL:
             return "There is not enough space on the disk.";
+        case ERROR_PIPE_NOT_CONNECTED:
+            return "No process is on the other end of the pipe.";
         case ERROR_BUSY:
             return "The requested resource is in use.";
         case ERROR_ALREADY_EXISTS:
