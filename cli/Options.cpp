@@ -24,6 +24,19 @@ ParseResult UsageError(const std::string& what) {
     return result;
 }
 
+// A value as a usage error quotes it: cut after about 60 characters, and never inside one.
+std::string Shown(std::string_view value) {
+    constexpr std::size_t kShown = 60;
+    if (value.size() <= kShown) {
+        return std::string(value);
+    }
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(value.substr(0, cut)) + "\u2026";
+}
+
 // A view value must be an integer text that its field could hold; it is then normalised as
 // the field's change handler normalises what is typed into it.
 bool TakeViewValue(const char* text, std::size_t fieldLimit, std::string& into) {
@@ -101,9 +114,9 @@ std::string UnknownOption(int argc, char** argv, const option* longOptions) {
             for (const option* fit : fits) {
                 list += (list.empty() ? "--" : ", --") + std::string(fit->name);
             }
-            return "option '" + name + "' is ambiguous: " + list;
+            return "option '" + Shown(name) + "' is ambiguous: " + list;
         }
-        return "unknown option '" + name + "'";
+        return "unknown option '" + Shown(name) + "'";
     }
     // A log whose name begins with '-' reads as a cluster of options: say how to give it.
     for (int i = 1; i < argc && i <= optind; ++i) {
@@ -111,11 +124,11 @@ std::string UnknownOption(int argc, char** argv, const option* longOptions) {
         if (element.size() > 1 && element[0] == '-' && element[1] != '-' &&
             element.find(static_cast<char>(optopt), 1) != std::string_view::npos &&
             element.find_first_of("./") != std::string_view::npos) {
-            return "unknown option '" + name + "' (a log named " + std::string(element) +
-                   " is given as ./" + std::string(element) + " or after --)";
+            return "unknown option '" + Shown(name) + "' (a log named " + Shown(element) +
+                   " is given as ./" + Shown(element) + " or after --)";
         }
     }
-    return "unknown option '" + name + "'";
+    return "unknown option '" + Shown(name) + "'";
 }
 
 }  // namespace
@@ -186,7 +199,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                                                                    : kHeadingChars);
                 std::string& text = range ? options.range : tilt ? options.tilt : options.heading;
                 if (!TakeViewValue(optarg, limit, text)) {
-                    return UsageError("invalid " + std::string(name) + " '" + optarg +
+                    return UsageError("invalid " + std::string(name) + " '" + Shown(optarg) +
                                       "': an integer of at most " + std::to_string(limit) +
                                       " characters");
                 }
@@ -194,7 +207,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             }
             case kTalker:
                 if (!TakeTalkers(optarg, options.sentences.talkers)) {
-                    return UsageError("invalid talker list '" + std::string(optarg) +
+                    return UsageError("invalid talker list '" + Shown(optarg) +
                                       "': two capital letters each, not beginning with P, "
                                       "separated by commas (GP,GN), or 'any'");
                 }
@@ -217,7 +230,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                 return {std::nullopt,
                         std::string(kProgram) + " " + version::kFileVersionText + "\n", false, 0};
             case ':':
-                return UsageError("option '" + OptionNamed(argc, argv, kLongOptions) +
+                return UsageError("option '" + Shown(OptionNamed(argc, argv, kLongOptions)) +
                                   "' needs a value");
             default:
                 return UsageError(UnknownOption(argc, argv, kLongOptions));

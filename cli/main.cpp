@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     // No file that the program opens can take the place of a stream it was started without,
     // to be written as standard output.
     kernel::HoldClosedStandardStreams();
+    kernel::EndOnConsoleInterrupt();
 #if !defined(_WIN32)
     // A file-size limit (ulimit -f) fails the write that crosses it, shown as an error, instead
     // of ending the program.
@@ -133,15 +134,17 @@ int main(int argc, char** argv) {
     for (const std::string& log : options.logs) {
         kmlFiles.push_back(KmlFileOf(options, log));
     }
-    // A log whose document would replace another log of the batch, read before or after it.
-    const std::vector<std::string> writtenOver = cli::LogsWrittenOver(options.logs, kmlFiles);
+    // A log whose document would replace another log of the batch, or go into the file of
+    // another log's document.
+    const std::vector<std::string> refusals = cli::BatchRefusals(options.logs, kmlFiles);
     for (std::size_t i = 0; i < options.logs.size(); ++i) {
         const std::string& log = options.logs[i];
-        if (!writtenOver[i].empty()) {
+        if (!refusals[i].empty()) {
             progress.Erase();
-            PrintMessage("ostrel-convert: " + log + ": ",
-                         "not converted: its KML file " + kmlFiles[i] + " is " + writtenOver[i] +
-                             ", another log of this batch");
+            PrintMessage("ostrel-convert: " +
+                             std::string(log == cli::kStandardStream ? kStandardInputName : log) +
+                             ": ",
+                         refusals[i]);
             allConverted = false;
             continue;
         }

@@ -22,4 +22,9 @@ unsigned TerminalColumns(HANDLE handle);
 // output. GetStdHandle fails for such a stream with ERROR_INVALID_HANDLE.
 void HoldClosedStandardStreams();
 
+// Called first in a console program: Ctrl+C, Ctrl+Break and closing the console window end the
+// process at once with a status that is no success, and no document of the run is left (on
+// Windows; on Linux the signals end it so as they stand, DocumentFile.h).
+void EndOnConsoleInterrupt();
+
 }  // namespace kernel

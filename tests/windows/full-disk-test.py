@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """ostrel-convert.exe under Wine writing to a full disk: a small tmpfs made a drive of the
 prefix. At sizes around the page, the write buffer (256 KiB) and the reservation chunks (1, 2,
-4 MiB), each run gives one message, the disk's, exit code 1 and no "All done!", and leaves a
-prefix of the complete document on the disk that ends where a coordinate line begins. A
-document that fits is written whole and takes no more disk than its size. Needs root for the
+4 MiB), each run gives one message, the disk's, exit code 1 and no "All done!", and leaves the
+earlier KML file as it was, with nothing beside it (no hidden file, no reserved zeros). A KML
+file with a second hard link is written in place, and then holds a prefix of the complete
+document that ends where a coordinate line begins. A document that fits is written whole and
+takes no more disk than its size. Needs root for the
 mounts; skipped (exit 77) without it.
 
     full-disk-test.py WINE_RUN WINEPREFIX OSTREL_CONVERT_EXE LINUX_OSTREL_CONVERT
@@ -43,9 +45,13 @@ def long_log():
     return "".join(lines)
 
 
-def convert_on_disk(work, disk_bytes):
-    """Runs the .exe on a fresh tmpfs of `disk_bytes`; gives (exit code, stderr, document,
-    blocks used)."""
+EARLIER = b"an earlier document"
+
+
+def convert_on_disk(work, disk_bytes, earlier=None, linked=False):
+    """Runs the .exe on a fresh tmpfs of `disk_bytes`, with out.kml holding `earlier` first
+    (and a second hard link to it when `linked`); gives (exit code, stderr, document, blocks
+    used, the names on the disk)."""
     mount = os.path.join(work, "disk")
     os.makedirs(mount, exist_ok=True)
     if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={disk_bytes}", "tmpfs", mount],
@@ -57,12 +63,18 @@ def convert_on_disk(work, disk_bytes):
         if os.path.lexists(link):
             os.remove(link)
         os.symlink(mount, link)
+        if earlier is not None:
+            with open(os.path.join(mount, "out.kml"), "wb") as kml:
+                kml.write(earlier)
+            if linked:
+                os.link(os.path.join(mount, "out.kml"), os.path.join(mount, "link.kml"))
         run = subprocess.run([wine_run, exe, "-v", "-o", DRIVE + "\\out.kml", "a.log"], cwd=work,
                              capture_output=True, text=True)
         out = os.path.join(mount, "out.kml")
         document = open(out, "rb").read() if os.path.exists(out) else b""
         blocks = os.stat(out).st_blocks * 512 if os.path.exists(out) else 0
-        return run.returncode, run.stderr.replace("\r\n", "\n"), document, blocks
+        names = sorted(os.listdir(mount))
+        return run.returncode, run.stderr.replace("\r\n", "\n"), document, blocks, names
     finally:
         subprocess.run(["umount", mount], check=False)
 
@@ -80,9 +92,16 @@ def main():
 
         for disk in (16 * PAGE, 64 * PAGE, 65 * PAGE, 255 * PAGE, 256 * PAGE, 257 * PAGE,
                      768 * PAGE, 769 * PAGE):
-            code, err, document, _ = convert_on_disk(work, disk)
+            code, err, document, _, names = convert_on_disk(work, disk, EARLIER)
             check(f"{disk // PAGE} pages: exit code 1", code == 1, str(code))
             check(f"{disk // PAGE} pages: the one message is the disk's", err in DISK_FULL, err)
+            check(f"{disk // PAGE} pages: the earlier KML stays, alone",
+                  document == EARLIER and names == ["out.kml"], f"{len(document)} bytes, {names}")
+
+            code, err, document, _, _ = convert_on_disk(work, disk, b"", linked=True)
+            check(f"{disk // PAGE} pages, in place: exit code 1", code == 1, str(code))
+            check(f"{disk // PAGE} pages, in place: the one message is the disk's",
+                  err in DISK_FULL, err)
             at = len(document)
             next_line = complete.find(b"\r\n", at) + 2 - at
             check(f"{disk // PAGE} pages: the document is a prefix of the complete one, ending "
@@ -92,7 +111,7 @@ def main():
             check(f"{disk // PAGE} pages: the next line would not have fitted",
                   pages(at) <= disk < pages(at + next_line), f"{at} + {next_line} bytes")
 
-        code, err, document, blocks = convert_on_disk(work, 2 * len(complete))
+        code, err, document, blocks, _ = convert_on_disk(work, 2 * len(complete))
         check("on a disk with room: exit code 0 and All done!",
               code == 0 and err == "ostrel-convert: a.log: All done!\n", f"{code} {err}")
         check("on a disk with room: the complete document", document == complete)

@@ -67,7 +67,10 @@ std::string HiddenNameFor(const std::string& name) {
     constexpr std::size_t kLongestName = 255;
     constexpr std::string_view kSuffix = ".ostrel-new";
     const std::size_t room = kLongestName - 1 - kSuffix.size();
-    return "." + name.substr(0, room) + std::string(kSuffix);
+    std::string hidden = ".";
+    hidden.append(name, 0, room);
+    hidden.append(kSuffix);
+    return hidden;
 }
 
 // The hidden names that a signal which ends the process removes first.

@@ -52,6 +52,8 @@ void HoldClosedStandardStreams() {
     }
 }
 
+void EndOnConsoleInterrupt() {}
+
 unsigned TerminalColumns(HANDLE handle) {
     const int fd = DescriptorOf(handle);
     winsize size{};

@@ -9,32 +9,33 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/kernel/ShareModes.h"
 #include "platform/kernel/TransferRules.h"
 #include "platform/kernel/WriteBehind.h"
 #include "platform/kernel/win32/Kernel32.h"
+#include "platform/kernel/win32/OpenedFiles.h"
 #include "platform/kernel/win32/WriteBehindFile.h"
+
+namespace kernel::win32 {
+
+std::mutex& OpenedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<OpenedFile>& Opened() {
+    static std::vector<OpenedFile> files;
+    return files;
+}
+
+}  // namespace kernel::win32
 
 namespace {
 
-// The files that this process holds open, with what each is open for. Windows checks share
-// modes between handles it opened by name, and a shell of Windows opens a redirected file with
-// share modes too; but a standard stream that Wine takes over from a Unix shell has none. So
-// the layer checks a standard stream on a file against the files opened by name, both ways,
-// as the POSIX layer does.
-struct OpenedFile {
-    HANDLE handle;
-    kernel::win32::FileIdentity identity;
-    DWORD access;
-    DWORD shareMode;
-    bool standardStream;
-    std::shared_ptr<kernel::WriteBehind> writeBehind;  // null: writes go straight to the file
-};
-
-std::mutex openedLock;
-std::vector<OpenedFile> opened;
+using kernel::win32::OpenedFile;
 
 constexpr DWORD kStreamShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
@@ -42,6 +43,7 @@ constexpr DWORD kStreamShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // handle of the other kind that this process holds on it.
 bool SharingAllows(const kernel::win32::FileIdentity& identity, DWORD access, DWORD shareMode,
                    bool standardStream) {
+    const auto& opened = kernel::win32::Opened();
     return std::none_of(opened.begin(), opened.end(), [&](const OpenedFile& file) {
         return file.standardStream != standardStream && file.identity.SameFileAs(identity) &&
                !kernel::SharingAllows(file.access, file.shareMode, access, shareMode);
@@ -49,7 +51,8 @@ bool SharingAllows(const kernel::win32::FileIdentity& identity, DWORD access, DW
 }
 
 std::shared_ptr<kernel::WriteBehind> WriteBehindOf(HANDLE handle) {
-    const std::lock_guard lock(openedLock);
+    const std::lock_guard lock(kernel::win32::OpenedLock());
+    const auto& opened = kernel::win32::Opened();
     const auto file = std::find_if(opened.begin(), opened.end(),
                                    [&](const OpenedFile& each) { return each.handle == handle; });
     return file == opened.end() ? nullptr : file->writeBehind;
@@ -68,7 +71,7 @@ HANDLE FailWithSharingViolation(HANDLE handle) {
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
                    DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
-    const std::lock_guard lock(openedLock);
+    const std::lock_guard lock(kernel::win32::OpenedLock());
     // Checked before the open, which may empty the file.
     kernel::win32::FileIdentity identity;
     if (lpFileName != nullptr && kernel::win32::IdentityOf(lpFileName, identity) &&
@@ -91,7 +94,8 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
             writeBehind = kernel::WriteBehindForFile(handle);
         }
         if (kernel::win32::IdentityOf(handle, identity)) {
-            opened.push_back({handle, identity, dwDesiredAccess, dwShareMode, false, writeBehind});
+            kernel::win32::Opened().push_back(
+                {handle, identity, dwDesiredAccess, dwShareMode, false, writeBehind, nullptr});
         }
         SetLastError(error);
     }
@@ -182,11 +186,23 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
 }
 
 BOOL CloseHandle(HANDLE hObject) {
-    const auto writeBehind = WriteBehindOf(hObject);
+    std::optional<OpenedFile> held;
     {
-        const std::lock_guard lock(openedLock);
-        std::erase_if(opened, [&](const OpenedFile& file) { return file.handle == hObject; });
+        const std::lock_guard lock(kernel::win32::OpenedLock());
+        auto& opened = kernel::win32::Opened();
+        const auto file = std::find_if(opened.begin(), opened.end(),
+                                       [&](const OpenedFile& each) { return each.handle == hObject; });
+        if (file != opened.end()) {
+            held = *file;
+            opened.erase(file);
+        }
     }
+    // A document closed without its commit is forgotten, and the earlier file stays.
+    if (held && held->replacement) {
+        kernel::win32::AbandonReplacement(*held);
+        return TRUE;
+    }
+    const auto writeBehind = held ? held->writeBehind : nullptr;
     // What waits in a write-behind buffer reaches the file here, and a failure is the close's.
     const DWORD error = writeBehind ? writeBehind->Close() : NO_ERROR;
     const bool closed = kernel::win32::CloseHandle(hObject);
@@ -207,7 +223,7 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    const std::lock_guard lock(openedLock);
+    const std::lock_guard lock(kernel::win32::OpenedLock());
     const HANDLE handle = kernel::win32::DuplicateStdHandle(nStdHandle);
     const DWORD access = nStdHandle == STD_INPUT_HANDLE ? GENERIC_READ : GENERIC_WRITE;
     kernel::win32::FileIdentity identity;
@@ -216,7 +232,8 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
         if (!SharingAllows(identity, access, kStreamShareMode, true)) {
             return FailWithSharingViolation(handle);
         }
-        opened.push_back({handle, identity, access, kStreamShareMode, true, nullptr});
+        kernel::win32::Opened().push_back(
+            {handle, identity, access, kStreamShareMode, true, nullptr, nullptr});
     }
     if (handle != INVALID_HANDLE_VALUE) {
         SetLastError(NO_ERROR);

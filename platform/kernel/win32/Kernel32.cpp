@@ -184,6 +184,58 @@ bool IdentityOf(const char* path, FileIdentity& identity) {
     return found;
 }
 
+bool SetDeleteOnClose(void* file, bool deletes) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deletes ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != FALSE;
+}
+
+bool FlushFile(void* file) {
+    return ::FlushFileBuffers(file) != FALSE;
+}
+
+std::uint32_t LinkCount(void* file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    return ::GetFileInformationByHandle(file, &information) ? information.nNumberOfLinks : 1;
+}
+
+bool MoveReplacing(const char* from, const char* to) {
+    std::wstring wideFrom;
+    std::wstring wideTo;
+    return WidePath(from, wideFrom) && WidePath(to, wideTo) &&
+           ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool DeleteByName(const char* path) {
+    std::wstring wide;
+    return WidePath(path, wide) && ::DeleteFileW(wide.c_str()) != FALSE;
+}
+
+bool Exists(const char* path) {
+    const DWORD error = ::GetLastError();
+    std::wstring wide;
+    const bool exists =
+        WidePath(path, wide) && ::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
+    ::SetLastError(error);
+    return exists;
+}
+
+namespace {
+
+BOOL WINAPI EndTheProcess(DWORD /*event*/) {
+    // The system closes every handle: a document's new file goes with its own.
+    ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
+}  // namespace
+
+void EndOnConsoleControl() {
+    ::SetConsoleCtrlHandler(EndTheProcess, TRUE);
+}
+
 std::uint32_t GetLastError() {
     return ::GetLastError();
 }

@@ -46,6 +46,21 @@ bool IdentityOf(void* file, FileIdentity& identity);
 // without meeting any share mode); false when there is no such file.
 bool IdentityOf(const char* path, FileIdentity& identity);
 
+// For a document's new file: whether closing the file's last handle, or the end of the
+// process however it ends, deletes it; its data to the disk; the number of its hard links.
+bool SetDeleteOnClose(void* file, bool deletes);
+bool FlushFile(void* file);
+std::uint32_t LinkCount(void* file);
+// Renames `from` over `to`, the rename written through to the disk.
+bool MoveReplacing(const char* from, const char* to);
+bool DeleteByName(const char* path);
+// Whether anything of that name is there.
+bool Exists(const char* path);
+
+// Ctrl+C, Ctrl+Break and the closing of the console end the process at once with
+// STATUS_CONTROL_C_EXIT: no document of this run is left, and no success is reported.
+void EndOnConsoleControl();
+
 std::uint32_t GetLastError();
 void SetLastError(std::uint32_t code);
 

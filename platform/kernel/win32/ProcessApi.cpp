@@ -20,4 +20,8 @@ unsigned TerminalColumns(HANDLE handle) {
 // Windows gives a process started without a stream no handle for it, and GetStdHandle says so.
 void HoldClosedStandardStreams() {}
 
+void EndOnConsoleInterrupt() {
+    win32::EndOnConsoleControl();
+}
+
 }  // namespace kernel

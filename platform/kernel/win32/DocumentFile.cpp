@@ -1,0 +1,225 @@
+// A document's new file on Windows: a hidden file beside the named one, marked to be deleted
+// when its handle closes, so that a process ended in any way (taskkill, a console's Ctrl+C)
+// leaves nothing of it. The commit unmarks it and renames it over the named file.
+
+#include "platform/kernel/DocumentFile.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/kernel/WriteBehind.h"
+#include "platform/kernel/win32/Kernel32.h"
+#include "platform/kernel/win32/OpenedFiles.h"
+#include "platform/kernel/win32/WriteBehindFile.h"
+
+namespace kernel {
+
+namespace {
+
+constexpr DWORD kDelete = 0x00010000;  // DELETE access, which the mark needs
+constexpr DWORD kHidden = 0x00000002;  // FILE_ATTRIBUTE_HIDDEN
+
+// ".NAME.ostrel-new" in the named file's folder, cut to the longest name that folders take.
+std::string HiddenPathFor(const std::string& path) {
+    const auto separator = path.find_last_of("\\/");
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    constexpr std::size_t kLongestName = 255;
+    constexpr std::string_view kSuffix = ".ostrel-new";
+    std::string hidden = path.substr(0, nameStart);
+    hidden.append(".");
+    hidden.append(path, nameStart, kLongestName - 1 - kSuffix.size());
+    hidden.append(kSuffix);
+    return hidden;
+}
+
+HANDLE InPlace(LPCSTR path) {
+    return CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+HANDLE Fail(DWORD error) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+HANDLE CreateDocumentFile(LPCSTR path, PipeReader /*pipeReader*/) {
+    // A pipe's open on Windows never waits for its other end.
+    if (path == nullptr || *path == '\0') {
+        return InPlace(path);
+    }
+    auto replacement = std::make_shared<win32::Replacement>();
+    replacement->path = path;
+    replacement->hiddenPath = HiddenPathFor(path);
+    // The earlier file, held as a CREATE_ALWAYS open holds it, but left whole.
+    replacement->earlier =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool existed = replacement->earlier != INVALID_HANDLE_VALUE;
+    if (!existed && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return INVALID_HANDLE_VALUE;
+    }
+    if (existed && (GetFileType(replacement->earlier) != FILE_TYPE_DISK ||
+                    win32::LinkCount(replacement->earlier) > 1)) {
+        CloseHandle(replacement->earlier);
+        return InPlace(path);
+    }
+    // One that another run is not writing is what a run left that could not remove it.
+    win32::DeleteByName(replacement->hiddenPath.c_str());
+    const HANDLE hidden = win32::OpenByName(replacement->hiddenPath.c_str(), GENERIC_WRITE | kDelete,
+                                            0, CREATE_NEW, kHidden);
+    if (hidden == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const bool anotherRun = win32::Exists(replacement->hiddenPath.c_str());
+        if (existed) {
+            CloseHandle(replacement->earlier);
+        }
+        if (anotherRun) {
+            return Fail(ERROR_SHARING_VIOLATION);
+        }
+        // A folder that refuses new files: the file is written where it is, as it may be.
+        return error == ERROR_ACCESS_DENIED && existed ? InPlace(path) : Fail(error);
+    }
+    if (!win32::SetDeleteOnClose(hidden, true)) {
+        const DWORD error = GetLastError();
+        win32::CloseHandle(hidden);
+        win32::DeleteByName(replacement->hiddenPath.c_str());
+        if (existed) {
+            CloseHandle(replacement->earlier);
+        }
+        return Fail(error);
+    }
+    win32::FileIdentity identity;
+    win32::IdentityOf(hidden, identity);
+    {
+        const std::lock_guard lock(win32::OpenedLock());
+        win32::Opened().push_back({hidden, identity, GENERIC_WRITE, 0, false,
+                                   WriteBehindForFile(hidden), std::move(replacement)});
+    }
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return hidden;
+}
+
+namespace win32 {
+
+void AbandonReplacement(const OpenedFile& file) {
+    win32::CloseHandle(file.handle);
+    if (file.replacement->earlier != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file.replacement->earlier);
+    }
+}
+
+}  // namespace win32
+
+BOOL CommitDocumentFile(HANDLE hFile) {
+    std::optional<win32::OpenedFile> file;
+    {
+        const std::lock_guard lock(win32::OpenedLock());
+        auto& opened = win32::Opened();
+        const auto found = std::find_if(opened.begin(), opened.end(),
+                                        [&](const win32::OpenedFile& each) {
+                                            return each.handle == hFile && !each.standardStream;
+                                        });
+        if (found != opened.end() && found->replacement) {
+            file = *found;
+            opened.erase(found);
+        }
+    }
+    if (!file) {
+        // A file written in place, or a stream: its last bytes, then the disk where it has one.
+        const bool flushed =
+            GetFileType(hFile) != FILE_TYPE_DISK || win32::FlushFile(hFile) ||
+            GetLastError() == ERROR_INVALID_HANDLE || GetLastError() == ERROR_ACCESS_DENIED;
+        const DWORD error = flushed ? NO_ERROR : GetLastError();
+        const BOOL closed = CloseHandle(hFile);
+        if (error != NO_ERROR) {
+            SetLastError(error);
+            return FALSE;
+        }
+        return closed;
+    }
+    const win32::Replacement& replacement = *file->replacement;
+    DWORD error = file->writeBehind ? file->writeBehind->Close() : NO_ERROR;
+    if (error == NO_ERROR && !win32::FlushFile(file->handle)) {
+        error = GetLastError();
+    }
+    if (error == NO_ERROR && !win32::SetDeleteOnClose(file->handle, false)) {
+        error = GetLastError();
+    }
+    if (!win32::CloseHandle(file->handle) && error == NO_ERROR) {
+        error = GetLastError();
+    }
+    // The earlier file is let go only now, and the rename takes its place at once.
+    if (replacement.earlier != INVALID_HANDLE_VALUE) {
+        CloseHandle(replacement.earlier);
+    }
+    if (error == NO_ERROR &&
+        !win32::MoveReplacing(replacement.hiddenPath.c_str(), replacement.path.c_str())) {
+        error = GetLastError();
+    }
+    if (error != NO_ERROR) {
+        win32::DeleteByName(replacement.hiddenPath.c_str());
+        SetLastError(error);
+        return FALSE;
+    }
+    SetLastError(NO_ERROR);
+    return TRUE;
+}
+
+namespace {
+
+FileIdentity FromWin32(const win32::FileIdentity& identity) {
+    return {identity.volume, identity.indexHigh, identity.indexLow};
+}
+
+}  // namespace
+
+bool PathNamesFile(LPCSTR path, HANDLE file) {
+    win32::FileIdentity named;
+    win32::FileIdentity held;
+    return path != nullptr && GetFileType(file) == FILE_TYPE_DISK &&
+           win32::IdentityOf(path, named) && win32::IdentityOf(file, held) && named.SameFileAs(held);
+}
+
+bool StandardStreamIsFile(DWORD nStdHandle, HANDLE file) {
+    FileIdentity stream;
+    win32::FileIdentity held;
+    return IdentityOfStandardStream(nStdHandle, stream) && GetFileType(file) == FILE_TYPE_DISK &&
+           win32::IdentityOf(file, held) && SameFile(stream, FromWin32(held));
+}
+
+bool IdentityOfPath(LPCSTR path, FileIdentity& identity) {
+    win32::FileIdentity found;
+    if (path == nullptr || !win32::IdentityOf(path, found)) {
+        return false;
+    }
+    identity = FromWin32(found);
+    return true;
+}
+
+bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity) {
+    const DWORD error = GetLastError();
+    const HANDLE stream = win32::DuplicateStdHandle(nStdHandle);
+    win32::FileIdentity found;
+    const bool known = stream != INVALID_HANDLE_VALUE &&
+                       win32::GetFileType(stream) == FILE_TYPE_DISK &&
+                       win32::IdentityOf(stream, found);
+    if (stream != INVALID_HANDLE_VALUE) {
+        win32::CloseHandle(stream);
+    }
+    SetLastError(error);
+    if (known) {
+        identity = FromWin32(found);
+    }
+    return known;
+}
+
+bool SameFile(const FileIdentity& one, const FileIdentity& other) {
+    return win32::FileIdentity{one.volume, one.indexLow, one.indexHigh}.SameFileAs(
+        win32::FileIdentity{other.volume, other.indexLow, other.indexHigh});
+}
+
+}  // namespace kernel
