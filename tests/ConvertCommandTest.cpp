@@ -4,6 +4,7 @@
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -210,6 +211,20 @@ TEST_F(ConvertCommandTest, AFullDiskSaysItOnceAndNoAllDone) {
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = "/dev/full";
     EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_DISK_FULL)});
+}
+
+// A FIFO with no reader is refused at once with the system's text, and the dialog stays
+// usable; the command line may wait for a pipeline's reader instead.
+TEST_F(ConvertCommandTest, AKmlPipeWithoutReaderIsRefusedAtOnce) {
+    const std::string fifo = m_dir.File("pipe.kml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CConvertDlg dlg;
+    dlg.m_strInputFile = m_log.c_str();
+    dlg.m_strKmlFile = fifo.c_str();
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{SystemText(ERROR_PIPE_NOT_CONNECTED)});
+    EXPECT_TRUE(NotHeldOpen(m_log));
+    dlg.m_strKmlFile = m_kml.c_str();
+    EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"});
 }
 
 // The document's last bytes reach the file only as it closes. When they cannot be written

@@ -3,6 +3,7 @@
 //   OSTREL_FAIL_CLOSE  close() of a file open for writing (the descriptor is closed all the same)
 //   OSTREL_FAIL_FSYNC  fsync() of a file open for writing
 //   OSTREL_FAIL_READ   read() of a file open for reading only
+// OSTREL_SKIP_FSYNC=1 makes fsync() return at once, for bench/flush-cost to measure the flush.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -52,6 +53,9 @@ int close(int fd) {
 
 int fsync(int fd) {
     static const auto real = Real<int (*)(int)>("fsync");
+    if (Injected("OSTREL_SKIP_FSYNC") != 0) {
+        return 0;
+    }
     const int error = Injected("OSTREL_FAIL_FSYNC");
     if (error != 0 && RegularFileOpenFor(fd, true)) {
         errno = error;
