@@ -69,8 +69,8 @@ HANDLE CreateDocumentFile(LPCSTR path, PipeReader /*pipeReader*/) {
     }
     // One that another run is not writing is what a run left that could not remove it.
     win32::DeleteByName(replacement->hiddenPath.c_str());
-    const HANDLE hidden = win32::OpenByName(replacement->hiddenPath.c_str(), GENERIC_WRITE | kDelete,
-                                            0, CREATE_NEW, kHidden);
+    const HANDLE hidden = win32::OpenByName(replacement->hiddenPath.c_str(),
+                                            GENERIC_WRITE | kDelete, 0, CREATE_NEW, kHidden);
     if (hidden == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         const bool anotherRun = win32::Exists(replacement->hiddenPath.c_str());
@@ -119,10 +119,10 @@ BOOL CommitDocumentFile(HANDLE hFile) {
     {
         const std::lock_guard lock(win32::OpenedLock());
         auto& opened = win32::Opened();
-        const auto found = std::find_if(opened.begin(), opened.end(),
-                                        [&](const win32::OpenedFile& each) {
-                                            return each.handle == hFile && !each.standardStream;
-                                        });
+        const auto found =
+            std::find_if(opened.begin(), opened.end(), [&](const win32::OpenedFile& each) {
+                return each.handle == hFile && !each.standardStream;
+            });
         if (found != opened.end() && found->replacement) {
             file = *found;
             opened.erase(found);
@@ -130,9 +130,9 @@ BOOL CommitDocumentFile(HANDLE hFile) {
     }
     if (!file) {
         // A file written in place, or a stream: its last bytes, then the disk where it has one.
-        const bool flushed =
-            GetFileType(hFile) != FILE_TYPE_DISK || win32::FlushFile(hFile) ||
-            GetLastError() == ERROR_INVALID_HANDLE || GetLastError() == ERROR_ACCESS_DENIED;
+        const bool flushed = GetFileType(hFile) != FILE_TYPE_DISK || win32::FlushFile(hFile) ||
+                             GetLastError() == ERROR_INVALID_HANDLE ||
+                             GetLastError() == ERROR_ACCESS_DENIED;
         const DWORD error = flushed ? NO_ERROR : GetLastError();
         const BOOL closed = CloseHandle(hFile);
         if (error != NO_ERROR) {
@@ -181,7 +181,8 @@ bool PathNamesFile(LPCSTR path, HANDLE file) {
     win32::FileIdentity named;
     win32::FileIdentity held;
     return path != nullptr && GetFileType(file) == FILE_TYPE_DISK &&
-           win32::IdentityOf(path, named) && win32::IdentityOf(file, held) && named.SameFileAs(held);
+           win32::IdentityOf(path, named) && win32::IdentityOf(file, held) &&
+           named.SameFileAs(held);
 }
 
 bool StandardStreamIsFile(DWORD nStdHandle, HANDLE file) {

@@ -190,8 +190,9 @@ BOOL CloseHandle(HANDLE hObject) {
     {
         const std::lock_guard lock(kernel::win32::OpenedLock());
         auto& opened = kernel::win32::Opened();
-        const auto file = std::find_if(opened.begin(), opened.end(),
-                                       [&](const OpenedFile& each) { return each.handle == hObject; });
+        const auto file = std::find_if(opened.begin(), opened.end(), [&](const OpenedFile& each) {
+            return each.handle == hObject;
+        });
         if (file != opened.end()) {
             held = *file;
             opened.erase(file);
