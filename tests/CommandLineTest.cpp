@@ -63,7 +63,8 @@ TEST(CommandLineTest, SeveralLogsOneFailingStillConvertsTheOthers) {
 }
 
 // A batch never writes over one of its own logs, however the two are named: the log whose
-// document that would be is refused, naming both, and the others are converted.
+// document that would be is refused, naming the other log (once, where its name is the KML
+// file's), and the others are converted.
 TEST(CommandLineTest, ABatchNeverWritesOverOneOfItsOwnLogs) {
     TempDir dir;
     WriteBytes(dir.File("v.log"), kLog);
@@ -73,9 +74,10 @@ TEST(CommandLineTest, ABatchNeverWritesOverOneOfItsOwnLogs) {
           std::vector<std::string>{"./v.log.kml", "v.log"}}) {
         const Outcome run = RunConvert(dir, batch);
         EXPECT_EQ(run.exitCode, 1) << batch[0];
-        EXPECT_EQ(run.err, "ostrel-convert: v.log: not converted: its KML file v.log.kml is " +
-                               (batch[0] == "v.log" ? batch[1] : batch[0]) +
-                               ", another log of this batch\n")
+        const std::string named = batch[0] == "v.log" ? "" : " is ./v.log.kml,";
+        EXPECT_EQ(run.err, "ostrel-convert: v.log: not converted: its KML file v.log.kml" +
+                               (named.empty() ? " is another log of this batch\n"
+                                              : named + " another log of this batch\n"))
             << batch[0];
         EXPECT_EQ(ReadBytes(dir.File("v.log.kml")), kLog) << batch[0];
         const std::string other = batch[0] == "v.log" ? batch[1] : batch[0];
