@@ -309,9 +309,11 @@ def locks_under_stress(root):
     expected = expected.replace(b"held-alone.log", b"held.log")
     busy = "The process cannot access the file because it is being used by another process."
 
-    cases = [("a descriptor limit of 5", [convert, "-o", "A.kml", "small.log"],
-              {"preexec_fn": limits(RLIMIT_NOFILE=5)}, None),
-             ("standard output on the KML file", None, {}, "stdout")]
+    cases = [("standard output on the KML file", None, {}, "stdout")]
+    # A sanitizer's runtime needs descriptors of its own to read memory for its checks.
+    if build != "sanitized":
+        cases.append(("a descriptor limit of 5", [convert, "-o", "A.kml", "small.log"],
+                      {"preexec_fn": limits(RLIMIT_NOFILE=5)}, None))
     if IS_ROOT:
         cases.append(("a mode-0200 KML, written by another user",
                       ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", convert,
