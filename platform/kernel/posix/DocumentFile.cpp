@@ -407,19 +407,8 @@ bool PathNamesFile(LPCSTR path, HANDLE file) {
            S_ISREG(named.st_mode) && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
-namespace {
-
-int StreamDescriptor(DWORD nStdHandle) {
-    return nStdHandle == STD_INPUT_HANDLE    ? STDIN_FILENO
-           : nStdHandle == STD_OUTPUT_HANDLE ? STDOUT_FILENO
-           : nStdHandle == STD_ERROR_HANDLE  ? STDERR_FILENO
-                                             : -1;
-}
-
-}  // namespace
-
 bool StandardStreamIsFile(DWORD nStdHandle, HANDLE file) {
-    const int stream = StreamDescriptor(nStdHandle);
+    const int stream = StandardStreamDescriptor(nStdHandle);
     const auto open = OpenFileTable::Instance().Find(file);
     struct stat streamStat {};
     struct stat held {};
@@ -438,7 +427,7 @@ bool IdentityOfPath(LPCSTR path, FileIdentity& identity) {
 }
 
 bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity) {
-    const int stream = StreamDescriptor(nStdHandle);
+    const int stream = StandardStreamDescriptor(nStdHandle);
     struct stat st {};
     if (stream < 0 || OpenFileTable::Instance().StandardStreamWasClosed(stream) ||
         fstat(stream, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -150,6 +150,13 @@ HANDLE OpenByName(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     return handle;
 }
 
+int StandardStreamDescriptor(DWORD nStdHandle) {
+    return nStdHandle == STD_INPUT_HANDLE    ? STDIN_FILENO
+           : nStdHandle == STD_OUTPUT_HANDLE ? STDOUT_FILENO
+           : nStdHandle == STD_ERROR_HANDLE  ? STDERR_FILENO
+                                             : -1;
+}
+
 DWORD CloseOpenFile(const OpenFile& file) {
     // What waits in a write-behind buffer reaches the file here, and a failure is the close's.
     DWORD error = file.writeBehind ? file.writeBehind->Close() : NO_ERROR;
@@ -323,10 +330,7 @@ DWORD GetFileType(HANDLE hFile) {
 }
 
 HANDLE GetStdHandle(DWORD nStdHandle) {
-    const int stream = nStdHandle == STD_INPUT_HANDLE    ? STDIN_FILENO
-                       : nStdHandle == STD_OUTPUT_HANDLE ? STDOUT_FILENO
-                       : nStdHandle == STD_ERROR_HANDLE  ? STDERR_FILENO
-                                                         : -1;
+    const int stream = kernel::StandardStreamDescriptor(nStdHandle);
     if (stream < 0) {
         return FailWith(ERROR_INVALID_PARAMETER);
     }

@@ -15,6 +15,10 @@ struct OpenOptions {
 HANDLE OpenByName(LPCSTR path, DWORD access, DWORD shareMode, DWORD disposition,
                   DWORD flagsAndAttributes, const OpenOptions& options);
 
+// The descriptor of STD_INPUT_HANDLE, STD_OUTPUT_HANDLE or STD_ERROR_HANDLE; -1 for another
+// value.
+int StandardStreamDescriptor(DWORD nStdHandle);
+
 // Writes what waits in the handle's buffer, gives back its reservation and closes its
 // descriptors: NO_ERROR or the first failure's code.
 DWORD CloseOpenFile(const OpenFile& file);
