@@ -3,16 +3,46 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
-#include "platform/kernel/DocumentFile.h"
-#include "platform/kernel/FileApi.h"
-
 namespace testing_support {
+
+namespace {
+
+// Whether some open file description holds a lock on the file at `path`. A run holds one on
+// its KML file, or, while there is none yet, on the folder where it will be named. Looking in
+// /proc/locks takes no lock of our own, so the look cannot be what refuses the run.
+bool SomeoneLocks(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    char device[40];
+    std::snprintf(device, sizeof device, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        while (fields >> field) {
+            if (field == device) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 PipeLog::PipeLog(std::string path) : m_path(std::move(path)) {
     EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0) << m_path;
@@ -26,21 +56,11 @@ PipeLog::~PipeLog() {
 void PipeLog::WaitUntilHeld(const std::string& kml) {
     m_writer = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(m_writer, 0) << m_path;
-    for (int i = 0; i < 1000; ++i) {
-        const HANDLE h = CreateFileA(kml.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+    const std::string folder = std::filesystem::path(kml).parent_path().string();
+    for (int i = 0; i < 2000; ++i) {
+        if (SomeoneLocks(kml) || (!std::filesystem::exists(kml) && SomeoneLocks(folder))) {
             return;
         }
-        if (h != INVALID_HANDLE_VALUE) {
-            CloseHandle(h);
-        }
-        // A KML file that is not there yet is held by the name that a run will give it.
-        const HANDLE document = kernel::CreateDocumentFile(kml.c_str(), kernel::PipeReader::Wait);
-        if (document == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
-            return;
-        }
-        CloseHandle(document);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ADD_FAILURE() << kml << " was never held";

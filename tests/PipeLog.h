@@ -13,8 +13,8 @@ public:
     PipeLog(const PipeLog&) = delete;
     PipeLog& operator=(const PipeLog&) = delete;
 
-    // Waits for the conversion to open the log, then until it holds `kml`: until a shared
-    // read of that file is refused.
+    // Waits for the conversion to open the log, then until it holds `kml`: until a lock is
+    // held on that file, or on its folder while the file is not there yet.
     void WaitUntilHeld(const std::string& kml);
 
     // Writes the log and ends it.
