@@ -32,8 +32,11 @@ _ostrel_convert() {
             ;;
     esac
     if [[ $cur == -?* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--output --range --tilt --heading --talker
-            --verify-checksums --require-fix --quiet --verbose --help --version" -- "$cur")
+        # The long options as the program's own help lists them, one line each.
+        local options
+        options=$("${COMP_WORDS[0]}" --help 2>/dev/null |
+            sed -n 's/^  \(-[[:alnum:]], \|    \)\(--[[:alnum:]-]*\).*/\2/p')
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
     fi
     compopt -o filenames 2>/dev/null

@@ -15,6 +15,7 @@ using testing_support::ExpectedPosition;
 using testing_support::Outcome;
 using testing_support::ReadBytes;
 using testing_support::RunConvert;
+using testing_support::Streams;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -46,6 +47,31 @@ TEST(CommandLineTest, OptionsSetTheViewAsTheFieldsWouldHoldIt) {
     EXPECT_EQ(ReadBytes(dir.File("out.kml")),
               ExpectedDocument("a.log", {kPosition}, {"10", "5", "359"}));
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.log.kml")));
+}
+
+// GNU's forms, read alike on every system.
+TEST(CommandLineTest, OptionsInEachOfTheirForms) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    WriteBytes(dir.File("-d.log"), kLog);
+    const struct {
+        std::vector<std::string> args;
+        std::string log;
+    } cases[] = {
+        {{"-qvoout.kml", "a.log"}, "a.log"},
+        {{"a.log", "--out", "out.kml", "--verb"}, "a.log"},
+        {{"-vo", "out.kml", "--tilt=-0", "a.log"}, "a.log"},
+        {{"--output=out.kml", "-v", "--", "-d.log"}, "-d.log"},
+        {{"-v", "--output", "out.kml", "-"}, "(standard input)"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir.File("out.kml"));
+        const Outcome run = RunConvert(dir, c.args, Streams::Piped(kLog));
+        EXPECT_EQ(run.exitCode, 0) << c.args[0] << ": " << run.err;
+        EXPECT_EQ(run.err, "ostrel-convert: " + c.log + ": All done!\n") << c.args[0];
+        EXPECT_EQ(ReadBytes(dir.File("out.kml")), ExpectedDocument(c.log, {kPosition}))
+            << c.args[0];
+    }
 }
 
 TEST(CommandLineTest, SeveralLogsOneFailingStillConvertsTheOthers) {
@@ -164,6 +190,15 @@ TEST(CommandLineTest, UsageErrorsNameTheWrongArgument) {
         {{"a.log", "--tilt"}, "option '--tilt' needs a value"},
         {{"a.log", "-o"}, "option '-o' needs a value"},
         {{"-o", "", "a.log"}, "--output needs the name of a KML file"},
+        {{"-qo"}, "option '-o' needs a value"},
+        {{"--quiet=1", "a.log"}, "option '--quiet' takes no value"},
+        {{"--verb=1", "a.log"}, "option '--verb' takes no value"},
+        {{"--require-fix=", "a.log"}, "option '--require-fix' takes no value"},
+        {{"--help=x"}, "option '--help' takes no value"},
+        // "--" would read as the end of the options; a letter beyond ASCII is one letter.
+        {{"-q-", "a.log"}, "unknown option '-' in '-q-'"},
+        {{"-\u00e9", "a.log"}, "unknown option '-\u00e9'"},
+        {{"-q\u00e9v", "a.log"}, "unknown option '-\u00e9'"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunConvert(dir, c.args).err,

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The bash completion of ostrel-convert, called as bash calls it after a Tab.
-#   completion-test.sh COMPLETION_SCRIPT
+# The options come from the program's help, so the program is the one of this build.
+#   completion-test.sh COMPLETION_SCRIPT OSTREL_CONVERT
 set -uo pipefail
 source "$1"
+PATH=$(dirname "$2"):$PATH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" && touch drive.log drive.nmea other.txt
@@ -28,6 +30,7 @@ expect() {
 expect "ostrel-convert --ta" "--talker"
 expect "ostrel-convert --v" "--verbose --verify-checksums --version"
 expect "ostrel-convert --r" "--range --require-fix"
+expect "ostrel-convert --" "--heading --help --output --quiet --range --require-fix --talker --tilt --verbose --verify-checksums --version"
 expect "ostrel-convert drive." "drive.log drive.nmea"
 expect "ostrel-convert -o dr" "drive.log drive.nmea"
 expect "ostrel-convert --talker G" "GA GB GI GL GN GP GQ"

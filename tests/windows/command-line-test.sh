@@ -104,6 +104,12 @@ compare usage --tilt
 compare usage-cluster -xq harbour-walk.log
 compare usage-ambiguous --ver harbour-walk.log
 compare usage-dash-log -v -dash.log
+# Where getopt_long of mingw-w64 and of glibc part: the messages are the program's own.
+compare usage-takes-no-value --quiet=1 harbour-walk.log
+compare usage-abbreviation-takes-no-value --verb=1 harbour-walk.log
+compare usage-dash-in-cluster -q- harbour-walk.log
+compare usage-letter-beyond-ascii -é harbour-walk.log
+compare usage-value-in-cluster -qvoview.kml harbour-walk.log
 compare help --text-output --help
 compare missing-log --system-text missing.log
 compare missing-folder --system-text -o no/such/folder.kml harbour-walk.log
