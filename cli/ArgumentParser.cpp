@@ -163,18 +163,22 @@ ParsedArguments ParseArguments(std::span<const OptionRecord> options, int argc,
 std::string OptionLines(std::span<const OptionRecord> options) {
     std::string lines;
     for (const OptionRecord& option : options) {
-        std::string names = option.letter != 0 ? std::string("  -") + option.letter + ", --"
-                                               : std::string("      --");
-        names += option.name;
+        std::string names = "  ";
+        if (option.letter != 0) {
+            names.append({'-', option.letter, ',', ' '});
+        } else {
+            names.append(4, ' ');
+        }
+        names.append("--").append(option.name);
         if (!option.valueName.empty()) {
-            names += " " + std::string(option.valueName);
+            names.append(" ").append(option.valueName);
         }
         names.resize(std::max(names.size() + 1, kHelpColumn), ' ');
         lines += names;
         std::size_t begin = 0;
         for (;;) {
             const std::size_t end = std::min(option.help.find('\n', begin), option.help.size());
-            lines += std::string(option.help.substr(begin, end - begin)) + "\n";
+            lines.append(option.help.substr(begin, end - begin)).append("\n");
             if (end == option.help.size()) {
                 break;
             }

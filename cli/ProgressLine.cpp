@@ -1,7 +1,5 @@
 #include "cli/ProgressLine.h"
 
-#include <cstdio>
-
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
 
@@ -39,19 +37,22 @@ void ProgressLine::Update(DWORD scanned, DWORD size) {
     std::string text = "ostrel-convert: " + m_name + ": " + std::to_string(percent) + "% (" +
                        std::to_string(scanned) + " of " + std::to_string(size) + " bytes)";
     const std::size_t width = TerminalWidth() - 1;
-    if (text.size() > width) {
-        text.resize(width);
+    // Cut between characters: the width counts columns, and a name may be beyond ASCII.
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++columns > width) {
+            text.resize(i);
+            break;
+        }
     }
-    std::fprintf(stderr, "\r%s\033[K", text.c_str());
-    std::fflush(stderr);
+    kernel::WriteStandardText(STD_ERROR_HANDLE, "\r" + text + "\033[K");
     m_shown = true;
     m_lastDrawn = now;
 }
 
 void ProgressLine::Erase() {
     if (m_shown) {
-        std::fputs("\r\033[K", stderr);
-        std::fflush(stderr);
+        kernel::WriteStandardText(STD_ERROR_HANDLE, "\r\033[K");
         m_shown = false;
     }
 }

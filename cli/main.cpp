@@ -1,7 +1,6 @@
 // ostrel-convert: the Convert command of the dialog, driven from the command line.
 
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,8 @@ void PrintMessage(const std::string& prefix, const std::string& text) {
         std::size_t end = text.find_first_of("\r\n", begin);
         end = end == std::string::npos ? text.size() : end;
         if (end > begin) {
-            std::fprintf(stderr, "%s%s\n", prefix.c_str(), text.substr(begin, end - begin).c_str());
+            kernel::WriteStandardText(STD_ERROR_HANDLE,
+                                      prefix + text.substr(begin, end - begin) + "\n");
         }
         begin = end + 1;
     }
@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
 #endif
     const cli::ParseResult parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) {
-        std::fputs(parsed.text.c_str(), parsed.toStandardError ? stderr : stdout);
+        kernel::WriteStandardText(parsed.toStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE,
+                                  parsed.text);
         return parsed.exitCode;
     }
     const cli::Options& options = *parsed.options;

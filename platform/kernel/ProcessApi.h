@@ -1,6 +1,8 @@
 #pragma once
 // The program's own file and the terminal behind a standard handle.
 
+#include <string_view>
+
 #include "platform/kernel/WinTypes.h"
 
 using HMODULE = void*;
@@ -15,6 +17,12 @@ namespace kernel {
 bool IsTerminalWithEscapes(HANDLE handle);
 // The terminal's width in columns, or 0 when the handle is no terminal.
 unsigned TerminalColumns(HANDLE handle);
+
+// Writes UTF-8 text to the standard stream `which` (STD_OUTPUT_HANDLE or STD_ERROR_HANDLE) as
+// its reader reads it: to a Windows console as characters (WriteConsoleW), so that any name
+// reads right whatever the console's code page; to a file, a pipe or a terminal as UTF-8
+// bytes, each "\n" as Windows' "\r\n" on Windows. False when it could not be written.
+bool WriteStandardText(DWORD which, std::string_view text);
 
 // Called first in main: a standard stream that the program was started without (a descriptor
 // 0, 1 or 2 that a shell closed) is held open on the null device, as in the system's own

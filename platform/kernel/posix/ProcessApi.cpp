@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/kernel/FileApi.h"
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/posix/OpenFileTable.h"
@@ -39,6 +40,21 @@ int DescriptorOf(HANDLE handle) {
 bool IsTerminalWithEscapes(HANDLE handle) {
     const int fd = DescriptorOf(handle);
     return fd >= 0 && isatty(fd) == 1;
+}
+
+bool WriteStandardText(DWORD which, std::string_view text) {
+    const int fd = which == STD_OUTPUT_HANDLE ? STDOUT_FILENO : STDERR_FILENO;
+    while (!text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 void HoldClosedStandardStreams() {

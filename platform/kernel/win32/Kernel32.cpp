@@ -5,6 +5,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -260,6 +261,52 @@ void* LocalFree(void* memory) {
 
 std::uint32_t ModuleFileName(void* module, char* buffer, std::uint32_t size) {
     return ::GetModuleFileNameA(static_cast<HMODULE>(module), buffer, size);
+}
+
+namespace {
+
+bool WriteToConsole(HANDLE console, const char* utf8, std::size_t size) {
+    const int length = static_cast<int>(size);
+    const int wide = ::MultiByteToWideChar(CP_UTF8, 0, utf8, length, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(wide), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8, length, text.data(), wide);
+    constexpr std::size_t kPiece = 8192;  // what every console takes in one call
+    for (std::size_t done = 0; done < text.size();) {
+        std::size_t piece = std::min(text.size() - done, kPiece);
+        if (piece > 1 && IS_HIGH_SURROGATE(text[done + piece - 1])) {
+            --piece;  // a pair of surrogates is one character, written in one piece
+        }
+        DWORD written = 0;
+        if (!::WriteConsoleW(console, text.data() + done, static_cast<DWORD>(piece), &written,
+                             nullptr) ||
+            written == 0) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteStandardText(std::uint32_t which, const char* utf8, std::size_t size) {
+    const HANDLE stream = ::GetStdHandle(which);
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD mode = 0;
+    if (::GetConsoleMode(stream, &mode)) {
+        return WriteToConsole(stream, utf8, size);
+    }
+    for (std::size_t done = 0; done < size;) {
+        DWORD written = 0;
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 20));
+        if (!::WriteFile(stream, utf8 + done, piece, &written, nullptr) || written == 0) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
 unsigned ConsoleColumns(void* handle) {

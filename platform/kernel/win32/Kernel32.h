@@ -72,6 +72,11 @@ void* LocalFree(void* memory);
 
 std::uint32_t ModuleFileName(void* module, char* buffer, std::uint32_t size);
 
+// Writes text to the standard stream `which` (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE) as its
+// reader reads it: to a console as UTF-16 characters, whatever the console's code page, and
+// elsewhere as the bytes given. False when it could not all be written.
+bool WriteStandardText(std::uint32_t which, const char* utf8, std::size_t size);
+
 // The console behind a standard handle, if it is one: its width in columns (0 for none), and
 // whether it was made to understand the terminal's escape sequences.
 unsigned ConsoleColumns(void* handle);

@@ -1,5 +1,7 @@
 #include "platform/kernel/ProcessApi.h"
 
+#include <string>
+
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/win32/Kernel32.h"
 
@@ -15,6 +17,18 @@ bool IsTerminalWithEscapes(HANDLE handle) {
 
 unsigned TerminalColumns(HANDLE handle) {
     return win32::ConsoleColumns(handle);
+}
+
+bool WriteStandardText(DWORD which, std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 32);
+    for (const char c : text) {
+        if (c == '\n') {
+            lines += '\r';
+        }
+        lines += c;
+    }
+    return win32::WriteStandardText(which, lines.data(), lines.size());
 }
 
 // Windows gives a process started without a stream no handle for it, and GetStdHandle says so.
