@@ -7,12 +7,22 @@
 # fixture as the Linux build does; each uninstaller takes everything away again, leaving no
 # empty key behind. The Wine prefix is the test's own, with its desktop on an X server
 # (Xvfb) of its own, so that the dialog can start from the Start menu.
+# Then, for both modes, into a folder given with /D= (with a space in its name): while the
+# dialog or ostrel-convert.exe runs from it, a silent reinstall and the registered silent
+# uninstall fail with exit code 2 and leave every file, the Start-menu entry and the
+# registration as they were; once the programs are closed, the uninstall takes all away.
+# The home folder of whoever runs the test is never touched: the test runs with one of its
+# own, which stays empty.
 #   package-test.sh WINE_RUN WINEPREFIX BUILD_DIR ARCH LINUX_OSTREL_CONVERT LOG
 set -uo pipefail
 wine_run=$1 build=$3 arch=$4 linux=$5 log=$6
 source "$(dirname "$0")/../x-server.sh"
 export OSTREL_WINEPREFIX=$2
 work=$(mktemp -d)
+# Wine would put menu entries, icons and file associations under the home folder.
+export HOME="$work/home"
+mkdir "$HOME"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_DIRS XDG_CONFIG_DIRS
 cleanup() {
     WINEPREFIX=$OSTREL_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null
     stop_x_server
@@ -30,10 +40,18 @@ check() {
 # eventually COMMAND...: true within 30 seconds (the uninstaller finishes from a copy of itself).
 eventually() { wait_within 30 "$@"; }
 absent() { [ ! -e "$1" ]; }
-# A Windows path of this prefix as a Linux one.
+# A Windows path of this prefix as a Linux one, and the other way.
 unix_path() { "$wine_run" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+winepath_of() { "$wine_run" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # What a program of the installer's machine sees in an environment variable.
 windows_variable() { "$wine_run" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+# windows_command LINE: LINE run by cmd.exe as it stands, for its exit code. (An argument that
+# Wine passes on is quoted when it holds a space, and /D= and _?= must not be.)
+windows_command() {
+    printf '@%s\r\n@exit /b %%ERRORLEVEL%%\r\n' "$1" >"$work/command.bat"
+    "$wine_run" cmd /c "$(winepath_of "$work/command.bat")" >/dev/null 2>&1
+}
+fails_with_2() { "$@"; [ $? = 2 ]; }
 registered() { "$wine_run" reg query "$1" /reg:"$bits" >/dev/null 2>&1; }
 unregistered() { ! registered "$1"; }
 value_of() {
@@ -99,4 +117,62 @@ for mode in AllUsers CurrentUser; do
     check "$mode: it removed its registration" unregistered "$key"
     check "$mode: it left no key of the vendor" unregistered "$root\\Software\\The Ostrel developers"
 done
+
+# The files of a folder with their checksums, to see that nothing was replaced or removed.
+fingerprint() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha1sum); }
+for mode in AllUsers CurrentUser; do
+    if [ "$mode" = AllUsers ]; then
+        menu="$(windows_variable ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs"
+        root=HKLM
+    else
+        menu="$appdata\\Microsoft\\Windows\\Start Menu\\Programs"
+        root=HKCU
+    fi
+    folder="C:\\Ostrel $mode"
+    installed=$(unix_path "$folder")
+    link="$(unix_path "$menu")/Ostrel.lnk"
+    key="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ostrel"
+    check "$mode: /D= installs into $folder" windows_command "\"$(winepath_of "$installer")\" /S /$mode /D=$folder"
+    check "$mode: the programs are in $folder" test -f "$installed/ostrel.exe"
+    check "$mode: it registered $folder" test "$(value_of "$key" InstallLocation)" = "$folder"
+    uninstall=$(value_of "$key" QuietUninstallString)
+    check "$mode: the registered uninstall waits for its exit code" \
+        test "$uninstall" = "\"$folder\\Uninstall.exe\" /$mode /S _?=$folder"
+    before=$(fingerprint "$installed")
+
+    "$wine_run" "$folder\\ostrel.exe" >/dev/null 2>&1 &
+    dialog=$!
+    check "$mode: the dialog runs from $folder" eventually dialog_window
+    check "$mode: a reinstall while the dialog runs fails" \
+        fails_with_2 "$wine_run" "$installer" /S "/$mode"
+    check "$mode: the uninstall while the dialog runs fails" fails_with_2 windows_command "$uninstall"
+    check "$mode: every installed file is as it was" test "$(fingerprint "$installed")" = "$before"
+    check "$mode: the Start-menu entry stays" test -f "$link"
+    check "$mode: the registration stays" registered "$key"
+    WINEPREFIX=$OSTREL_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null
+    wait "$dialog"
+
+    if [ "$mode" = AllUsers ]; then
+        # ostrel-convert.exe reads standard input until the test closes the pipe.
+        mkfifo "$work/held"
+        "$wine_run" "$folder\\ostrel-convert.exe" -q -o - - <"$work/held" >/dev/null 2>&1 &
+        converting=$!
+        exec 4>"$work/held"
+        sleep 2
+        check "$mode: a reinstall while ostrel-convert.exe runs fails" \
+            fails_with_2 "$wine_run" "$installer" /S "/$mode"
+        check "$mode: every installed file is still as it was" \
+            test "$(fingerprint "$installed")" = "$before"
+        exec 4>&-
+        wait "$converting"
+    fi
+
+    check "$mode: once the programs are closed, the uninstall goes through" \
+        windows_command "$uninstall"
+    check "$mode: it took the folder away" eventually absent "$installed"
+    check "$mode: it took the Start-menu entry away" absent "$link"
+    check "$mode: it removed its registration" unregistered "$key"
+done
+
+check "nothing appeared in the home folder" test -z "$(find "$HOME" -mindepth 1 -print -quit)"
 exit $failed
