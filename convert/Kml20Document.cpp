@@ -1,0 +1,33 @@
+#include "convert/Kml20Document.h"
+
+namespace kml {
+
+void Kml20Document::Begin(const char*, std::size_t) {
+    m_writer.WriteKmlHeader(m_hFile, m_inputFile);
+    m_writer.WriteStyles(m_hFile);
+    m_writer.WriteFolderOpen(m_hFile, "A path", "A description");
+}
+
+void Kml20Document::Add(const PositionSentence& sentence) {
+    if (!m_pathOpened) {
+        m_writer.WritePointPlacemark(m_hFile, "Start", sentence.longitude, sentence.latitude);
+        m_writer.WritePathPlacemarkOpen(m_hFile, "The Path");
+        m_writer.WriteLookAt(m_hFile, sentence.longitude, sentence.latitude, m_view);
+        m_writer.WriteLineStringOpen(m_hFile);
+        m_pathOpened = true;
+    }
+    m_writer.WriteCoordinate(m_hFile, sentence.longitude, sentence.latitude, sentence.height);
+    m_lastLongitude = sentence.longitude;
+    m_lastLatitude = sentence.latitude;
+}
+
+void Kml20Document::End() {
+    if (m_pathOpened) {
+        m_writer.WriteLineStringClose(m_hFile);
+        m_writer.WritePlacemarkClose(m_hFile);
+        m_writer.WritePointPlacemark(m_hFile, "End", m_lastLongitude, m_lastLatitude);
+    }
+    m_writer.WriteDocumentClose(m_hFile);
+}
+
+}  // namespace kml
