@@ -329,18 +329,21 @@ case_busy_cursor_while_converting() {
     sleep 0.3
     idle=$("$probe")
     key space
-    for _ in $(seq 400); do
+    # Up to a minute: on a machine busy with other tests the read of 2 GiB takes its time.
+    for _ in $(seq 2000); do
         [ "$("$probe")" != "$idle" ] && busy=yes
         windows_are 2 && break
         sleep 0.02
     done
-    wait_windows 2
+    wait_windows 2 || echo "  no box after the conversion"
     local during_box
     during_box=$("$probe")
     key Return
     key Escape
     exit_status >/dev/null
     rm -rf "$big"
+    [ -n "$busy" ] || echo "  the cursor never changed from $idle"
+    [ "$during_box" = "$idle" ] || echo "  the box shows the cursor $during_box, not $idle"
     [ -n "$busy" ] && [ "$during_box" = "$idle" ]
 }
 
