@@ -21,7 +21,8 @@ public:
 
 }  // namespace
 
-DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts) {
+DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts,
+                  const kml::DocumentChoice& document) {
     kernel::ScopedHandle in(CreateFileA(log, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_READONLY, nullptr));
     if (!in.IsOpen()) {
@@ -37,8 +38,9 @@ DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts) {
     const kml::SentenceChoice choice;
     const std::function<void(DWORD, DWORD)> noProgress;
     // The dialog's own view texts.
-    kml::ConvertToKml(in.Get(), out.Get(),
-                      {errors, fields, choice, counts, log, {"10000", "0", "0"}, noProgress});
+    kml::ConvertToKml(
+        in.Get(), out.Get(),
+        {errors, fields, choice, counts, log, {"10000", "0", "0"}, noProgress, document});
     in.Close();
     // The document's last bytes reach the file as it closes.
     if (!out.Close() && errors.code == NO_ERROR) {

@@ -1,11 +1,13 @@
 #include "cli/Options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "cli/ArgumentParser.h"
+#include "convert/NmeaTime.h"
 #include "dialog/ViewText.h"
 #include "res/Version.h"
 
@@ -63,6 +65,37 @@ bool TakeTalkers(const std::string& list, kml::TalkerSet& into) {
     return true;
 }
 
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// KML's colour, aabbggrr in small letters, from that or from #RRGGBB.
+bool TakeColor(const std::string& text, std::string& into) {
+    const bool web = text.size() == 7 && text[0] == '#';
+    if (!web && text.size() != 8) {
+        return false;
+    }
+    if (!std::all_of(text.begin() + (web ? 1 : 0), text.end(), IsHexDigit)) {
+        return false;
+    }
+    std::string color =
+        web ? "ff" + text.substr(5, 2) + text.substr(3, 2) + text.substr(1, 2) : text;
+    std::transform(color.begin(), color.end(), color.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
+    into = color;
+    return true;
+}
+
+// Digits with at most one point, at most 6 characters, not zero.
+bool IsWidth(const std::string& text) {
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789.") != std::string::npos ||
+        std::count(text.begin(), text.end(), '.') > 1 || text == ".") {
+        return false;
+    }
+    return text.find_first_of("123456789") != std::string::npos;
+}
+
 std::string VersionText() {
     return std::string(kProgram) + " " + version::kFileVersionText + "\n";
 }
@@ -84,6 +117,16 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
     const auto flag = [](bool& into) {
         return [&into](const std::string&) -> std::optional<std::string> {
             into = true;
+            return std::nullopt;
+        };
+    };
+    const auto date = [](const char* name, std::optional<std::int32_t>& into) {
+        return [name, &into](const std::string& value) -> std::optional<std::string> {
+            into = kml::ReadIsoDate(value);
+            if (!into) {
+                return "invalid " + std::string(name) + " '" + Shown(value) +
+                       "': a day that exists, as YYYY-MM-DD";
+            }
             return std::nullopt;
         };
     };
@@ -128,6 +171,69 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "and a GGA or RMC sentence only with a well-formed\n"
          "latitude and longitude",
          flag(options.sentences.requireFix)},
+        {"time", 0, "",
+         "write a KML 2.2 document whose path is a track in time,\n"
+         "which a viewer's time slider plays (the dates: see below)",
+         [&options](const std::string&) -> std::optional<std::string> {
+             options.document.kml22 = true;
+             options.document.time = true;
+             return std::nullopt;
+         }},
+        {"date", 0, "YYYY-MM-DD",
+         "with --time, the date of the first fix of a log that\n"
+         "has no date of its own",
+         date("date", options.document.date)},
+        {"not-before", 0, "YYYY-MM-DD",
+         "with --time, a date of the log before this one is a GPS\n"
+         "week rollover: 1024 weeks are added to it",
+         date("not-before", options.document.notBefore)},
+        {"altitude", 0, "MODE",
+         "write a KML 2.2 document whose positions are\n"
+         "clampToGround (default), relativeToGround or absolute\n"
+         "(above sea level)",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const std::pair<const char*, kml::AltitudeMode> modes[] = {
+                 {"clampToGround", kml::AltitudeMode::ClampToGround},
+                 {"relativeToGround", kml::AltitudeMode::RelativeToGround},
+                 {"absolute", kml::AltitudeMode::Absolute}};
+             for (const auto& [name, mode] : modes) {
+                 if (value == name) {
+                     options.document.kml22 = true;
+                     options.document.altitude = mode;
+                     return std::nullopt;
+                 }
+             }
+             return "invalid altitude mode '" + Shown(value) +
+                    "': clampToGround, relativeToGround or absolute";
+         }},
+        {"extrude", 0, "",
+         "write a KML 2.2 document whose path and points reach\ndown to the ground",
+         [&options](const std::string&) -> std::optional<std::string> {
+             options.document.kml22 = true;
+             options.document.extrude = true;
+             return std::nullopt;
+         }},
+        {"line-color", 0, "COLOR",
+         "write a KML 2.2 document with this colour of line:\n"
+         "AABBGGRR as KML writes it, or #RRGGBB; default ff0000ff",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (!TakeColor(value, options.document.lineColor)) {
+                 return "invalid line colour '" + Shown(value) +
+                        "': 8 hex digits AABBGGRR, or #RRGGBB";
+             }
+             options.document.kml22 = true;
+             return std::nullopt;
+         }},
+        {"line-width", 0, "PIXELS", "write a KML 2.2 document with lines this wide; default 5",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (!IsWidth(value)) {
+                 return "invalid line width '" + Shown(value) +
+                        "': a number of pixels above 0, such as 3 or 2.5";
+             }
+             options.document.kml22 = true;
+             options.document.lineWidth = value;
+             return std::nullopt;
+         }},
         {"quiet", 'q', "", "no progress line and no notes on what a log held", flag(options.quiet)},
         {"verbose", 'v', "", "also print \"All done!\" for each log converted",
          flag(options.verbose)},
@@ -149,6 +255,9 @@ std::string UsageText() {
            "\n"
            "The range is brought between 10 and 2000000, the tilt to at most 90 and the\n"
            "heading to at most 359, as the dialog's Convert button does.\n"
+           "With --time, a fix takes the date of an RMC sentence of its second, or else the\n"
+           "day that puts it nearest the fix before (after midnight, the next day); a fix\n"
+           "without a date and time is left out of the track.\n"
            "Exit status: 0 when every log was converted, 1 when any failed, 2 for a usage error.\n";
 }
 
@@ -162,6 +271,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     if (answer) {
         return *answer;
+    }
+    if ((options.document.date || options.document.notBefore) && !options.document.time) {
+        return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
+                          " dates the fixes of --time, which is not given");
     }
     options.logs = parsed.operands;
     if (options.logs.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/DocumentChoice.h"
 #include "convert/Recognition.h"
 
 namespace cli {
@@ -21,6 +22,7 @@ struct Options {
     bool verbose = false;
     bool quiet = false;  // no progress line, no notes on what a log held
     kml::SentenceChoice sentences;
+    kml::DocumentChoice document;
 };
 
 // What the command line asks for: a conversion, or an answer printed at once.

@@ -18,6 +18,18 @@ std::string FixSkips(DWORD count) {
     return Sentences(count) + " without a valid fix skipped";
 }
 
+std::string Fixes(DWORD count) {
+    return std::to_string(count) + (count == 1 ? " fix" : " fixes");
+}
+
+std::string UntimedFixes(DWORD count) {
+    return Fixes(count) + " without a date and time left out of the track";
+}
+
+std::string UnorderedFixes(DWORD count) {
+    return Fixes(count) + " not later than the fix before left out of the track";
+}
+
 DWORD OtherTalkerTotal(const kml::RunCounts& counts) {
     DWORD total = 0;
     for (DWORD count : counts.otherTalkerSentences) {
@@ -55,7 +67,10 @@ std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
     const struct {
         const kml::SkipCount& skips;
         std::string (*text)(DWORD);
-    } skipped[] = {{counts.checksumSkips, ChecksumSkips}, {counts.fixSkips, FixSkips}};
+    } skipped[] = {{counts.checksumSkips, ChecksumSkips},
+                   {counts.fixSkips, FixSkips},
+                   {counts.untimedFixes, UntimedFixes},
+                   {counts.unorderedFixes, UnorderedFixes}};
     if (counts.positions == 0) {
         std::string why = OtherTalkers(counts);
         for (const auto& s : skipped) {
@@ -70,6 +85,11 @@ std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
         notes.push_back("the track has " + std::to_string(counts.positions) +
                         (counts.positions == 1 ? " position, but " : " positions, but ") +
                         OtherTalkers(counts));
+    }
+    if (counts.positions != 0 && counts.timeless) {
+        notes.push_back(std::string("the document has no time: fewer than two fixes have a date "
+                                    "and time") +
+                        (counts.logHasDate ? "" : "; the log has no date, and --date gives one"));
     }
     for (const auto& s : skipped) {
         if (s.skips.count != 0) {

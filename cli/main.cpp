@@ -76,6 +76,7 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     dlg.m_strTilt = options.tilt.c_str();
     dlg.m_strHeading = options.heading.c_str();
     dlg.m_sentenceChoice = options.sentences;
+    dlg.m_documentChoice = options.document;
     progress.StartLog(name);
     dlg.m_onProgress = [&progress](DWORD scanned, DWORD size) { progress.Update(scanned, size); };
 

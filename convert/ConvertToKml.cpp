@@ -3,6 +3,7 @@
 #include "convert/ConvertToKml.h"
 
 #include "convert/Kml20Document.h"
+#include "convert/Kml22Document.h"
 #include "convert/ReadLog.h"
 #include "convert/ReadPositions.h"
 
@@ -21,12 +22,16 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
         return -1;
     }
 
-    Kml20Document document(writer, hOutputFile, run.inputFile, run.view);
+    Kml20Document kml20(writer, hOutputFile, run.inputFile, run.view);
+    Kml22Document kml22(writer, hOutputFile, run);
+    TrackDocument& document = run.document.kml22 ? static_cast<TrackDocument&>(kml22)
+                                                 : static_cast<TrackDocument&>(kml20);
     document.Begin(buffer.get(), bytesRead);
     ReadPositions(buffer.get(), bytesRead, run, document);
     document.End();
 
-    for (SkipCount* skips : {&counts.checksumSkips, &counts.fixSkips}) {
+    for (SkipCount* skips :
+         {&counts.checksumSkips, &counts.fixSkips, &counts.untimedFixes, &counts.unorderedFixes}) {
         if (skips->first != nullptr) {
             skips->firstLine = LineNumberAt(buffer.get(), bytesRead,
                                             static_cast<std::size_t>(skips->first - buffer.get()));

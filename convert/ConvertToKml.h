@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "convert/DocumentChoice.h"
 #include "convert/KmlWriter.h"
 #include "convert/Recognition.h"
 #include "convert/SentenceFieldTable.h"
@@ -13,7 +14,7 @@ namespace kml {
 // Everything one run uses besides its two handles: where failures go, the table each sentence is
 // split into, what to read, where to count what it found, the texts of the document, and a
 // progress report, called (when set) with the bytes scanned and the log's size at the first
-// line and then every mebibyte.
+// line and then every mebibyte; and which document to write.
 struct RunContext {
     ErrorSink& errors;
     SentenceFieldTable& fields;
@@ -22,6 +23,7 @@ struct RunContext {
     std::string_view inputFile;
     ViewTexts view;
     const std::function<void(DWORD scanned, DWORD size)>& onProgress;
+    const DocumentChoice& document;
 };
 
 // The conversion run: reads the whole log, picks out the position sentences and drives the

@@ -41,9 +41,10 @@ public:
     DWORD WritePlacemarkClose(HANDLE hFile);
     DWORD WriteDocumentClose(HANDLE hFile);
 
-private:
+    // Any other document's fragment, under the same rules.
     DWORD WriteFragment(HANDLE hFile, std::string_view fragment);
 
+private:
     ErrorSink& m_errors;
     bool m_failed = false;
 };

@@ -62,6 +62,13 @@ struct RunCounts {
     std::array<DWORD, 26 * 26> otherTalkerSentences{};
     SkipCount checksumSkips;
     SkipCount fixSkips;
+    // The KML 2.2 document with time: the fixes left out of its track, for want of a date and
+    // time or for a time not later than the fix before; whether it has no time at all (fewer
+    // than two timed fixes), and whether the log gave any date.
+    SkipCount untimedFixes;
+    SkipCount unorderedFixes;
+    bool timeless = false;
+    bool logHasDate = false;
 };
 
 // One kind of position sentence: which fields give its position and what it needs.

@@ -13,7 +13,8 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
                               m_lastRun,
                               m_strInputFile.View(),
                               {m_strRange.View(), m_strTilt.View(), m_strHeading.View()},
-                              m_onProgress};
+                              m_onProgress,
+                              m_documentChoice};
     return kml::ConvertToKml(hInputFile, hOutputFile, run);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "convert/DocumentChoice.h"
 #include "convert/ErrorSink.h"
 #include "convert/KmlWriter.h"
 #include "convert/Recognition.h"
@@ -79,6 +80,8 @@ public:
     // line: called with the bytes scanned and the log's size, at the first line and then every
     // mebibyte.
     kml::SentenceChoice m_sentenceChoice;
+    // The document the run writes: the dialog's own KML 2.0 one unless the command line asks.
+    kml::DocumentChoice m_documentChoice;
     kml::RunCounts m_lastRun;
     std::function<void(DWORD scanned, DWORD size)> m_onProgress;
     // Whether the error last shown was the KML file's (its open, a write or its close), for

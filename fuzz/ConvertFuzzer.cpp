@@ -76,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kml::SentenceChoice choice;
     kml::RunCounts counts;
     const std::function<void(DWORD, DWORD)> noProgress;
+    const kml::DocumentChoice kml20;
     const int result = kml::ConvertToKml(
-        in, out, {errors, fields, choice, counts, path, {"10000", "0", "0"}, noProgress});
+        in, out, {errors, fields, choice, counts, path, {"10000", "0", "0"}, noProgress, kml20});
     CloseHandle(in);
     CloseHandle(out);
     fuzz::Check(result == 0, "the run failed on a readable log");

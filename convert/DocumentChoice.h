@@ -1,0 +1,26 @@
+#pragma once
+// Which document a run writes. The dialog writes the KML 2.0 document always; the command line
+// asks for the KML 2.2 one, with what it holds, by its options.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kml {
+
+enum class AltitudeMode { ClampToGround, RelativeToGround, Absolute };
+
+struct DocumentChoice {
+    bool kml22 = false;
+    bool time = false;  // the path as a track in time, and the points with their time stamps
+    AltitudeMode altitude = AltitudeMode::ClampToGround;
+    bool extrude = false;
+    std::string lineColor = "ff0000ff";  // KML's aabbggrr
+    std::string lineWidth = "5";
+    // Days since 1970-01-01: the date of the first timed fix of a log without dates, and the
+    // earliest date a receiver may write (an earlier one has rolled over).
+    std::optional<std::int32_t> date;
+    std::optional<std::int32_t> notBefore;
+};
+
+}  // namespace kml

@@ -1,0 +1,165 @@
+#include "convert/Fixes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/NmeaTime.h"
+#include "convert/NmeaToDegrees.h"
+
+namespace kml {
+
+namespace {
+
+constexpr int kTimeField = 1;
+constexpr int kRmcDateField = 9;
+
+// A plain decimal number: an optional sign, digits and at most one point.
+bool IsPlainDecimal(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        text.remove_prefix(1);
+    }
+    bool digit = false;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// Field `index` of the sentence as its line holds it (the split table may have cut a long one).
+std::string_view RawField(const char* line, int index) {
+    const char* p = line;
+    for (int i = 0; i < index; ++i) {
+        while (*p != ',' && *p != '*' && *p != '\r' && *p != '\n' && *p != '\0') {
+            ++p;
+        }
+        if (*p != ',') {
+            return {};
+        }
+        ++p;
+    }
+    const char* end = p;
+    while (*end != ',' && *end != '*' && *end != '\r' && *end != '\n' && *end != '\0') {
+        ++end;
+    }
+    return {p, static_cast<std::size_t>(end - p)};
+}
+
+std::int64_t Distance(std::int32_t day, std::uint32_t millisecond, const Fix& to) {
+    const std::int64_t from = std::int64_t{day} * kMillisecondsPerDay + millisecond;
+    const std::int64_t there = std::int64_t{to.day} * kMillisecondsPerDay + to.millisecond;
+    return from > there ? from - there : there - from;
+}
+
+// The day of the three around `near`'s that puts a time of day nearest it; a tie, the later.
+std::int32_t NearestDay(std::uint32_t millisecond, const Fix& near) {
+    std::int32_t best = near.day - 1;
+    for (std::int32_t day = near.day; day <= near.day + 1; ++day) {
+        if (Distance(day, millisecond, near) <= Distance(best, millisecond, near)) {
+            best = day;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void FixReader::Start(const PositionSentence& sentence, Fix& fix) const {
+    fix.longitude = NmeaToDegrees(sentence.longitude);
+    fix.latitude = NmeaToDegrees(sentence.latitude);
+    fix.altitudeLength = 0;
+    if (sentence.kind->heightField >= 0) {
+        const std::string_view altitude = RawField(sentence.line, sentence.kind->heightField);
+        if (IsPlainDecimal(altitude) && altitude.size() <= UINT8_MAX) {
+            fix.altitudeAt = static_cast<std::uint16_t>(altitude.data() - sentence.line);
+            fix.altitudeLength = static_cast<std::uint8_t>(altitude.size());
+        }
+    }
+}
+
+void FixReader::Add(const PositionSentence& sentence) {
+    const bool gga = sentence.kind == &kinds::kGga;
+    const bool rmc = sentence.kind == &kinds::kRmc;
+    const std::string_view timeField =
+        gga || rmc ? std::string_view(sentence.Field(kTimeField)) : std::string_view();
+    const std::optional<std::uint32_t> time = ReadTimeOfDay(timeField);
+    std::optional<std::int32_t> date;
+    if (rmc) {
+        date = ReadNmeaDate(sentence.Field(kRmcDateField));
+        while (date && m_notBefore && *date < *m_notBefore) {
+            *date += kRolloverDays;
+        }
+    }
+    const std::string_view value = TimeOfDayValue(timeField);
+    const bool sameEpoch = time && m_epochOpen && value.size() == m_epochTimeLength &&
+                           std::memcmp(value.data(), m_epochTime, value.size()) == 0;
+    if (!sameEpoch) {
+        Fix fix;
+        fix.line = static_cast<std::uint32_t>(sentence.line - m_log);
+        Start(sentence, fix);
+        if (time) {
+            fix.millisecond = *time;
+        }
+        m_fixes.push_back(fix);
+        m_epochOpen = time.has_value() && value.size() <= sizeof m_epochTime;
+        m_epochHasGga = gga;
+        m_epochTimeLength = value.size();
+        if (m_epochOpen) {
+            std::memcpy(m_epochTime, value.data(), value.size());
+        }
+    } else if (gga && !m_epochHasGga) {
+        Start(sentence, m_fixes.back());
+        m_fixes.back().line = static_cast<std::uint32_t>(sentence.line - m_log);
+        m_epochHasGga = true;
+    }
+    Fix& fix = m_fixes.back();
+    if (date && !fix.dated) {
+        fix.day = *date;
+        fix.dated = true;
+        m_logHasDate = true;
+    }
+}
+
+void DateFixes(std::vector<Fix>& fixes, bool logHasDate, std::optional<std::int32_t> firstDate) {
+    if (!logHasDate && firstDate) {
+        for (Fix& fix : fixes) {
+            if (fix.HasTime()) {
+                fix.day = *firstDate;
+                break;
+            }
+        }
+    }
+    const Fix* previous = nullptr;
+    std::size_t firstTimestamp = fixes.size();
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        Fix& fix = fixes[i];
+        if (!fix.HasTime()) {
+            continue;
+        }
+        if (fix.day == Fix::kNoDay && previous != nullptr) {
+            fix.day = NearestDay(fix.millisecond, *previous);
+        }
+        if (fix.day != Fix::kNoDay) {
+            firstTimestamp = std::min(firstTimestamp, i);
+            previous = &fix;
+        }
+    }
+    if (firstTimestamp == fixes.size()) {
+        return;
+    }
+    for (std::size_t i = firstTimestamp; i-- > 0;) {
+        Fix& fix = fixes[i];
+        if (fix.HasTime()) {
+            fix.day = NearestDay(fix.millisecond, fixes[firstTimestamp]);
+            firstTimestamp = i;
+        }
+    }
+}
+
+}  // namespace kml

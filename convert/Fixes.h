@@ -1,0 +1,76 @@
+#pragma once
+// The fixes of a log: one for each epoch of its sentences, dated by the rules that hold at
+// midnight. A fix is kept in 32 bytes, so that a document may hold all of a log's fixes.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "convert/TrackDocument.h"
+
+namespace kml {
+
+struct Fix {
+    static constexpr std::int32_t kNoDay = INT32_MIN;
+    static constexpr std::uint32_t kNoTime = UINT32_MAX;
+
+    double longitude = 0;  // decimal degrees
+    double latitude = 0;
+    std::uint32_t line = 0;               // where its first sentence's line begins in the log
+    std::int32_t day = kNoDay;            // days since 1970-01-01
+    std::uint32_t millisecond = kNoTime;  // of the day; a leap second's from 86,400,000
+    std::uint16_t altitudeAt = 0;         // the altitude's text: its place in the line, its length
+    std::uint8_t altitudeLength = 0;      // 0: no altitude, written as 0
+    bool dated = false;                   // the date came from the log
+
+    bool HasTime() const { return millisecond != kNoTime; }
+    bool HasTimestamp() const { return HasTime() && day != kNoDay; }
+    // Timestamps in order: a leap second comes before the next day's midnight.
+    bool LaterThan(const Fix& other) const {
+        return day != other.day ? day > other.day : millisecond > other.millisecond;
+    }
+    std::string_view Altitude(const char* log) const {
+        return altitudeLength == 0 ? std::string_view("0")
+                                   : std::string_view(log + line + altitudeAt, altitudeLength);
+    }
+};
+static_assert(sizeof(Fix) <= 32);
+
+// Turns the run's sentences into fixes. A run of consecutive sentences with the same time of
+// day is one fix, with the position and altitude of its first GGA (or of its first RMC, with
+// no altitude) and the date of an RMC in it. A sentence without a time, and every position
+// report, is a fix by itself. Dates before `notBefore` are taken as a week rollover.
+class FixReader {
+public:
+    explicit FixReader(std::optional<std::int32_t> notBefore) : m_notBefore(notBefore) {}
+
+    void Begin(const char* log) { m_log = log; }
+    void Add(const PositionSentence& sentence);
+    // Every fix, in the log's order, dated by DateFixes.
+    std::vector<Fix>& Fixes() { return m_fixes; }
+    // Whether the log gave a date of its own.
+    bool LogHasDate() const { return m_logHasDate; }
+
+private:
+    void Start(const PositionSentence& sentence, Fix& fix) const;
+
+    std::optional<std::int32_t> m_notBefore;
+    const char* m_log = nullptr;
+    std::vector<Fix> m_fixes;
+    // The time of day of the open epoch, as its value (see TimeOfDayValue).
+    char m_epochTime[SentenceFieldTable::kSlotSize] = {};
+    std::size_t m_epochTimeLength = 0;
+    bool m_epochOpen = false;
+    bool m_epochHasGga = false;
+    bool m_logHasDate = false;
+};
+
+// Dates every fix that has a time of day and no date of its own: the day, of that of the
+// previous fix with a timestamp and the days either side, that puts it nearest that fix (an
+// exact 12 hours takes the later day); fixes before the first dated one the same way
+// backwards. A log with no date at all is dated from `firstDate`, the date of its first timed
+// fix, if given.
+void DateFixes(std::vector<Fix>& fixes, bool logHasDate, std::optional<std::int32_t> firstDate);
+
+}  // namespace kml

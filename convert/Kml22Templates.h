@@ -1,0 +1,84 @@
+#pragma once
+// The fragments of the KML 2.2 document. "%s" takes a text and "%.11f" a number (Fragment.h).
+
+#include <string_view>
+
+namespace kml::kml22 {
+
+inline constexpr std::string_view kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+    "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\r\n"
+    "<Document>\r\n"
+    "\t<name>%s</name>\r\n"
+    "\t<open>1</open>\r\n"
+    "\t<Style id=\"path\">\r\n"
+    "\t\t<LineStyle>\r\n"
+    "\t\t\t<color>%s</color>\r\n"
+    "\t\t\t<width>%s</width>\r\n"
+    "\t\t</LineStyle>\r\n"
+    "\t</Style>\r\n"
+    "\t<Style id=\"start\">\r\n"
+    "\t\t<IconStyle>\r\n"
+    "\t\t\t<Icon>\r\n"
+    "\t\t\t\t<href>http://maps.google.com/mapfiles/kml/paddle/go.png</href>\r\n"
+    "\t\t\t</Icon>\r\n"
+    "\t\t</IconStyle>\r\n"
+    "\t</Style>\r\n"
+    "\t<Style id=\"end\">\r\n"
+    "\t\t<IconStyle>\r\n"
+    "\t\t\t<Icon>\r\n"
+    "\t\t\t\t<href>http://maps.google.com/mapfiles/kml/paddle/stop.png</href>\r\n"
+    "\t\t\t</Icon>\r\n"
+    "\t\t</IconStyle>\r\n"
+    "\t</Style>\r\n";
+
+inline constexpr std::string_view kPlacemarkOpen =
+    "\t<Placemark>\r\n"
+    "\t\t<name>%s</name>\r\n";
+
+inline constexpr std::string_view kTimeStamp = "\t\t<TimeStamp><when>%s</when></TimeStamp>\r\n";
+
+inline constexpr std::string_view kTimeSpan =
+    "\t\t<TimeSpan><begin>%s</begin><end>%s</end></TimeSpan>\r\n";
+
+inline constexpr std::string_view kStyleUrl = "\t\t<styleUrl>#%s</styleUrl>\r\n";
+
+inline constexpr std::string_view kLookAt =
+    "\t\t<LookAt>\r\n"
+    "\t\t\t<longitude>%.11f</longitude>\r\n"
+    "\t\t\t<latitude>%.11f</latitude>\r\n"
+    "\t\t\t<range>%s</range>\r\n"
+    "\t\t\t<tilt>%s</tilt>\r\n"
+    "\t\t\t<heading>%s</heading>\r\n"
+    "\t\t</LookAt>\r\n";
+
+inline constexpr std::string_view kExtrude = "\t\t\t<extrude>1</extrude>\r\n";
+inline constexpr std::string_view kTessellate = "\t\t\t<tessellate>1</tessellate>\r\n";
+inline constexpr std::string_view kAltitudeMode = "\t\t\t<altitudeMode>%s</altitudeMode>\r\n";
+
+inline constexpr std::string_view kPointOpen = "\t\t<Point>\r\n";
+inline constexpr std::string_view kPointCoordinates =
+    "\t\t\t<coordinates>%.11f,%.11f,%s</coordinates>\r\n"
+    "\t\t</Point>\r\n";
+
+inline constexpr std::string_view kLineStringOpen = "\t\t<LineString>\r\n";
+inline constexpr std::string_view kCoordinatesOpen = "\t\t\t<coordinates>\r\n";
+inline constexpr std::string_view kCoordinate = "\t\t\t\t%.11f,%.11f,%s\r\n";
+inline constexpr std::string_view kLineStringClose =
+    "\t\t\t</coordinates>\r\n"
+    "\t\t</LineString>\r\n";
+
+inline constexpr std::string_view kTrackOpen = "\t\t<gx:Track>\r\n";
+inline constexpr std::string_view kWhen = "\t\t\t<when>%s</when>\r\n";
+inline constexpr std::string_view kTrackCoordinate =
+    "\t\t\t<gx:coord>%.11f %.11f %s</gx:coord>\r\n";
+inline constexpr std::string_view kTrackClose = "\t\t</gx:Track>\r\n";
+
+inline constexpr std::string_view kPlacemarkClose = "\t</Placemark>\r\n";
+
+inline constexpr std::string_view kDocumentClose =
+    "</Document>\r\n"
+    "</kml>\r\n";
+
+}  // namespace kml::kml22
