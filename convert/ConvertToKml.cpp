@@ -26,9 +26,7 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     Kml22Document kml22(writer, hOutputFile, run);
     TrackDocument& document = run.document.kml22 ? static_cast<TrackDocument&>(kml22)
                                                  : static_cast<TrackDocument&>(kml20);
-    document.Begin(buffer.get(), bytesRead);
     ReadPositions(buffer.get(), bytesRead, run, document);
-    document.End();
 
     for (SkipCount* skips :
          {&counts.checksumSkips, &counts.fixSkips, &counts.untimedFixes, &counts.unorderedFixes}) {

@@ -24,6 +24,7 @@ void ReadPositions(const char* log, DWORD size, const RunContext& run, TrackDocu
     // The first report comes at the first line, the next ones a mebibyte apart.
     constexpr DWORD kProgressStep = 1 << 20;
     DWORD nextProgress = run.onProgress ? 0 : size;
+    document.Begin(log, size);
     while (position < size && !document.Failed()) {
         if (position >= nextProgress) {
             run.onProgress(position, size);
@@ -74,6 +75,7 @@ void ReadPositions(const char* log, DWORD size, const RunContext& run, TrackDocu
         document.Add(
             {kind, &run.fields, n, longitude.View(), latitude.View(), height.View(), start});
     }
+    document.End();
 }
 
 }  // namespace kml
