@@ -21,6 +21,11 @@ faults=(
     'dialog/Fields.cpp|#include <QLineEdit>|Qt is included only in'
     'convert/ReadLog.cpp|#include <windows.h>|<windows.h> is included only in'
     'platform/kernel/FileApi.h|#include "platform/kernel/posix/OpenFileTable.h"|kernel includes "platform/kernel/posix/OpenFileTable.h" of kernel/posix'
+    'convert/Run.cpp|#include "../dialog/Ostreldlg.h"|"../dialog/Ostreldlg.h" climbs out of its folder'
+    'tests/T.cpp|#include "tests/../dialog/Ostreldlg.h"|climbs out of its folder'
+    'dialog/Fields.cpp|#include <convert/Fixes.h>|<convert/Fixes.h> is one of ours'
+    'tools/Probe.cpp|#include <vector>|tools/Probe.cpp: its folder is not one of the layers'
+    'convert/extra/Fast.cpp|#include "convert/Fixes.h"|convert/extra/Fast.cpp: its folder is not one of the layers'
 )
 for fault in "${faults[@]}"; do
     IFS='|' read -r file line complaint <<<"$fault"
