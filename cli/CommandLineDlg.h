@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include "convert/DocumentChoice.h"
+#include "convert/Recognition.h"
 #include "dialog/Ostreldlg.h"
 #include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/FileApi.h"
@@ -7,11 +11,22 @@
 namespace cli {
 
 // The converter dialog as the command line drives it: the log may be standard input and the
-// document may go to standard output; everything else is the dialog's own Convert command.
+// document may go to standard output, the run reads and writes what the options choose, and
+// its counts stay for the notes; everything else is the dialog's own Convert command.
 class CCommandLineDlg : public CConvertDlg {
 public:
     bool m_bLogIsStandardInput = false;
     bool m_bKmlIsStandardOutput = false;
+    kml::SentenceChoice m_sentenceChoice;
+    kml::DocumentChoice m_documentChoice;
+    // What the last run found, and the progress line's report.
+    kml::RunCounts m_lastRun;
+    std::function<void(DWORD scanned, DWORD size)> m_onProgress;
+
+    int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) override {
+        return RunConversion(hInputFile, hOutputFile, m_sentenceChoice, m_documentChoice, m_lastRun,
+                             m_onProgress);
+    }
 
 protected:
     HANDLE OpenLogFile() override {

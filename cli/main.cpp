@@ -46,7 +46,7 @@ std::string KmlFileOf(const cli::Options& options, const std::string& log) {
                                                                : log + ".kml");
 }
 
-// Runs the Convert command once for `log`; true when it said "All done!".
+// Runs the Convert command once for `log`; true when its document is in place.
 bool ConvertOne(const cli::Options& options, const std::string& log, cli::ProgressLine& progress) {
     auto& desktop = desktop::Headless();
     desktop.ClearMessageBoxes();
@@ -61,17 +61,10 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     dlg.m_bKmlIsStandardOutput = kml == cli::kStandardStream;
     dlg.m_strInputFile = name.c_str();
     dlg.m_strKmlFile = dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml.c_str();
-    // A message names the file it is about: the document's when its file could not be made,
-    // written or closed.
-    const std::string kmlPrefix =
-        "ostrel-convert: " + std::string(dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml) +
-        ": ";
-    // Each box with the file it is about, as that stood when it was shown.
-    std::vector<std::pair<std::string, std::string>> shown;
+    // Each box the command shows, in order.
+    std::vector<std::string> shown;
     desktop.SetMessageBoxSink(
-        [&shown, &dlg, prefix, kmlPrefix](const desktop::MessageBoxRequest& box) {
-            shown.emplace_back(dlg.m_bKmlFileFailed ? kmlPrefix : prefix, box.text);
-        });
+        [&shown](const desktop::MessageBoxRequest& box) { shown.push_back(box.text); });
     dlg.m_strRange = options.range.c_str();
     dlg.m_strTilt = options.tilt.c_str();
     dlg.m_strHeading = options.heading.c_str();
@@ -80,15 +73,23 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     progress.StartLog(name);
     dlg.m_onProgress = [&progress](DWORD scanned, DWORD size) { progress.Update(scanned, size); };
 
-    int result = -1;
-    mfc::RunCommand([&] { result = dlg.ConvertCommand(); });
+    ConvertOutcome outcome = ConvertOutcome::Failed;
+    mfc::RunCommand([&] { outcome = dlg.ConvertCommand(); });
     desktop.SetMessageBoxSink(nullptr);
-    const bool converted = result == 0;
-    // A conversion that succeeds ends with its "All done!", said only when asked for.
-    const std::size_t told = converted && !verbose ? shown.size() - 1 : shown.size();
-    for (std::size_t i = 0; i < told; ++i) {
+    const bool converted = outcome == ConvertOutcome::Done;
+    if (converted && verbose) {
+        shown.emplace_back(CConvertDlg::kAllDone);
+    }
+    // A message names the file it is about: the document's when its file could not be made,
+    // written or committed.
+    const std::string about =
+        outcome == ConvertOutcome::KmlFileFailed
+            ? "ostrel-convert: " +
+                  std::string(dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml) + ": "
+            : prefix;
+    for (const std::string& text : shown) {
         progress.Erase();
-        PrintMessage(shown[i].first, shown[i].second);
+        PrintMessage(about, text);
     }
     if (converted && !options.quiet) {
         for (const std::string& note : cli::RunNotes(dlg.m_lastRun)) {

@@ -7,14 +7,24 @@
 #include "dialog/Ostreldlg.h"
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
+    static const kml::SentenceChoice everyTalker;
+    static const kml::DocumentChoice kml20;
+    kml::RunCounts counts;
+    return RunConversion(hInputFile, hOutputFile, everyTalker, kml20, counts, nullptr);
+}
+
+int CConvertDlg::RunConversion(HANDLE hInputFile, HANDLE hOutputFile,
+                               const kml::SentenceChoice& choice,
+                               const kml::DocumentChoice& document, kml::RunCounts& counts,
+                               const std::function<void(DWORD scanned, DWORD size)>& onProgress) {
     const kml::RunContext run{*this,
                               m_fields,
-                              m_sentenceChoice,
-                              m_lastRun,
+                              choice,
+                              counts,
                               m_strInputFile.View(),
                               {m_strRange.View(), m_strTilt.View(), m_strHeading.View()},
-                              m_onProgress,
-                              m_documentChoice};
+                              onProgress,
+                              document};
     return kml::ConvertToKml(hInputFile, hOutputFile, run);
 }
 

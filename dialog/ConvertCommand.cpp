@@ -8,43 +8,44 @@
 #include "platform/mfc/CWaitCursor.h"
 
 void CConvertDlg::OnBnClickedConvert() {
-    ConvertCommand();
+    if (ConvertCommand() == ConvertOutcome::Done) {
+        AfxMessageBox(kAllDone);
+    }
 }
 
-int CConvertDlg::ConvertCommand() {
+ConvertOutcome CConvertDlg::ConvertCommand() {
     CWaitCursor wait;
     m_bKmlFileFailed = false;
     if (!m_strInputFile.IsEmpty() && m_strKmlFile == m_strInputFile) {
         AfxMessageBox(
             "Output file same as input file!\nPlease select a different output filename.");
-        return -1;
+        return ConvertOutcome::Failed;
     }
     if (m_strInputFile.IsEmpty()) {
         AfxMessageBox("No input file specified");
-        return -1;
+        return ConvertOutcome::Failed;
     }
     // Both handles close on every way out, the out-of-memory exception's included.
     kernel::ScopedHandle hInputFile(OpenLogFile());
     if (!hInputFile.IsOpen()) {
         ReportLastError();
-        return -1;
+        return ConvertOutcome::Failed;
     }
     if (m_strKmlFile.IsEmpty()) {
         AfxMessageBox("No output file specified");
-        return -1;
+        return ConvertOutcome::Failed;
     }
     // The log under another name (a link, "./", /proc/self/fd/N) is the same file too.
     if (KmlFileIsTheLog(hInputFile.Get())) {
         AfxMessageBox(
             "Output file same as input file!\nPlease select a different output filename.");
-        return -1;
+        return ConvertOutcome::Failed;
     }
     // Until its commit the document is a new file, and the KML file stays as it was.
     kernel::ScopedHandle hOutputFile(CreateKmlFile());
     if (!hOutputFile.IsOpen()) {
-        m_bKmlFileFailed = true;
         ReportLastError();
-        return -1;
+        return ConvertOutcome::KmlFileFailed;
     }
 
     if (ViewTextToInt(m_strRange.View()) < 10) {
@@ -66,15 +67,13 @@ int CConvertDlg::ConvertCommand() {
     // run that went through; a failure there is the run's. A failed run's document goes.
     if (result != 0) {
         hOutputFile.Close();
-    } else if (!kernel::CommitDocumentFile(hOutputFile.Release())) {
-        m_bKmlFileFailed = true;
+        return m_bKmlFileFailed ? ConvertOutcome::KmlFileFailed : ConvertOutcome::Failed;
+    }
+    if (!kernel::CommitDocumentFile(hOutputFile.Release())) {
         ReportLastError();
-        return -1;
+        return ConvertOutcome::KmlFileFailed;
     }
-    if (result == 0) {
-        AfxMessageBox("All done!");
-    }
-    return result;
+    return ConvertOutcome::Done;
 }
 
 HANDLE CConvertDlg::OpenLogFile() {

@@ -14,6 +14,10 @@
 #include "platform/mfc/DataExchange.h"
 #include "res/resource.h"
 
+// How a Convert command ended: with the document in place, or after a failure that has been
+// shown, about the log or the fields, or about the KML file (its open, a write or its commit).
+enum class ConvertOutcome { Done, Failed, KmlFileFailed };
+
 // The converter dialog: the five texts of a conversion, and every operation of the program's
 // own but the application object's and the About box's. The conversion's operations run the
 // conversion of convert/ with the dialog's texts and field table, and its failures come back
@@ -26,18 +30,20 @@ public:
     ~CConvertDlg() override;
 
     // The Convert command (ConvertCommand.cpp): checks the paths, opens both files, bounds the
-    // view texts, converts and says "All done!" when every byte was written. Its button's
-    // handler runs it; the command line reads its result: 0 after "All done!", -1 after a
-    // failure that has been shown.
+    // view texts and converts. Its button's handler says "All done!" after a run that wrote
+    // every byte; the command line takes the outcome and says what it chooses.
     void OnBnClickedConvert();
-    int ConvertCommand();
+    ConvertOutcome ConvertCommand();
+    static constexpr const char* kAllDone = "All done!";
 
     // The file-open dialog (Fields.cpp): the chosen file's full path, or "" when cancelled.
     CString BrowseForFile();
 
     // The conversion run (Conversion.cpp, over convert/): 0 when the whole document was written,
-    // -1 after a failure that has been shown.
-    int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile);
+    // -1 after a failure that has been shown. The dialog's reads every talker's sentences as
+    // they come and writes the KML 2.0 document; the command line's reads and writes what its
+    // options choose.
+    virtual int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile);
     // Splits a sentence into m_fields and returns its field count, or -1 for a sentence beyond
     // the table (a field over 19 characters, more than 28 fields).
     int SplitSentence(const char* sentence);
@@ -75,21 +81,16 @@ public:
     CString m_strKmlFile;
     SentenceFieldTable m_fields;
 
-    // What the run reads (the command line's --talker, --verify-checksums and --require-fix;
-    // the dialog keeps the defaults), what the last run found, and the command line's progress
-    // line: called with the bytes scanned and the log's size, at the first line and then every
-    // mebibyte.
-    kml::SentenceChoice m_sentenceChoice;
-    // The document the run writes: the dialog's own KML 2.0 one unless the command line asks.
-    kml::DocumentChoice m_documentChoice;
-    kml::RunCounts m_lastRun;
-    std::function<void(DWORD scanned, DWORD size)> m_onProgress;
-    // Whether the error last shown was the KML file's (its open, a write or its close), for
-    // the command line to name that file.
-    bool m_bKmlFileFailed = false;
-
 protected:
     DECLARE_MESSAGE_MAP()
+
+    // The conversion of convert/ with the dialog's texts and field table, its failures shown
+    // here: what to read, which document to write, where to count what the log held, and a
+    // progress report (called, when set, with the bytes scanned and the log's size at the
+    // first line and then every mebibyte).
+    int RunConversion(HANDLE hInputFile, HANDLE hOutputFile, const kml::SentenceChoice& choice,
+                      const kml::DocumentChoice& document, kml::RunCounts& counts,
+                      const std::function<void(DWORD scanned, DWORD size)>& onProgress);
 
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -126,4 +127,6 @@ private:
     void OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName);
 
     kml::KmlWriter m_writer{*this};
+    // Whether the failure last shown was the KML file's, for the command's outcome.
+    bool m_bKmlFileFailed = false;
 };

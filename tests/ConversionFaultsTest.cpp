@@ -133,7 +133,7 @@ TEST(ConversionFaultsTest, EachRunStartsAfresh) {
 }
 
 // The dialog's writer members, called one by one: each writes its fragment whole, and a failed
-// write is shown once as the KML file's, every later fragment dropped.
+// write is shown once, every later fragment dropped.
 TEST(ConversionFaultsTest, TheWriterMembersShowTheFirstFailedWriteOnly) {
     TempDir dir;
     CConvertDlg dlg;
@@ -142,7 +142,6 @@ TEST(ConversionFaultsTest, TheWriterMembersShowTheFirstFailedWriteOnly) {
     EXPECT_EQ(dlg.WriteCoordinate(out, "01131.000E", "4807.038N", "545.4"), 42u);
     CloseHandle(out);
     EXPECT_EQ(ReadBytes(dir.File("out.kml")), "\t\t\t\t\t11.51666666667,48.11730000000,545.4\r\n");
-    EXPECT_FALSE(dlg.m_bKmlFileFailed);
 
     const HANDLE full = CreateKml("/dev/full");
     EXPECT_EQ(dlg.WriteKmlHeader(full), 0u);
@@ -150,7 +149,6 @@ TEST(ConversionFaultsTest, TheWriterMembersShowTheFirstFailedWriteOnly) {
     EXPECT_EQ(dlg.WriteDocumentClose(full), 0u);
     CloseHandle(full);
     ExpectOneErrorBox({-1, desktop::Headless().MessageBoxes()}, SystemText(ERROR_DISK_FULL));
-    EXPECT_TRUE(dlg.m_bKmlFileFailed);
 }
 #endif
 

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,19 +69,24 @@ protected:
 };
 
 TEST_F(ConvertCommandTest, ChecksStopTheCommandWithTheirMessage) {
+    constexpr ConvertOutcome kFailed = ConvertOutcome::Failed;
     const struct {
         std::string input;
         std::string kml;
         std::vector<std::string> boxes;
+        ConvertOutcome outcome;
     } cases[] = {
-        {"", "", {"No input file specified"}},
-        {"", ".kml", {"No input file specified"}},
-        {m_log, m_log, {kSamePath}},
-        {m_dir.File("missing.log"), m_dir.File("missing.log"), {kSamePath}},
-        {m_dir.File("missing.log"), m_kml, {SystemText(ERROR_FILE_NOT_FOUND)}},
-        {m_dir.File("missing.log"), "", {SystemText(ERROR_FILE_NOT_FOUND)}},
-        {m_log, "", {"No output file specified"}},
-        {m_log, m_dir.File("no/such/folder.kml"), {SystemText(ERROR_PATH_NOT_FOUND)}},
+        {"", "", {"No input file specified"}, kFailed},
+        {"", ".kml", {"No input file specified"}, kFailed},
+        {m_log, m_log, {kSamePath}, kFailed},
+        {m_dir.File("missing.log"), m_dir.File("missing.log"), {kSamePath}, kFailed},
+        {m_dir.File("missing.log"), m_kml, {SystemText(ERROR_FILE_NOT_FOUND)}, kFailed},
+        {m_dir.File("missing.log"), "", {SystemText(ERROR_FILE_NOT_FOUND)}, kFailed},
+        {m_log, "", {"No output file specified"}, kFailed},
+        {m_log,
+         m_dir.File("no/such/folder.kml"),
+         {SystemText(ERROR_PATH_NOT_FOUND)},
+         ConvertOutcome::KmlFileFailed},
     };
     for (const auto& c : cases) {
         CConvertDlg dlg;
@@ -88,6 +94,7 @@ TEST_F(ConvertCommandTest, ChecksStopTheCommandWithTheirMessage) {
         dlg.m_strKmlFile = c.kml.c_str();
         dlg.m_strTilt = "99";
         EXPECT_EQ(Convert(dlg), c.boxes) << c.input << " -> " << c.kml;
+        EXPECT_EQ(dlg.ConvertCommand(), c.outcome) << c.input << " -> " << c.kml;
         EXPECT_EQ(dlg.m_strTilt, "99");  // stopped before the bounds
         EXPECT_FALSE(std::filesystem::exists(m_kml));
         EXPECT_TRUE(NotHeldOpen(m_log));
@@ -227,11 +234,22 @@ TEST_F(ConvertCommandTest, AKmlPipeWithoutReaderIsRefusedAtOnce) {
     EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"});
 }
 
+// A dialog whose run calls back as it goes, the way the command line's progress line is told.
+class CProgressDlg : public CConvertDlg {
+public:
+    int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) override {
+        return RunConversion(hInputFile, hOutputFile, {}, {}, m_counts, m_onProgress);
+    }
+
+    std::function<void(DWORD scanned, DWORD size)> m_onProgress;
+    kml::RunCounts m_counts;
+};
+
 // The document's last bytes reach the file only as it closes. When they cannot be written
 // there (here a file-size limit lowered while the run goes on), the command says so, and not
 // "All done!".
 TEST_F(ConvertCommandTest, ALostTailAtTheCloseIsShownAndIsNoSuccess) {
-    CConvertDlg dlg;
+    CProgressDlg dlg;
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = m_kml.c_str();
     rlimit previous{};
@@ -247,6 +265,31 @@ TEST_F(ConvertCommandTest, ALostTailAtTheCloseIsShownAndIsNoSuccess) {
     std::signal(SIGXFSZ, previousSignal);
     EXPECT_EQ(boxes, std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
     EXPECT_FALSE(std::filesystem::exists(m_kml));
+    EXPECT_EQ(dlg.m_counts.positions, 1u);
+}
+
+// What the command tells its caller after the bounds: the document in place, or which file
+// failed, whatever the boxes said.
+TEST_F(ConvertCommandTest, TheOutcomeNamesTheFileThatFailed) {
+    CConvertDlg dlg;
+    dlg.m_strInputFile = m_log.c_str();
+    dlg.m_strKmlFile = m_kml.c_str();
+    desktop::Headless().ClearMessageBoxes();
+    EXPECT_EQ(dlg.ConvertCommand(), ConvertOutcome::Done);
+    EXPECT_TRUE(std::filesystem::exists(m_kml));
+    EXPECT_TRUE(BoxTexts().empty());  // "All done!" is the button's to say
+
+    dlg.m_strKmlFile = "/dev/full";
+    desktop::Headless().ClearMessageBoxes();
+    EXPECT_EQ(dlg.ConvertCommand(), ConvertOutcome::KmlFileFailed);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{SystemText(ERROR_DISK_FULL)});
+
+    // A folder opens as the log, and its read fails.
+    dlg.m_strInputFile = m_dir.File("").c_str();
+    dlg.m_strKmlFile = m_kml.c_str();
+    desktop::Headless().ClearMessageBoxes();
+    EXPECT_EQ(dlg.ConvertCommand(), ConvertOutcome::Failed);
+    EXPECT_EQ(BoxTexts().size(), 1u);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
