@@ -316,32 +316,33 @@ KEYS
 # The busy cursor while a long log converts (a sparse log of 2 GiB of zeros takes seconds),
 # read back from the X server, and the ordinary cursor again when "All done!" shows.
 case_busy_cursor_while_converting() {
-    local big=/dev/shm
-    [ -d "$big" ] && [ -w "$big" ] || big=$work
-    big=$(mktemp -d "$big/ostrel-real-x-XXXXXX")
-    truncate -s 2G "$big/zeros.log"
-    start_ostrel || { rm -rf "$big"; return 1; }
+    # The run waits in the log's open until a writer comes to the pipe, so the cursor stays
+    # busy for as long as the test looks, however busy the machine is.
+    local fifo=$work/slow.log
+    rm -f "$fifo" "$fifo.kml"
+    mkfifo "$fifo"
+    start_ostrel || return 1
     local idle busy=""
     tabs 3
-    type_text "$big/zeros.log"
+    type_text "$fifo"
     tabs 3                                 # Convert
     xdotool mousemove --window "$dialog_window" 300 120
     sleep 0.3
     idle=$("$probe")
     key space
-    # Up to a minute: on a machine busy with other tests the read of 2 GiB takes its time.
-    for _ in $(seq 2000); do
-        [ "$("$probe")" != "$idle" ] && busy=yes
-        windows_are 2 && break
+    for _ in $(seq 500); do
+        [ "$("$probe")" != "$idle" ] && { busy=yes; break; }
         sleep 0.02
     done
+    timeout 10 sh -c 'cat "$1" >"$2"' sh "$work/logs/drive.log" "$fifo" ||
+        echo "  the run never opened the log"
     wait_windows 2 || echo "  no box after the conversion"
     local during_box
     during_box=$("$probe")
     key Return
     key Escape
     exit_status >/dev/null
-    rm -rf "$big"
+    rm -f "$fifo" "$fifo.kml"
     [ -n "$busy" ] || echo "  the cursor never changed from $idle"
     [ "$during_box" = "$idle" ] || echo "  the box shows the cursor $during_box, not $idle"
     [ -n "$busy" ] && [ "$during_box" = "$idle" ]
