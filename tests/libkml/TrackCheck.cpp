@@ -1,0 +1,184 @@
+// libkml-track-check FILE...: reads each KML 2.2 document with libkml, as a third-party viewer
+// would, and checks what a time slider relies on. For each file it prints one line: the path's
+// kind and its count of positions, with a track's first and last times ("track 11 FIRST LAST",
+// "line 4"), "empty" for a document without placemarks, or what is wrong; it exits with 1 when
+// any file is wrong.
+//
+// A track holds as many `when` elements as `gx:coord` ones, every `when` before the first
+// coordinate, in strictly increasing time; the path's TimeSpan runs from its first `when` to
+// its last, and Start and End stand at the first and last position, stamped with their times.
+
+#include <kml/dom.h>
+#include <kml/dom/visitor_driver.h>
+#include <kml/engine.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// A `when` text as numbers that sort as the times do, a leap second's 60 included.
+using Instant = std::tuple<int, int, int, int, int, int, long>;
+
+std::optional<Instant> ReadWhen(const std::string& text) {
+    static const std::regex form(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)(\.(\d{1,9}))?Z)");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) {
+        return std::nullopt;
+    }
+    std::string fraction = m[8].str();
+    fraction.resize(9, '0');
+    return Instant{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),    std::stoi(m[4]),
+                   std::stoi(m[5]), std::stoi(m[6]), std::stol(fraction)};
+}
+
+struct Placemark {
+    std::string name;
+    std::string when;                     // its TimeStamp's
+    std::string begin, end;               // its TimeSpan's
+    std::vector<kmlbase::Vec3> position;  // a point's one, a path's every one
+    std::vector<std::string> whens;
+    bool track = false;
+    bool line = false;
+};
+
+class Placemarks : public kmldom::Visitor {
+public:
+    void VisitPlacemark(const kmldom::PlacemarkPtr& element) override {
+        Placemark p;
+        p.name = element->get_name();
+        if (const auto stamp = kmldom::AsTimeStamp(element->get_timeprimitive())) {
+            p.when = stamp->get_when();
+        }
+        if (const auto span = kmldom::AsTimeSpan(element->get_timeprimitive())) {
+            p.begin = span->get_begin();
+            p.end = span->get_end();
+        }
+        const kmldom::GeometryPtr geometry = element->get_geometry();
+        if (const auto point = kmldom::AsPoint(geometry); point && point->has_coordinates()) {
+            const auto coordinates = point->get_coordinates();
+            for (size_t i = 0; i < coordinates->get_coordinates_array_size(); ++i) {
+                p.position.push_back(coordinates->get_coordinates_array_at(i));
+            }
+        }
+        if (const auto line = kmldom::AsLineString(geometry)) {
+            p.line = true;
+            const auto coordinates = line->get_coordinates();
+            for (size_t i = 0; coordinates && i < coordinates->get_coordinates_array_size(); ++i) {
+                p.position.push_back(coordinates->get_coordinates_array_at(i));
+            }
+        }
+        if (const auto track = kmldom::AsGxTrack(geometry)) {
+            p.track = true;
+            for (size_t i = 0; i < track->get_when_array_size(); ++i) {
+                p.whens.push_back(track->get_when_array_at(i));
+            }
+            for (size_t i = 0; i < track->get_gx_coord_array_size(); ++i) {
+                p.position.push_back(track->get_gx_coord_array_at(i));
+            }
+        }
+        found.push_back(p);
+    }
+
+    std::vector<Placemark> found;
+};
+
+bool Same(const kmlbase::Vec3& a, const kmlbase::Vec3& b) {
+    return a.get_longitude() == b.get_longitude() && a.get_latitude() == b.get_latitude() &&
+           a.get_altitude() == b.get_altitude();
+}
+
+// What is wrong with the document's text, or "" with `summary` set.
+std::string Check(const std::string& text, std::string& summary) {
+    std::string errors;
+    const kmlengine::KmlFilePtr file = kmlengine::KmlFile::CreateFromParse(text, &errors);
+    if (!file) {
+        return "libkml cannot parse it: " + errors;
+    }
+    Placemarks visitor;
+    kmldom::SimplePreorderDriver(&visitor).Visit(file->get_root());
+    if (visitor.found.empty()) {
+        summary = "empty";
+        return "";
+    }
+    if (visitor.found.size() != 3) {
+        return std::to_string(visitor.found.size()) + " placemarks, not Start, a path and End";
+    }
+    const Placemark& start = visitor.found[0];
+    const Placemark& path = visitor.found[1];
+    const Placemark& end = visitor.found[2];
+    if (start.name != "Start" || end.name != "End" || start.position.size() != 1 ||
+        end.position.size() != 1) {
+        return "Start and End are not the first and last placemarks, each a point";
+    }
+    if (!path.track && !path.line) {
+        return "the path is neither a gx:Track nor a LineString";
+    }
+    if (path.position.empty() || !Same(start.position[0], path.position.front()) ||
+        !Same(end.position[0], path.position.back())) {
+        return "Start and End do not stand at the path's first and last positions";
+    }
+    if (path.line) {
+        summary = "line " + std::to_string(path.position.size());
+        return "";
+    }
+    if (path.whens.size() < 2) {
+        return "a track of fewer than two times";
+    }
+    if (path.whens.size() != path.position.size()) {
+        return std::to_string(path.whens.size()) + " when elements for " +
+               std::to_string(path.position.size()) + " gx:coord";
+    }
+    std::optional<Instant> previous;
+    for (const std::string& when : path.whens) {
+        const std::optional<Instant> instant = ReadWhen(when);
+        if (!instant) {
+            return "a when that is no UTC time: " + when;
+        }
+        if (previous && !(*previous < *instant)) {
+            return "time does not increase at " + when;
+        }
+        previous = instant;
+    }
+    // libkml keeps the two lists apart; their order is the text's.
+    const std::size_t track = text.find("<gx:Track>");
+    if (text.rfind("<when>", text.find("</gx:Track>")) > text.find("<gx:coord>", track)) {
+        return "a when comes after the first gx:coord";
+    }
+    if (path.begin != path.whens.front() || path.end != path.whens.back()) {
+        return "the TimeSpan is not from the first when to the last";
+    }
+    if (start.when != path.whens.front() || end.when != path.whens.back()) {
+        return "Start and End are not stamped with the track's first and last times";
+    }
+    summary = "track " + std::to_string(path.whens.size()) + " " + path.whens.front() + " " +
+              path.whens.back();
+    return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        std::string summary;
+        const std::string fault = in ? Check(bytes.str(), summary) : "cannot be read";
+        if (fault.empty()) {
+            std::cout << argv[i] << ": " << summary << "\n";
+        } else {
+            std::cout << argv[i] << ": FAILED: " << fault << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
