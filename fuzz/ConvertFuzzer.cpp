@@ -1,12 +1,16 @@
 // The whole conversion, log bytes to document bytes, through the platform's file layer on
-// in-memory files.
+// in-memory files: the KML 2.0 document, and the KML 2.2 one with its track in time.
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "convert/ConvertToKml.h"
 #include "fuzz/FuzzChecks.h"
@@ -51,6 +55,102 @@ std::size_t CountLines(const std::uint8_t* data, std::size_t size) {
     return lines + 1;
 }
 
+// Runs the whole conversion of the log in `log` into `kml` and returns the document.
+std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::string& path,
+                    const kml::DocumentChoice& document) {
+    const HANDLE in = CreateFileA(log.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
+    const HANDLE out = CreateFileA(kml.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    fuzz::Check(in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE, "opening memory files");
+    NoErrorExpected errors;
+    SentenceFieldTable fields;
+    const kml::SentenceChoice choice;
+    kml::RunCounts counts;
+    const std::function<void(DWORD, DWORD)> noProgress;
+    const int result = kml::ConvertToKml(
+        in, out, {errors, fields, choice, counts, path, {"10000", "0", "0"}, noProgress, document});
+    CloseHandle(in);
+    CloseHandle(out);
+    fuzz::Check(result == 0, "the run failed on a readable log");
+    const std::string bytes = kml.Read();
+    fuzz::Check(fuzz::IsWellFormedXml(bytes), "the document is not well-formed XML");
+    return bytes;
+}
+
+// The text between `open` and `close` on a line, or "" when the line is not one such element.
+std::string_view Element(std::string_view line, std::string_view open, std::string_view close) {
+    const std::size_t begin = line.find(open);
+    const std::size_t end = line.find(close);
+    if (begin == std::string_view::npos || end == std::string_view::npos || end < begin) {
+        return {};
+    }
+    return line.substr(begin + open.size(), end - begin - open.size());
+}
+
+// A `when` text as numbers that sort as the times do.
+std::tuple<int, int, int, int, int, int, int> Instant(std::string_view when) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char rest[8] = {};
+    const std::string text(when);
+    const int read = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%7s", &year, &month, &day,
+                                 &hour, &minute, &second, rest);
+    fuzz::Check(read == 7, "a when that is not a UTC time");
+    int milliseconds = 0;
+    const std::string_view fraction(rest);
+    fuzz::Check(fraction == "Z" ||
+                    (fraction.size() >= 3 && fraction.size() <= 5 && fraction.front() == '.' &&
+                     fraction.back() == 'Z' && fraction[fraction.size() - 2] != '0'),
+                "a when whose fraction is not 1 to 3 digits without trailing zeros");
+    for (std::size_t i = 1; i < 4; ++i) {
+        milliseconds = milliseconds * 10 + (i + 1 < fraction.size() ? fraction[i] - '0' : 0);
+    }
+    return {year, month, day, hour, minute, second, milliseconds};
+}
+
+// A track as a time slider reads it: every `when` first, then as many coordinates, at least
+// two, in strictly increasing time; its points stamped with its ends. A document without a
+// track has no time at all.
+void CheckTrack(const std::string& document) {
+    std::vector<std::string_view> whens;
+    std::vector<std::string_view> stamps;
+    std::size_t coordinates = 0;
+    bool inTrack = false;
+    std::size_t begin = 0;
+    while (begin < document.size()) {
+        std::size_t end = document.find('\n', begin);
+        end = end == std::string::npos ? document.size() : end + 1;
+        const std::string_view line(document.data() + begin, end - begin);
+        begin = end;
+        if (line.find("<gx:Track>") != std::string_view::npos) {
+            inTrack = true;
+        } else if (line.find("</gx:Track>") != std::string_view::npos) {
+            inTrack = false;
+        } else if (const auto coord = Element(line, "<gx:coord>", "</gx:coord>"); !coord.empty()) {
+            fuzz::Check(inTrack, "a gx:coord outside the track");
+            ++coordinates;
+        } else if (const auto when = Element(line, "<when>", "</when>"); !when.empty()) {
+            if (inTrack) {
+                fuzz::Check(coordinates == 0, "a when after the track's first gx:coord");
+                whens.push_back(when);
+            } else {
+                stamps.push_back(when);
+            }
+        }
+    }
+    fuzz::Check(whens.size() == coordinates, "not as many whens as gx:coord");
+    if (whens.empty()) {
+        fuzz::Check(stamps.empty(), "time stamps on a document without a track");
+        return;
+    }
+    fuzz::Check(whens.size() >= 2, "a track of fewer than two times");
+    for (std::size_t i = 1; i < whens.size(); ++i) {
+        fuzz::Check(Instant(whens[i - 1]) < Instant(whens[i]), "a track's time does not increase");
+    }
+    fuzz::Check(stamps.size() == 2 && stamps[0] == whens.front() && stamps[1] == whens.back(),
+                "Start and End are not stamped with the track's ends");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,25 +166,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             path += static_cast<char>(data[i]);
         }
     }
-    const HANDLE in = CreateFileA(log.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
-    const HANDLE out = CreateFileA(kml.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    fuzz::Check(in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE, "opening memory files");
-    NoErrorExpected errors;
-    SentenceFieldTable fields;
-    const kml::SentenceChoice choice;
-    kml::RunCounts counts;
-    const std::function<void(DWORD, DWORD)> noProgress;
-    const kml::DocumentChoice kml20;
-    const int result = kml::ConvertToKml(
-        in, out, {errors, fields, choice, counts, path, {"10000", "0", "0"}, noProgress, kml20});
-    CloseHandle(in);
-    CloseHandle(out);
-    fuzz::Check(result == 0, "the run failed on a readable log");
+    const std::string document = Convert(log, kml, path, kml::DocumentChoice{});
 
-    const std::string document = kml.Read();
-    fuzz::Check(fuzz::IsWellFormedXml(document), "the document is not well-formed XML");
+    // The timed document, for a log without dates dated from a day of the input's choosing,
+    // and with every date before 2010 taken as rolled over.
+    kml::DocumentChoice timed;
+    timed.kml22 = true;
+    timed.time = true;
+    timed.date = size > 0 ? data[0] * 97 : 0;
+    timed.notBefore =
+        size > 1 && data[1] % 2 == 1 ? std::optional<std::int32_t>(14610) : std::nullopt;
+    CheckTrack(Convert(log, kml, path, timed));
 
     // Every number the writer formed is finite; at most one coordinate line per input line.
     std::size_t coordinateLines = 0;
