@@ -117,6 +117,20 @@ compare to-standard-output -o - harbour-walk.log
 stdin=harbour-walk.log compare from-standard-input -v - -o stdin.kml
 stdin=harbour-walk.log compare pipeline -o - -
 
+# Tracks in time and the KML 2.2 document's options, on every fixture and on the rules' edges.
+for fixture in "$@"; do
+    log=${fixture##*/}
+    compare "time-$log" -v --time -o "time-$log.kml" "$log"
+done
+compare time-from-date --time --date 2026-06-01 gga-without-date.log
+compare time-after-rollover --time --not-before 2020-01-01 -o rollover.kml week-rollover.log
+compare kml22-look --altitude absolute --extrude --line-color '#00ff00' --line-width 3 \
+    --range 5000 -o look.kml midnight-drive.log
+compare time-quiet -q --time --altitude relativeToGround midnight-drive.log
+compare usage-not-before-without-time --not-before 2020-01-01 harbour-walk.log
+compare usage-no-such-day --time --date 2026-02-30 harbour-walk.log
+compare usage-line-color --line-color red harbour-walk.log
+
 # A standard stream redirected onto the log takes part in the share modes: the log stays whole.
 # (A program that Wine starts from a Unix shell gets streams of no share mode at all.)
 for side in linux windows; do cp "$work/$side/harbour-walk.log" "$work/$side/own.log"; done
