@@ -173,7 +173,13 @@ std::string OptionLines(std::span<const OptionRecord> options) {
         if (!option.valueName.empty()) {
             names.append(" ").append(option.valueName);
         }
-        names.resize(std::max(names.size() + 1, kHelpColumn), ' ');
+        // Names too long for their column stand on a line of their own.
+        if (names.size() + 1 > kHelpColumn) {
+            names.append("\n");
+            names.append(kHelpColumn, ' ');
+        } else {
+            names.resize(kHelpColumn, ' ');
+        }
         lines += names;
         std::size_t begin = 0;
         for (;;) {

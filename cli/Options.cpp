@@ -257,7 +257,9 @@ std::string UsageText() {
            "heading to at most 359, as the dialog's Convert button does.\n"
            "With --time, a fix takes the date of an RMC sentence of its second, or else the\n"
            "day that puts it nearest the fix before (after midnight, the next day); a fix\n"
-           "without a date and time is left out of the track.\n"
+           "without a date and time is left out of the track. To play a drive on Google\n"
+           "Earth's time slider:  ostrel-convert --time --altitude absolute drive.log\n"
+           "and open drive.log.kml.\n"
            "Exit status: 0 when every log was converted, 1 when any failed, 2 for a usage error.\n";
 }
 
