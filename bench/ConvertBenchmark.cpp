@@ -2,7 +2,8 @@
 // beside three floors measured in the same run: reading the log; writing the same output
 // lines with one write(2) each; and the physical floor, reading the log and writing the same
 // document in 1 MiB writes. Every measurement runs in a fresh process of its own, so that
-// its peak resident memory is its own.
+// its peak resident memory is its own. Beside the default conversion, the same log with its
+// track in time (ostrel-convert --time), in the same runs.
 //
 //   ostrel-bench [--size-mb N] [--source LOG] [--dir DIR] [--runs N]
 //
@@ -94,9 +95,12 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
 
 // --- the measured children -------------------------------------------------------------
 
-int ChildConvert(const char* log, const char* kml) {
+int ChildConvert(const char* log, const char* kml, bool timed) {
     kml::RunCounts counts;
-    if (const DWORD error = ConvertFile(log, kml, counts); error != NO_ERROR) {
+    kml::DocumentChoice document;
+    document.kml22 = timed;
+    document.time = timed;
+    if (const DWORD error = ConvertFile(log, kml, counts, document); error != NO_ERROR) {
         std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
                      static_cast<unsigned>(error));
         return 1;
@@ -258,6 +262,7 @@ int Drive(int argc, char** argv) {
     const std::string kml = dir + "/ostrel-bench.kml";
     const std::string floorOut = dir + "/ostrel-bench-floor.kml";
     const std::string timeFile = dir + "/ostrel-bench.time";
+    const std::string timedKml = dir + "/ostrel-bench-timed.kml";
     const auto bytes = static_cast<std::size_t>(sizeMb * 1e6);
     GenerateLog(log, bytes, source);
     ChildRead(log.c_str());  // warm the page cache before any measurement
@@ -266,6 +271,8 @@ int Drive(int argc, char** argv) {
     // Every run writes a new file: emptying a large file that was just written costs the
     // file system more than writing it, and would be charged to the next run.
     Measurement convert{1e30, 0};
+    Measurement timed{1e30, 0};
+    std::size_t fixes = 0;
     double writeSeconds = 1e30;
     double physicalSeconds = 1e30;
     for (int i = 0; i < runs; ++i) {
@@ -273,6 +280,10 @@ int Drive(int argc, char** argv) {
         const Measurement m = RunChild({"ostrel-bench", "--child-convert", log, kml});
         convert.seconds = std::min(convert.seconds, m.seconds);
         convert.peakKiB = std::max(convert.peakKiB, m.peakKiB);
+        std::remove(timedKml.c_str());
+        const Measurement t = RunChild({"ostrel-bench", "--child-convert-timed", log, timedKml});
+        timed.seconds = std::min(timed.seconds, t.seconds);
+        timed.peakKiB = std::max(timed.peakKiB, t.peakKiB);
         std::remove(floorOut.c_str());
         RunChild({"ostrel-bench", "--child-write-lines", kml, floorOut, timeFile});
         writeSeconds = std::min(writeSeconds, ReadSeconds(timeFile));
@@ -284,11 +295,22 @@ int Drive(int argc, char** argv) {
     const double mb = static_cast<double>(bytes) / 1e6;
     const double logMiB = static_cast<double>(bytes) / (1024.0 * 1024.0);
     const double peakMiB = static_cast<double>(convert.peakKiB) / 1024.0;
+    const double timedPeakMiB = static_cast<double>(timed.peakKiB) / 1024.0;
+    {
+        // The track's positions, one line each.
+        std::ifstream in(timedKml, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            fixes += line.starts_with("\t\t\t<gx:coord>");
+        }
+    }
+    const double timedLimitMiB = logMiB + 8 + 32.0 * static_cast<double>(fixes) / (1024 * 1024);
     std::printf("log: %.1f MB%s%s\n", mb, source.empty() ? " (generated)" : " from ",
                 source.c_str());
     std::printf("%-28s %10s %10s %12s\n", "", "seconds", "MB/s", "peak MiB");
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion", convert.seconds, mb / convert.seconds,
                 peakMiB);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time", timed.seconds,
+                mb / timed.seconds, timedPeakMiB);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "floor: read the log", read.seconds,
                 mb / read.seconds, static_cast<double>(read.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12s\n", "floor: one write per line", writeSeconds,
@@ -302,6 +324,13 @@ int Drive(int argc, char** argv) {
                 convert.seconds / (read.seconds + writeSeconds));
     std::printf("peak memory: %.1f MiB against log + 8 MiB = %.1f MiB (%s)\n", peakMiB, logMiB + 8,
                 peakMiB <= logMiB + 8 ? "within" : "OVER");
+    std::printf("--time / default conversion: %.2fx (target at most 1.3x)\n",
+                timed.seconds / convert.seconds);
+    std::printf(
+        "--time peak memory: %.1f MiB against log + 8 MiB + 32 B x %zu fixes = %.1f MiB "
+        "(%s)\n",
+        timedPeakMiB, fixes, timedLimitMiB, timedPeakMiB <= timedLimitMiB ? "within" : "OVER");
+    std::remove(timedKml.c_str());
     std::remove(log.c_str());
     std::remove(kml.c_str());
     std::remove(floorOut.c_str());
@@ -339,7 +368,10 @@ int main(int argc, char** argv) {
         return Breakdown(argv[2], argv[3], argc >= 5 ? std::max(1, std::atoi(argv[4])) : 5);
     }
     if (argc >= 4 && std::strcmp(argv[1], "--child-convert") == 0) {
-        return ChildConvert(argv[2], argv[3]);
+        return ChildConvert(argv[2], argv[3], false);
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--child-convert-timed") == 0) {
+        return ChildConvert(argv[2], argv[3], true);
     }
     if (argc >= 3 && std::strcmp(argv[1], "--child-read") == 0) {
         return ChildRead(argv[2]);
