@@ -78,6 +78,19 @@ std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::str
     return bytes;
 }
 
+// The document's lines, each with its line end.
+std::vector<std::string_view> Lines(const std::string& document) {
+    std::vector<std::string_view> lines;
+    std::size_t begin = 0;
+    while (begin < document.size()) {
+        std::size_t end = document.find('\n', begin);
+        end = end == std::string::npos ? document.size() : end + 1;
+        lines.emplace_back(document.data() + begin, end - begin);
+        begin = end;
+    }
+    return lines;
+}
+
 // The text between `open` and `close` on a line, or "" when the line is not one such element.
 std::string_view Element(std::string_view line, std::string_view open, std::string_view close) {
     const std::size_t begin = line.find(open);
@@ -116,12 +129,7 @@ void CheckTrack(const std::string& document) {
     std::vector<std::string_view> stamps;
     std::size_t coordinates = 0;
     bool inTrack = false;
-    std::size_t begin = 0;
-    while (begin < document.size()) {
-        std::size_t end = document.find('\n', begin);
-        end = end == std::string::npos ? document.size() : end + 1;
-        const std::string_view line(document.data() + begin, end - begin);
-        begin = end;
+    for (const std::string_view line : Lines(document)) {
         if (line.find("<gx:Track>") != std::string_view::npos) {
             inTrack = true;
         } else if (line.find("</gx:Track>") != std::string_view::npos) {
@@ -181,12 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every number the writer formed is finite; at most one coordinate line per input line.
     std::size_t coordinateLines = 0;
     bool inLineString = false;
-    std::size_t begin = 0;
-    while (begin < document.size()) {
-        std::size_t end = document.find('\n', begin);
-        end = end == std::string::npos ? document.size() : end + 1;
-        const std::string_view line(document.data() + begin, end - begin);
-        begin = end;
+    for (const std::string_view line : Lines(document)) {
         if (line == "\t\t\t<LineString>\r\n") {
             inLineString = true;
         } else if (line == "\t\t\t\t</coordinates>\r\n") {
