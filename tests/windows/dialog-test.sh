@@ -94,7 +94,10 @@ rm "$work/windows/track.log.kml"
 keys shift+Tab shift+Tab shift+Tab shift+Tab space
 open=$(wait_for Open)
 check 'the input browse button opened the file dialog' test -n "$open"
-type_text 'track.log'
+# By its full path: the file dialog starts in the folder it was last used in, which may be an
+# earlier run's.
+windows_work="Z:${work//\//\\}"
+type_text "$windows_work\\windows\\track.log"
 keys Return
 check 'the file dialog closed' gone Open
 keys Tab Tab Tab Tab space
