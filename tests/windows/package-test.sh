@@ -72,6 +72,14 @@ check 'the ZIP'"'"'s licence is the MIT licence of the Ostrel developers' \
     bash -c "unzip -p '$zip' '*/LICENSE.txt' | grep -q 'Copyright (c) The Ostrel developers' &&
              unzip -p '$zip' '*/LICENSE.txt' | grep -q '^MIT License'"
 
+# Wine links the user folders of the prefix it makes (Desktop, Documents...) to the home folder
+# of that moment, this run's own, which goes with the run; the shell of a later run then cannot
+# open a link. They become folders of the prefix.
+"$wine_run" cmd /c exit >/dev/null 2>&1
+for folder in "$OSTREL_WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
+done
+
 bits=$([ "$arch" = x86_64 ] && echo 64 || echo 32)
 program_files=$(windows_variable ProgramFiles)
 local_programs="$(windows_variable LOCALAPPDATA)\\Programs"
