@@ -52,19 +52,23 @@ std::string Checksummed(const std::string& body) {
     return "$" + body + tail;
 }
 
-// One second of a moving receiver: GGA, GSA, three GSV and RMC, as a SiRF chip writes them.
+// One second of a moving receiver: GGA, GSA, three GSV and RMC, as a SiRF chip writes them. It
+// drives the same hour's way again and again, while its clock and date go on, so that a track
+// in time keeps every second.
 std::string OneSecond(int second) {
-    const double lat = 3747.0873 + second * 0.0011;
-    const double lon = 17518.8938 + second * 0.0007;
+    const int way = second % 3600;
+    const double lat = 3747.0873 + way * 0.0011;
+    const double lon = 17518.8938 + way * 0.0007;
     char time[16];
     std::snprintf(time, sizeof time, "%02d%02d%02d.000", (second / 3600) % 24, (second / 60) % 60,
                   second % 60);
     char gga[128];
     std::snprintf(gga, sizeof gga, "GPGGA,%s,%.4f,S,%.4f,E,1,08,1.1,%.1f,M,23.7,M,,0000", time, lat,
-                  lon, 59.9 + (second % 17) * 0.1);
+                  lon, 59.9 + (way % 17) * 0.1);
+    // From 1 December 2014, for the 28 days that a log of gigabytes may span.
     char rmc[128];
-    std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%.4f,S,%.4f,E,0.69,181.39,311214,,,A", time, lat,
-                  lon);
+    std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%.4f,S,%.4f,E,0.69,181.39,%02d1214,,,A", time, lat,
+                  lon, 1 + (second / 86400) % 28);
     return Checksummed(gga) + Checksummed("GPGSA,A,3,17,28,06,01,30,20,26,13,,,,,1.8,1.1,1.5") +
            Checksummed("GPGSV,3,1,12,17,72,207,32,28,59,095,31,06,35,347,25,01,29,132,23") +
            Checksummed("GPGSV,3,2,12,30,23,011,29,20,17,069,20,26,09,293,23,13,07,304,10") +
@@ -73,20 +77,22 @@ std::string OneSecond(int second) {
 }
 
 void GenerateLog(const std::string& path, std::size_t bytes, const std::string& source) {
-    std::string block;
-    if (!source.empty()) {
-        std::ifstream in(source, std::ios::binary);
-        block.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-        for (int s = 0; s < 3600; ++s) {
-            block += OneSecond(s);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (source.empty()) {
+        std::string second;
+        for (std::size_t written = 0, s = 0; written < bytes; written += second.size(), ++s) {
+            second = OneSecond(static_cast<int>(s));
+            out.write(second.data(),
+                      static_cast<std::streamsize>(std::min(second.size(), bytes - written)));
         }
+        return;
     }
+    std::ifstream in(source, std::ios::binary);
+    const std::string block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (block.empty()) {
         std::fprintf(stderr, "ostrel-bench: empty source %s\n", source.c_str());
         std::exit(2);
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (std::size_t written = 0; written < bytes; written += block.size()) {
         out.write(block.data(),
                   static_cast<std::streamsize>(std::min(block.size(), bytes - written)));

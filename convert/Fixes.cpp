@@ -1,10 +1,17 @@
 #include "convert/Fixes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "convert/NmeaTime.h"
 #include "convert/NmeaToDegrees.h"
+#include "convert/ReadLog.h"
 
 namespace kml {
 
@@ -12,6 +19,8 @@ namespace {
 
 constexpr int kTimeField = 1;
 constexpr int kRmcDateField = 9;
+// What a receiver writes for one fix at the least, as a rule: a GGA and an RMC sentence.
+constexpr std::size_t kShortestFixBytes = 128;
 
 // A plain decimal number: an optional sign, digits and at most one point.
 bool IsPlainDecimal(std::string_view text) {
@@ -33,22 +42,42 @@ bool IsPlainDecimal(std::string_view text) {
 }
 
 // Field `index` of the sentence as its line holds it (the split table may have cut a long one).
-std::string_view RawField(const char* line, int index) {
+// Where field `index` of an accepted sentence begins in its line: after its index-th comma.
+// The sentence was split into more fields than that, so those commas all come before its
+// end; the log's padding lets the line be read sixteen bytes at a time.
+const char* FieldStart(const char* line, int index) {
+#if defined(__SSE2__)
+    static_assert(kLogPadding >= 16);
+    const __m128i comma = _mm_set1_epi8(',');
+    for (const char* p = line;; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+        const int count = std::popcount(commas);
+        if (count >= index) {
+            for (int i = 1; i < index; ++i) {
+                commas &= commas - 1;
+            }
+            return p + std::countr_zero(commas) + 1;
+        }
+        index -= count;
+    }
+#else
     const char* p = line;
     for (int i = 0; i < index; ++i) {
-        while (*p != ',' && *p != '*' && *p != '\r' && *p != '\n' && *p != '\0') {
-            ++p;
-        }
-        if (*p != ',') {
-            return {};
-        }
-        ++p;
+        p = static_cast<const char*>(std::memchr(p, ',', SIZE_MAX)) + 1;
     }
-    const char* end = p;
+    return p;
+#endif
+}
+
+// Field `index` of an accepted sentence, as it stands in its line.
+std::string_view RawField(const char* line, int index) {
+    const char* start = FieldStart(line, index);
+    const char* end = start;
     while (*end != ',' && *end != '*' && *end != '\r' && *end != '\n' && *end != '\0') {
         ++end;
     }
-    return {p, static_cast<std::size_t>(end - p)};
+    return {start, static_cast<std::size_t>(end - start)};
 }
 
 std::int64_t Distance(std::int32_t day, std::uint32_t millisecond, const Fix& to) {
@@ -81,6 +110,11 @@ void FixReader::Start(const PositionSentence& sentence, Fix& fix) const {
             fix.altitudeLength = static_cast<std::uint8_t>(altitude.size());
         }
     }
+}
+
+void FixReader::Begin(const char* log, std::size_t size) {
+    m_log = log;
+    m_fixes.reserve(size / kShortestFixBytes);
 }
 
 void FixReader::Add(const PositionSentence& sentence) {

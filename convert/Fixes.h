@@ -45,7 +45,9 @@ class FixReader {
 public:
     explicit FixReader(std::optional<std::int32_t> notBefore) : m_notBefore(notBefore) {}
 
-    void Begin(const char* log) { m_log = log; }
+    // The log's bytes; its size bounds the fixes it can give, which are reserved as address
+    // space only, so that the list is never copied as it grows.
+    void Begin(const char* log, std::size_t size);
     void Add(const PositionSentence& sentence);
     // Every fix, in the log's order, dated by DateFixes.
     std::vector<Fix>& Fixes() { return m_fixes; }

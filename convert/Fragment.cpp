@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/FixedDecimal.h"
+#include "convert/Kml22Templates.h"
 #include "convert/KmlTemplates.h"
 #include "convert/XmlText.h"
 
@@ -61,6 +62,19 @@ void FormatCoordinate(Fragment& out, double longitude, double latitude, std::str
     out.Append(",");
     AppendXmlText(out, height);
     out.Append("\r\n");
+}
+
+static_assert(kml22::kTrackCoordinate == "\t\t\t<gx:coord>%.11f %.11f %s</gx:coord>\r\n");
+
+void FormatTrackCoordinate(Fragment& out, double longitude, double latitude,
+                           std::string_view altitude) {
+    out.Append("\t\t\t<gx:coord>");
+    AppendFixedDecimal(out, longitude);
+    out.Append(" ");
+    AppendFixedDecimal(out, latitude);
+    out.Append(" ");
+    out.Append(altitude);
+    out.Append("</gx:coord>\r\n");
 }
 
 }  // namespace kml

@@ -62,4 +62,9 @@ void FormatFragment(Fragment& out, std::string_view tmpl,
 // without reading the template.
 void FormatCoordinate(Fragment& out, double longitude, double latitude, std::string_view height);
 
+// A track's coordinate line, kTrackCoordinate of the KML 2.2 templates, filled the same way;
+// the altitude is a plain decimal number, which needs no escaping, and is written as it is.
+void FormatTrackCoordinate(Fragment& out, double longitude, double latitude,
+                           std::string_view altitude);
+
 }  // namespace kml

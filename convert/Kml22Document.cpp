@@ -27,9 +27,9 @@ std::string_view When(const Fix& fix, char (&buffer)[32]) {
 
 }  // namespace
 
-void Kml22Document::Begin(const char* log, std::size_t) {
+void Kml22Document::Begin(const char* log, std::size_t size) {
     m_log = log;
-    m_fixes.Begin(log);
+    m_fixes.Begin(log, size);
     Fragment header;
     FormatFragment(header, kml22::kHeader,
                    {m_run.inputFile, std::string_view(m_run.document.lineColor),
@@ -95,16 +95,19 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
         // Every time first, then every position, as a track lists them.
         m_writer.WriteFragment(m_hFile, kml22::kTrackOpen);
         WriteGeometryStart(false);
+        // A `when` is digits and punctuation: kWhen filled without escaping.
+        static_assert(kml22::kWhen == "\t\t\t<when>%s</when>\r\n");
         for (const Fix& fix : path) {
             char when[32];
             Fragment line;
-            FormatFragment(line, kml22::kWhen, {When(fix, when)});
+            line.Append("\t\t\t<when>");
+            line.Append(When(fix, when));
+            line.Append("</when>\r\n");
             m_writer.WriteFragment(m_hFile, line.View());
         }
         for (const Fix& fix : path) {
             Fragment line;
-            FormatFragment(line, kml22::kTrackCoordinate,
-                           {fix.longitude, fix.latitude, fix.Altitude(m_log)});
+            FormatTrackCoordinate(line, fix.longitude, fix.latitude, fix.Altitude(m_log));
             m_writer.WriteFragment(m_hFile, line.View());
         }
         m_writer.WriteFragment(m_hFile, kml22::kTrackClose);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/Fragment.h"
+#include "convert/Kml22Templates.h"
 #include "convert/KmlTemplates.h"
 #include "convert/LineScan.h"
 #include "convert/ReadLog.h"
@@ -117,6 +118,26 @@ TEST(FastPathsTest, TheCoordinateLineIsTheTemplatesLine) {
         kml::FormatFragment(reference, kml::kCoordinate,
                             {longitude, latitude, std::string_view(height)});
         ASSERT_EQ(fast.View(), reference.View()) << longitude << " " << latitude << " " << height;
+    }
+}
+
+// A track's coordinate line, whose altitude is a plain decimal number, from its fast path and
+// from the template.
+TEST(FastPathsTest, TheTrackCoordinateLineIsTheTemplatesLine) {
+    std::mt19937_64 random(20261218);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    const std::string altitudes[] = {"0", "545.4", "-12.5", "+3", "12.", ".5", "007"};
+    for (int i = 0; i < 100000; ++i) {
+        const double longitude = degrees(random);
+        const double latitude =
+            i % 10 == 0 ? static_cast<double>(random() % 2000000) / 2e11 : degrees(random) / 2;
+        const std::string& altitude = altitudes[random() % std::size(altitudes)];
+        kml::Fragment fast;
+        kml::Fragment reference;
+        kml::FormatTrackCoordinate(fast, longitude, latitude, altitude);
+        kml::FormatFragment(reference, kml::kml22::kTrackCoordinate,
+                            {longitude, latitude, std::string_view(altitude)});
+        ASSERT_EQ(fast.View(), reference.View()) << longitude << " " << latitude << " " << altitude;
     }
 }
 
