@@ -8,10 +8,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "convert/NmeaTime.h"
 #include "convert/NmeaToDegrees.h"
 #include "convert/ReadLog.h"
+#include "platform/mfc/CMemoryException.h"
 
 namespace kml {
 
@@ -114,7 +116,12 @@ void FixReader::Start(const PositionSentence& sentence, Fix& fix) const {
 
 void FixReader::Begin(const char* log, std::size_t size) {
     m_log = log;
-    m_fixes.reserve(size / kShortestFixBytes);
+    // Only a speed-up: without the address space for it, the list grows as it goes.
+    try {
+        m_fixes.reserve(size / kShortestFixBytes);
+    } catch (const std::bad_alloc&) {
+        m_fixes.shrink_to_fit();
+    }
 }
 
 void FixReader::Add(const PositionSentence& sentence) {
@@ -140,7 +147,12 @@ void FixReader::Add(const PositionSentence& sentence) {
         if (time) {
             fix.millisecond = *time;
         }
-        m_fixes.push_back(fix);
+        // A list that cannot grow is the run's out-of-memory failure, as a buffer's is.
+        try {
+            m_fixes.push_back(fix);
+        } catch (const std::bad_alloc&) {
+            throw CMemoryException();
+        }
         m_epochOpen = time.has_value() && value.size() <= sizeof m_epochTime;
         m_epochHasGga = gga;
         m_epochTimeLength = value.size();

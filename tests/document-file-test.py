@@ -62,6 +62,15 @@ def big_log(path, megabytes):
             f.write(block)
 
 
+def timed_log(path, megabytes):
+    """A log of GGA sentences a second apart, each a fix of a track in time."""
+    with open(path, "wb") as f:
+        for second in range(megabytes * (1 << 20) // 60):
+            t = second % 86400
+            f.write(b"$GPGGA,%02d%02d%02d,4807.038,N,01131.000,E,1,08,0.9,5,M,,,,\r\n" %
+                    (t // 3600, t // 60 % 60, t % 60))
+
+
 def kml_left(folder, earlier, others):
     """True when the folder holds the earlier KML (or none) and only the files `others`."""
     names = sorted(os.listdir(folder))
@@ -110,6 +119,7 @@ def ends_without_success(root):
     work = os.path.join(root, "ends")
     os.mkdir(work)
     big_log(os.path.join(work, "big.log"), 150)
+    timed_log(os.path.join(work, "timed.log"), 40)
     with open(os.path.join(work, "sparse.log"), "wb") as f:
         f.truncate(5 << 30)
     write(os.path.join(work, "small.log"), GGA * 10)
@@ -191,8 +201,42 @@ def ends_without_success(root):
             if injected and "READ" not in next(iter(injected)):
                 check(f"{what}: the message names the KML file",
                       err.startswith(f"ostrel-convert: {folder}/out.kml: "), err)
+        if build != "sanitized":
+            out_of_memory_for_fixes(work, kml_folder("tmpfs"), earlier, tag)
     if ext4:
         subprocess.run(["umount", ext4], check=False)
+
+
+def out_of_memory_for_fixes(work, folder, earlier, tag):
+    """A track in time holds its fixes to the end: under address-space limits from the least
+    that the default conversion needs upwards, --time either converts or fails with the
+    out-of-memory message, never ends by a signal, and leaves the KML as it was."""
+    log = os.path.join(work, "timed.log")
+    out = os.path.join(folder, "out.kml")
+
+    def run(options, limit):
+        if earlier is not None:
+            write(out, earlier)
+        elif os.path.exists(out):
+            os.remove(out)
+        return subprocess.run([convert, "-q", *options, "-o", out, log], capture_output=True,
+                              env=env(), preexec_fn=limits(RLIMIT_AS=limit))
+
+    least = next(limit for limit in range(16 << 20, 512 << 20, 4 << 20)
+                 if run([], limit).returncode == 0)
+    ends = []
+    for limit in range(least, least + (96 << 20), 4 << 20):
+        r = run(["--time"], limit)
+        err = r.stderr.decode(errors="replace")
+        if r.returncode == 1:
+            ok, names = kml_left(folder, earlier, [])
+            check(f"--time out of memory at {limit >> 20} MiB, {tag}: one message, KML as it was",
+                  ok and err.count("\n") == 1, f"{names}, {err!r}")
+        ends.append(r.returncode)
+        if r.returncode == 0:
+            break
+    check(f"--time under address-space limits, {tag}: failed cleanly, then converted",
+          1 in ends and ends[-1] == 0 and set(ends) <= {0, 1}, ends)
 
 
 def stopped_in_the_middle_at(folder, work, sig, earlier):
