@@ -221,7 +221,11 @@ focus_comes_back() {
     local next
     for next in "$@"; do tab_to "$next" 1 || return 1; done
     press Return
-    [ "$(exit_status)" = 0 ]
+    # A loaded machine may take its time to end the program.
+    wait_within 30 ended
+    local status
+    status=$(exit_status)
+    [ "$status" = 0 ] || { echo "  Enter on $next: the program's exit status is $status"; return 1; }
 }
 
 case_focus_back_after_a_message_box() {
