@@ -7,10 +7,10 @@
 #include "dialog/Ostreldlg.h"
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
-    static const kml::SentenceChoice everyTalker;
+    static const kml::SentenceChoice dialogSentences;
     static const kml::DocumentChoice kml20;
     kml::RunCounts counts;
-    return RunConversion(hInputFile, hOutputFile, everyTalker, kml20, counts, nullptr);
+    return RunConversion(hInputFile, hOutputFile, dialogSentences, kml20, counts, nullptr);
 }
 
 int CConvertDlg::RunConversion(HANDLE hInputFile, HANDLE hOutputFile,

@@ -40,9 +40,9 @@ public:
     CString BrowseForFile();
 
     // The conversion run (Conversion.cpp, over convert/): 0 when the whole document was written,
-    // -1 after a failure that has been shown. The dialog's reads every talker's sentences as
-    // they come and writes the KML 2.0 document; the command line's reads and writes what its
-    // options choose.
+    // -1 after a failure that has been shown. The dialog's reads the sentences it always has
+    // (talker GP, whatever their checksum or fix) and writes the KML 2.0 document; the command
+    // line's reads and writes what its options choose.
     virtual int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile);
     // Splits a sentence into m_fields and returns its field count, or -1 for a sentence beyond
     // the table (a field over 19 characters, more than 28 fields).
