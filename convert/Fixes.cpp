@@ -44,16 +44,21 @@ bool IsPlainDecimal(std::string_view text) {
 }
 
 // Field `index` of the sentence as its line holds it (the split table may have cut a long one).
-// Where field `index` of an accepted sentence begins in its line: after its index-th comma.
-// The sentence was split into more fields than that, so those commas all come before its
-// end; the log's padding lets the line be read sixteen bytes at a time.
+// Where field `index` of a sentence begins in its line: after its index-th comma, or null when
+// the sentence ends before (at "*", its line end or the log's end). The log's padding of NULs
+// lets the line be read sixteen bytes at a time.
 const char* FieldStart(const char* line, int index) {
 #if defined(__SSE2__)
     static_assert(kLogPadding >= 16);
-    const __m128i comma = _mm_set1_epi8(',');
     for (const char* p = line;; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+        const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        auto commas = static_cast<unsigned>(_mm_movemask_epi8(is(',')));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(is('*'), is('\r')), _mm_or_si128(is('\n'), is('\0')))));
+        if (ends != 0) {
+            commas &= (1u << std::countr_zero(ends)) - 1;  // the commas before the end
+        }
         const int count = std::popcount(commas);
         if (count >= index) {
             for (int i = 1; i < index; ++i) {
@@ -61,20 +66,32 @@ const char* FieldStart(const char* line, int index) {
             }
             return p + std::countr_zero(commas) + 1;
         }
+        if (ends != 0) {
+            return nullptr;
+        }
         index -= count;
     }
 #else
     const char* p = line;
     for (int i = 0; i < index; ++i) {
-        p = static_cast<const char*>(std::memchr(p, ',', SIZE_MAX)) + 1;
+        while (*p != ',' && *p != '*' && *p != '\r' && *p != '\n' && *p != '\0') {
+            ++p;
+        }
+        if (*p != ',') {
+            return nullptr;
+        }
+        ++p;
     }
     return p;
 #endif
 }
 
-// Field `index` of an accepted sentence, as it stands in its line.
+// Field `index` of a sentence, as it stands in its line, or "" when it has none.
 std::string_view RawField(const char* line, int index) {
     const char* start = FieldStart(line, index);
+    if (start == nullptr) {
+        return {};
+    }
     const char* end = start;
     while (*end != ',' && *end != '*' && *end != '\r' && *end != '\n' && *end != '\0') {
         ++end;
