@@ -120,6 +120,14 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
             return std::nullopt;
         };
     };
+    // A flag of the KML 2.2 document, which it chooses too.
+    const auto kml22Flag = [&options](bool& into) {
+        return [&options, &into](const std::string&) -> std::optional<std::string> {
+            options.document.kml22 = true;
+            into = true;
+            return std::nullopt;
+        };
+    };
     const auto date = [](const char* name, std::optional<std::int32_t>& into) {
         return [name, &into](const std::string& value) -> std::optional<std::string> {
             into = kml::ReadIsoDate(value);
@@ -174,11 +182,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
         {"time", 0, "",
          "write a KML 2.2 document whose path is a track in time,\n"
          "which a viewer's time slider plays (the dates: see below)",
-         [&options](const std::string&) -> std::optional<std::string> {
-             options.document.kml22 = true;
-             options.document.time = true;
-             return std::nullopt;
-         }},
+         kml22Flag(options.document.time)},
         {"date", 0, "YYYY-MM-DD",
          "with --time, the date of the first fix of a log that\n"
          "has no date of its own",
@@ -208,11 +212,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          }},
         {"extrude", 0, "",
          "write a KML 2.2 document whose path and points reach\ndown to the ground",
-         [&options](const std::string&) -> std::optional<std::string> {
-             options.document.kml22 = true;
-             options.document.extrude = true;
-             return std::nullopt;
-         }},
+         kml22Flag(options.document.extrude)},
         {"line-color", 0, "COLOR",
          "write a KML 2.2 document with this colour of line:\n"
          "AABBGGRR as KML writes it, or #RRGGBB; default ff0000ff",

@@ -133,11 +133,15 @@ void Kml22Document::End() {
     bool timed = false;
     if (m_run.document.time) {
         DateFixes(fixes, counts.logHasDate, m_run.document.date);
-        // The track keeps the fixes with a timestamp later than the one kept before.
+        // The track keeps the fixes with a timestamp later than the one kept before. Without
+        // two of them the path keeps every fix, untimed.
+        const auto keeps = [](const Fix& fix, const Fix* previous) {
+            return fix.HasTimestamp() && (previous == nullptr || fix.LaterThan(*previous));
+        };
         std::size_t kept = 0;
         const Fix* previous = nullptr;
         for (const Fix& fix : fixes) {
-            if (fix.HasTimestamp() && (previous == nullptr || fix.LaterThan(*previous))) {
+            if (keeps(fix, previous)) {
                 ++kept;
                 previous = &fix;
             }
@@ -147,12 +151,11 @@ void Kml22Document::End() {
         if (timed) {
             std::size_t to = 0;
             for (const Fix& fix : fixes) {
-                if (!fix.HasTimestamp()) {
-                    counts.untimedFixes.Add(m_log + fix.line);
-                } else if (to > 0 && !fix.LaterThan(fixes[to - 1])) {
-                    counts.unorderedFixes.Add(m_log + fix.line);
-                } else {
+                if (keeps(fix, to > 0 ? &fixes[to - 1] : nullptr)) {
                     fixes[to++] = fix;
+                } else {
+                    (fix.HasTimestamp() ? counts.unorderedFixes : counts.untimedFixes)
+                        .Add(m_log + fix.line);
                 }
             }
             fixes.resize(to);

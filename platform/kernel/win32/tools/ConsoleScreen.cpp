@@ -2,7 +2,8 @@
 // its own whose output code page is CODE_PAGE, then writes what the console's screen shows,
 // read back as characters, into SCREEN_FILE as UTF-8, a line for each row that is not blank.
 // Exits with the program's exit code. The console is what a user in cmd.exe looks at: what the
-// program wrote, as the console drew it.
+// program wrote, as the console drew it. A tool of the Windows tests (tests/windows), on the
+// system's own calls alone.
 
 #include <windows.h>
 
