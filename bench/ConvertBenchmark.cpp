@@ -3,7 +3,8 @@
 // lines with one write(2) each; and the physical floor, reading the log and writing the same
 // document in 1 MiB writes. Every measurement runs in a fresh process of its own, so that
 // its peak resident memory is its own. Beside the default conversion, the same log with its
-// track in time (ostrel-convert --time), in the same runs.
+// track in time (ostrel-convert --time), and that track simplified to 5 m (--simplify 5m), in
+// the same runs.
 //
 //   ostrel-bench [--size-mb N] [--source LOG] [--dir DIR] [--runs N]
 //
@@ -14,6 +15,8 @@
 //                                                   one write per line, read + 1 MiB writes
 //   ostrel-bench --breakdown LOG KML [RUNS]         where the conversion's time goes, stage
 //                                                   by stage (Breakdown.h)
+//   ostrel-bench --simplify-growth [MILLIONS]       the simplification alone on generated
+//                                                   segments of three sizes (SimplifyGrowth.h)
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -34,6 +37,7 @@
 
 #include "bench/Breakdown.h"
 #include "bench/ConvertFile.h"
+#include "bench/SimplifyGrowth.h"
 #include "platform/mfc/CMemoryException.h"
 
 extern char** environ;
@@ -101,11 +105,16 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
 
 // --- the measured children -------------------------------------------------------------
 
-int ChildConvert(const char* log, const char* kml, bool timed) {
+enum class Document { Default, Timed, Simplified };
+
+int ChildConvert(const char* log, const char* kml, Document kind) {
     kml::RunCounts counts;
     kml::DocumentChoice document;
-    document.kml22 = timed;
-    document.time = timed;
+    document.kml22 = kind != Document::Default;
+    document.time = kind != Document::Default;
+    if (kind == Document::Simplified) {
+        document.shape.simplify = 5;
+    }
     if (const DWORD error = ConvertFile(log, kml, counts, document); error != NO_ERROR) {
         std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
                      static_cast<unsigned>(error));
@@ -269,6 +278,7 @@ int Drive(int argc, char** argv) {
     const std::string floorOut = dir + "/ostrel-bench-floor.kml";
     const std::string timeFile = dir + "/ostrel-bench.time";
     const std::string timedKml = dir + "/ostrel-bench-timed.kml";
+    const std::string simplifiedKml = dir + "/ostrel-bench-simplified.kml";
     const auto bytes = static_cast<std::size_t>(sizeMb * 1e6);
     GenerateLog(log, bytes, source);
     ChildRead(log.c_str());  // warm the page cache before any measurement
@@ -278,6 +288,7 @@ int Drive(int argc, char** argv) {
     // file system more than writing it, and would be charged to the next run.
     Measurement convert{1e30, 0};
     Measurement timed{1e30, 0};
+    Measurement simplified{1e30, 0};
     std::size_t fixes = 0;
     double writeSeconds = 1e30;
     double physicalSeconds = 1e30;
@@ -290,6 +301,11 @@ int Drive(int argc, char** argv) {
         const Measurement t = RunChild({"ostrel-bench", "--child-convert-timed", log, timedKml});
         timed.seconds = std::min(timed.seconds, t.seconds);
         timed.peakKiB = std::max(timed.peakKiB, t.peakKiB);
+        std::remove(simplifiedKml.c_str());
+        const Measurement s =
+            RunChild({"ostrel-bench", "--child-convert-simplified", log, simplifiedKml});
+        simplified.seconds = std::min(simplified.seconds, s.seconds);
+        simplified.peakKiB = std::max(simplified.peakKiB, s.peakKiB);
         std::remove(floorOut.c_str());
         RunChild({"ostrel-bench", "--child-write-lines", kml, floorOut, timeFile});
         writeSeconds = std::min(writeSeconds, ReadSeconds(timeFile));
@@ -317,6 +333,8 @@ int Drive(int argc, char** argv) {
                 peakMiB);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time", timed.seconds,
                 mb / timed.seconds, timedPeakMiB);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time --simplify", simplified.seconds,
+                mb / simplified.seconds, static_cast<double>(simplified.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "floor: read the log", read.seconds,
                 mb / read.seconds, static_cast<double>(read.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12s\n", "floor: one write per line", writeSeconds,
@@ -336,7 +354,14 @@ int Drive(int argc, char** argv) {
         "--time peak memory: %.1f MiB against log + 8 MiB + 32 B x %zu fixes = %.1f MiB "
         "(%s)\n",
         timedPeakMiB, fixes, timedLimitMiB, timedPeakMiB <= timedLimitMiB ? "within" : "OVER");
+    const double simplifiedPeakMiB = static_cast<double>(simplified.peakKiB) / 1024.0;
+    std::printf("--time --simplify 5m / --time: %.2fx (target at most 1.5x)\n",
+                simplified.seconds / timed.seconds);
+    std::printf("--simplify peak memory: %.1f MiB against the same %.1f MiB (%s)\n",
+                simplifiedPeakMiB, timedLimitMiB,
+                simplifiedPeakMiB <= timedLimitMiB ? "within" : "OVER");
     std::remove(timedKml.c_str());
+    std::remove(simplifiedKml.c_str());
     std::remove(log.c_str());
     std::remove(kml.c_str());
     std::remove(floorOut.c_str());
@@ -374,10 +399,16 @@ int main(int argc, char** argv) {
         return Breakdown(argv[2], argv[3], argc >= 5 ? std::max(1, std::atoi(argv[4])) : 5);
     }
     if (argc >= 4 && std::strcmp(argv[1], "--child-convert") == 0) {
-        return ChildConvert(argv[2], argv[3], false);
+        return ChildConvert(argv[2], argv[3], Document::Default);
     }
     if (argc >= 4 && std::strcmp(argv[1], "--child-convert-timed") == 0) {
-        return ChildConvert(argv[2], argv[3], true);
+        return ChildConvert(argv[2], argv[3], Document::Timed);
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--child-convert-simplified") == 0) {
+        return ChildConvert(argv[2], argv[3], Document::Simplified);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--simplify-growth") == 0) {
+        return SimplifyGrowth(argc >= 3 ? std::atof(argv[2]) : 10);
     }
     if (argc >= 3 && std::strcmp(argv[1], "--child-read") == 0) {
         return ChildRead(argv[2]);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +99,33 @@ bool IsWidth(const std::string& text) {
     return text.find_first_of("123456789") != std::string::npos;
 }
 
+// A number and its unit, such as "90s" or "0.5km", as a count of the smallest unit: digits
+// with at most one point, then one of the units' names exactly. No sign, no blank, no exponent.
+struct Unit {
+    std::string_view name;
+    double size;
+};
+
+std::optional<double> TakeMeasure(const std::string& text, const std::vector<Unit>& units) {
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789."), text.size());
+    const std::string_view number = std::string_view(text).substr(0, digits);
+    if (number.find_first_of("0123456789") == std::string_view::npos ||
+        std::count(number.begin(), number.end(), '.') > 1) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    for (const Unit& unit : units) {
+        if (std::string_view(text).substr(digits) == unit.name) {
+            return value * unit.size;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string VersionText() {
     return std::string(kProgram) + " " + version::kFileVersionText + "\n";
 }
@@ -138,6 +168,21 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
             return std::nullopt;
         };
     };
+    // A measure of the path's shape, which only the KML 2.2 document can draw.
+    const auto measure = [&options](const char* name, std::vector<Unit> units,
+                                    const char* unitsText, std::optional<double>& into) {
+        return [&options, name, units = std::move(units), unitsText,
+                &into](const std::string& value) -> std::optional<std::string> {
+            const std::optional<double> taken = TakeMeasure(value, units);
+            if (!taken) {
+                return "invalid --" + std::string(name) + " '" + Shown(value) + "': " + unitsText;
+            }
+            options.document.kml22 = true;
+            into = taken;
+            return std::nullopt;
+        };
+    };
+    const char* const distanceUnits = "a number and its unit, m or km (50m, 0.5km)";
     const auto answerWith = [&answer](std::string (*text)()) {
         return [&answer, text](const std::string&) -> std::optional<std::string> {
             answer = ParseResult{std::nullopt, text(), false, 0};
@@ -234,6 +279,31 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
              options.document.lineWidth = value;
              return std::nullopt;
          }},
+        {"split-time", 0, "DURATION",
+         "write a KML 2.2 document whose path is split where two\n"
+         "fixes' times lie more than DURATION apart: 90s, 5min, 2h",
+         measure("split-time", {{"s", 1e3}, {"min", 60e3}, {"h", 3600e3}},
+                 "a number and its unit, s, min or h (90s, 5min, 2h)",
+                 options.document.shape.splitTime)},
+        {"split-distance", 0, "DISTANCE",
+         "write a KML 2.2 document whose path is split where two\n"
+         "fixes lie more than DISTANCE apart: 200m, 1.5km",
+         measure("split-distance", {{"m", 1}, {"km", 1e3}}, distanceUnits,
+                 options.document.shape.splitDistance)},
+        {"split-fix-loss", 0, "",
+         "write a KML 2.2 document whose path is split where the\n"
+         "receiver lost its fix: a GGA of quality 0 or without a\n"
+         "position, or an RMC of status V, which is then no fix",
+         [&options](const std::string&) -> std::optional<std::string> {
+             options.document.kml22 = true;
+             options.document.shape.splitFixLoss = true;
+             return std::nullopt;
+         }},
+        {"simplify", 0, "DISTANCE",
+         "write a KML 2.2 document whose path leaves out fixes\n"
+         "while every fix lies within DISTANCE of it: 5m, 0.1km",
+         measure("simplify", {{"m", 1}, {"km", 1e3}}, distanceUnits,
+                 options.document.shape.simplify)},
         {"quiet", 'q', "", "no progress line and no notes on what a log held", flag(options.quiet)},
         {"verbose", 'v', "", "also print \"All done!\" for each log converted",
          flag(options.verbose)},
@@ -274,9 +344,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (answer) {
         return *answer;
     }
-    if ((options.document.date || options.document.notBefore) && !options.document.time) {
+    if ((options.document.date || options.document.notBefore) && !options.document.time &&
+        !options.document.shape.splitTime) {
         return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
-                          " dates the fixes of --time, which is not given");
+                          " dates the fixes of --time or --split-time, neither of which is given");
     }
     options.logs = parsed.operands;
     if (options.logs.empty()) {

@@ -60,6 +60,33 @@ std::string OtherTalkers(const kml::RunCounts& counts) {
            names + ": --talker " + list + " reads them";
 }
 
+// "the track has 3 segments, split at 1 loss of fix and 1 gap in time (1 of a single fix)".
+std::string Segments(const kml::RunCounts& counts) {
+    const struct {
+        const char* one;
+        const char* many;
+    } reasons[kml::kSplitReasons] = {{"step back in time", "steps back in time"},
+                                     {"loss of fix", "losses of fix"},
+                                     {"gap in time", "gaps in time"},
+                                     {"jump", "jumps"}};
+    std::vector<std::string> splits;
+    for (std::size_t i = 0; i < kml::kSplitReasons; ++i) {
+        if (const DWORD count = counts.splits[i]; count != 0) {
+            splits.push_back(std::to_string(count) + " " +
+                             (count == 1 ? reasons[i].one : reasons[i].many));
+        }
+    }
+    std::string text = "the track has " + std::to_string(counts.segments) +
+                       (counts.segments == 1 ? " segment" : " segments");
+    for (std::size_t i = 0; i < splits.size(); ++i) {
+        text += (i == 0 ? ", split at " : i + 1 == splits.size() ? " and " : ", ") + splits[i];
+    }
+    if (counts.singleFixSegments != 0) {
+        text += " (" + std::to_string(counts.singleFixSegments) + " of a single fix)";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
@@ -96,6 +123,13 @@ std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
             notes.push_back(s.text(s.skips.count) + " (the first on line " +
                             std::to_string(s.skips.firstLine) + ")");
         }
+    }
+    if (counts.segments != 0) {
+        notes.push_back(Segments(counts));
+    }
+    if (counts.simplifiedFrom != 0) {
+        notes.push_back("the simplified track keeps " + std::to_string(counts.simplifiedTo) +
+                        " of " + Fixes(counts.simplifiedFrom));
     }
     return notes;
 }

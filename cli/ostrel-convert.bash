@@ -20,6 +20,15 @@ _ostrel_convert() {
         --range | --tilt | --heading)
             return
             ;;
+        --split-time)
+            # A number typed so far, with each unit it may take.
+            [[ $cur =~ ^[0-9]*\.?[0-9]+$ ]] && COMPREPLY=("${cur}s" "${cur}min" "${cur}h")
+            return
+            ;;
+        --split-distance | --simplify)
+            [[ $cur =~ ^[0-9]*\.?[0-9]+$ ]] && COMPREPLY=("${cur}m" "${cur}km")
+            return
+            ;;
         --talker)
             # One id after another, separated by commas; "any" stands alone.
             local done=

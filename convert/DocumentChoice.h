@@ -8,6 +8,16 @@
 
 namespace kml {
 
+// How the path is shaped: where it is split into segments, and how far it is simplified.
+struct ShapeChoice {
+    std::optional<double> splitTime;      // milliseconds between two fixes' timestamps
+    std::optional<double> splitDistance;  // metres on the ground between two fixes
+    bool splitFixLoss = false;            // at a sentence that says the fix was lost
+    std::optional<double> simplify;       // metres that no fix may lie from the path
+
+    bool Splits() const { return splitTime || splitDistance || splitFixLoss; }
+};
+
 enum class AltitudeMode { ClampToGround, RelativeToGround, Absolute };
 
 struct DocumentChoice {
@@ -21,6 +31,7 @@ struct DocumentChoice {
     // earliest date a receiver may write (an earlier one has rolled over).
     std::optional<std::int32_t> date;
     std::optional<std::int32_t> notBefore;
+    ShapeChoice shape;
 };
 
 }  // namespace kml

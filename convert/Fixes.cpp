@@ -164,6 +164,8 @@ void FixReader::Add(const PositionSentence& sentence) {
         if (time) {
             fix.millisecond = *time;
         }
+        fix.lostBefore = m_fixLost;
+        m_fixLost = false;
         // A list that cannot grow is the run's out-of-memory failure, as a buffer's is.
         try {
             m_fixes.push_back(fix);

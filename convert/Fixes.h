@@ -22,7 +22,10 @@ struct Fix {
     std::uint32_t millisecond = kNoTime;  // of the day; a leap second's from 86,400,000
     std::uint16_t altitudeAt = 0;         // the altitude's text: its place in the line, its length
     std::uint8_t altitudeLength = 0;      // 0: no altitude, written as 0
-    bool dated = false;                   // the date came from the log
+    bool dated : 1 = false;               // the date came from the log
+    bool lostBefore : 1 = false;          // the receiver lost its fix since the fix before
+    bool segmentStart : 1 = false;        // the path's first fix, or the first after a split
+    bool kept : 1 = false;                // marked by the simplification
 
     bool HasTime() const { return millisecond != kNoTime; }
     bool HasTimestamp() const { return HasTime() && day != kNoDay; }
@@ -49,6 +52,8 @@ public:
     // space only, so that the list is never copied as it grows.
     void Begin(const char* log, std::size_t size);
     void Add(const PositionSentence& sentence);
+    // A sentence of the log that says the receiver has no fix: the next fix has lost it.
+    void LoseFix() { m_fixLost = true; }
     // Every fix, in the log's order, dated by DateFixes.
     std::vector<Fix>& Fixes() { return m_fixes; }
     // Whether the log gave a date of its own.
@@ -66,6 +71,7 @@ private:
     bool m_epochOpen = false;
     bool m_epochHasGga = false;
     bool m_logHasDate = false;
+    bool m_fixLost = false;
 };
 
 // Dates every fix that has a time of day and no date of its own: the day, of that of the

@@ -1,8 +1,13 @@
 #include "convert/Kml22Document.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "convert/Fragment.h"
 #include "convert/Kml22Templates.h"
 #include "convert/NmeaTime.h"
+#include "convert/SimplifyTrack.h"
+#include "convert/SplitTrack.h"
 
 namespace kml {
 
@@ -37,16 +42,31 @@ void Kml22Document::Begin(const char* log, std::size_t size) {
     m_writer.WriteFragment(m_hFile, header.View());
 }
 
+void Kml22Document::WriteLines(std::string_view lines) {
+    if (!m_nested) {
+        m_writer.WriteFragment(m_hFile, lines);
+        return;
+    }
+    Fragment deeper;
+    for (std::size_t from = 0; from < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', from), lines.size() - 1) + 1;
+        deeper.Append("\t");
+        deeper.Append(lines.substr(from, end - from));
+        from = end;
+    }
+    m_writer.WriteFragment(m_hFile, deeper.View());
+}
+
 void Kml22Document::WriteGeometryStart(bool tessellate) {
     if (m_run.document.extrude) {
-        m_writer.WriteFragment(m_hFile, kml22::kExtrude);
+        WriteLines(kml22::kExtrude);
     }
     if (tessellate) {
-        m_writer.WriteFragment(m_hFile, kml22::kTessellate);
+        WriteLines(kml22::kTessellate);
     }
     Fragment mode;
     FormatFragment(mode, kml22::kAltitudeMode, {AltitudeModeName(m_run.document.altitude)});
-    m_writer.WriteFragment(m_hFile, mode.View());
+    WriteLines(mode.View());
 }
 
 void Kml22Document::WritePoint(std::string_view name, const Fix& fix, bool timed) {
@@ -71,6 +91,45 @@ void Kml22Document::WritePoint(std::string_view name, const Fix& fix, bool timed
     m_writer.WriteFragment(m_hFile, kml22::kPlacemarkClose);
 }
 
+void Kml22Document::WriteSegment(const Fix* begin, const Fix* end, bool timed) {
+    const std::string_view indent = m_nested ? "\t" : "";
+    if (timed) {
+        // Every time first, then every position, as a track lists them.
+        WriteLines(kml22::kTrackOpen);
+        WriteGeometryStart(false);
+        // A `when` is digits and punctuation: kWhen filled without escaping.
+        static_assert(kml22::kWhen == "\t\t\t<when>%s</when>\r\n");
+        for (const Fix* fix = begin; fix != end; ++fix) {
+            char when[32];
+            Fragment line;
+            line.Append(indent);
+            line.Append("\t\t\t<when>");
+            line.Append(When(*fix, when));
+            line.Append("</when>\r\n");
+            m_writer.WriteFragment(m_hFile, line.View());
+        }
+        for (const Fix* fix = begin; fix != end; ++fix) {
+            Fragment line;
+            line.Append(indent);
+            FormatTrackCoordinate(line, fix->longitude, fix->latitude, fix->Altitude(m_log));
+            m_writer.WriteFragment(m_hFile, line.View());
+        }
+        WriteLines(kml22::kTrackClose);
+    } else {
+        WriteLines(kml22::kLineStringOpen);
+        WriteGeometryStart(true);
+        WriteLines(kml22::kCoordinatesOpen);
+        for (const Fix* fix = begin; fix != end; ++fix) {
+            Fragment line;
+            line.Append(indent);
+            FormatFragment(line, kml22::kCoordinate,
+                           {fix->longitude, fix->latitude, fix->Altitude(m_log)});
+            m_writer.WriteFragment(m_hFile, line.View());
+        }
+        WriteLines(kml22::kLineStringClose);
+    }
+}
+
 void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
     Fragment open;
     FormatFragment(open, kml22::kPlacemarkOpen, {std::string_view("The Path")});
@@ -81,47 +140,40 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
         lookAt, kml22::kLookAt,
         {path.front().longitude, path.front().latitude, view.range, view.tilt, view.heading});
     m_writer.WriteFragment(m_hFile, lookAt.View());
-    char begin[32];
-    char end[32];
     if (timed) {
+        // A segment that goes back in time may hold the earliest or the latest.
+        const auto [earliest, latest] = std::minmax_element(
+            path.begin(), path.end(), [](const Fix& a, const Fix& b) { return b.LaterThan(a); });
+        char begin[32];
+        char end[32];
         Fragment span;
-        FormatFragment(span, kml22::kTimeSpan, {When(path.front(), begin), When(path.back(), end)});
+        FormatFragment(span, kml22::kTimeSpan, {When(*earliest, begin), When(*latest, end)});
         m_writer.WriteFragment(m_hFile, span.View());
     }
     Fragment style;
     FormatFragment(style, kml22::kStyleUrl, {std::string_view("path")});
     m_writer.WriteFragment(m_hFile, style.View());
-    if (timed) {
-        // Every time first, then every position, as a track lists them.
-        m_writer.WriteFragment(m_hFile, kml22::kTrackOpen);
-        WriteGeometryStart(false);
-        // A `when` is digits and punctuation: kWhen filled without escaping.
-        static_assert(kml22::kWhen == "\t\t\t<when>%s</when>\r\n");
-        for (const Fix& fix : path) {
-            char when[32];
-            Fragment line;
-            line.Append("\t\t\t<when>");
-            line.Append(When(fix, when));
-            line.Append("</when>\r\n");
-            m_writer.WriteFragment(m_hFile, line.View());
+    const auto segmentEnd = [&path](const Fix* from) {
+        const Fix* to = from + 1;
+        while (to != path.data() + path.size() && !to->segmentStart) {
+            ++to;
         }
-        for (const Fix& fix : path) {
-            Fragment line;
-            FormatTrackCoordinate(line, fix.longitude, fix.latitude, fix.Altitude(m_log));
-            m_writer.WriteFragment(m_hFile, line.View());
-        }
-        m_writer.WriteFragment(m_hFile, kml22::kTrackClose);
-    } else {
-        m_writer.WriteFragment(m_hFile, kml22::kLineStringOpen);
-        WriteGeometryStart(true);
-        m_writer.WriteFragment(m_hFile, kml22::kCoordinatesOpen);
-        for (const Fix& fix : path) {
-            Fragment line;
-            FormatFragment(line, kml22::kCoordinate,
-                           {fix.longitude, fix.latitude, fix.Altitude(m_log)});
-            m_writer.WriteFragment(m_hFile, line.View());
-        }
-        m_writer.WriteFragment(m_hFile, kml22::kLineStringClose);
+        return to;
+    };
+    const Fix* const last = path.data() + path.size();
+    m_nested = segmentEnd(path.data()) != last;
+    if (m_nested) {
+        m_writer.WriteFragment(m_hFile, timed ? kml22::kMultiTrackOpen : kml22::kMultiGeometryOpen);
+    }
+    for (const Fix* from = path.data(); from != last;) {
+        const Fix* to = segmentEnd(from);
+        WriteSegment(from, to, timed);
+        from = to;
+    }
+    if (m_nested) {
+        m_writer.WriteFragment(m_hFile,
+                               timed ? kml22::kMultiTrackClose : kml22::kMultiGeometryClose);
+        m_nested = false;
     }
     m_writer.WriteFragment(m_hFile, kml22::kPlacemarkClose);
 }
@@ -130,36 +182,11 @@ void Kml22Document::End() {
     std::vector<Fix>& fixes = m_fixes.Fixes();
     RunCounts& counts = m_run.counts;
     counts.logHasDate = m_fixes.LogHasDate();
-    bool timed = false;
-    if (m_run.document.time) {
-        DateFixes(fixes, counts.logHasDate, m_run.document.date);
-        // The track keeps the fixes with a timestamp later than the one kept before. Without
-        // two of them the path keeps every fix, untimed.
-        const auto keeps = [](const Fix& fix, const Fix* previous) {
-            return fix.HasTimestamp() && (previous == nullptr || fix.LaterThan(*previous));
-        };
-        std::size_t kept = 0;
-        const Fix* previous = nullptr;
-        for (const Fix& fix : fixes) {
-            if (keeps(fix, previous)) {
-                ++kept;
-                previous = &fix;
-            }
-        }
-        timed = kept >= 2;
-        counts.timeless = !timed;
-        if (timed) {
-            std::size_t to = 0;
-            for (const Fix& fix : fixes) {
-                if (keeps(fix, to > 0 ? &fixes[to - 1] : nullptr)) {
-                    fixes[to++] = fix;
-                } else {
-                    (fix.HasTimestamp() ? counts.unorderedFixes : counts.untimedFixes)
-                        .Add(m_log + fix.line);
-                }
-            }
-            fixes.resize(to);
-        }
+    const bool timed = SplitTrack(fixes, m_run.document, m_log, counts);
+    if (const std::optional<double> tolerance = m_run.document.shape.simplify) {
+        counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
+        SimplifyTrack(fixes, *tolerance);
+        counts.simplifiedTo = static_cast<DWORD>(fixes.size());
     }
     if (!fixes.empty()) {
         WritePoint("Start", fixes.front(), timed);

@@ -75,6 +75,16 @@ inline constexpr std::string_view kTrackCoordinate =
     "\t\t\t<gx:coord>%.11f %.11f %s</gx:coord>\r\n";
 inline constexpr std::string_view kTrackClose = "\t\t</gx:Track>\r\n";
 
+// A path of several segments holds them in one of these, each segment's own geometry one
+// level deeper than a path of one segment has it. Between the tracks' last and first times a
+// viewer draws no line.
+inline constexpr std::string_view kMultiTrackOpen =
+    "\t\t<gx:MultiTrack>\r\n"
+    "\t\t\t<gx:interpolate>0</gx:interpolate>\r\n";
+inline constexpr std::string_view kMultiTrackClose = "\t\t</gx:MultiTrack>\r\n";
+inline constexpr std::string_view kMultiGeometryOpen = "\t\t<MultiGeometry>\r\n";
+inline constexpr std::string_view kMultiGeometryClose = "\t\t</MultiGeometry>\r\n";
+
 inline constexpr std::string_view kPlacemarkClose = "\t</Placemark>\r\n";
 
 inline constexpr std::string_view kDocumentClose =

@@ -47,11 +47,28 @@ void ReadPositions(const char* log, DWORD size, const RunContext& run, TrackDocu
             continue;
         }
         const auto field = [&run](int i) { return run.fields.slot[i]; };
+        const bool gga = kind->fixQualityField >= 0;
         if (kind->statusField >= 0 && std::strcmp(field(kind->statusField), "A") != 0) {
+            if (std::strcmp(field(kind->statusField), "V") == 0 && !line.otherTalker) {
+                document.FixLost(start);
+            }
             continue;
         }
         // A sentence without a position (a receiver's no-fix GGA) puts no point anywhere.
         if (*field(kind->longitudeField) == '\0' || *field(kind->latitudeField) == '\0') {
+            if (gga && !line.otherTalker) {
+                document.FixLost(start);
+            }
+            continue;
+        }
+        // Split at a loss of fix, a GGA of quality 0 is that loss: its position is the
+        // receiver's last one or a guess.
+        if (gga && run.document.shape.splitFixLoss &&
+            std::strcmp(field(kind->fixQualityField), "0") == 0) {
+            if (!line.otherTalker) {
+                document.FixLost(start);
+                counts.fixSkips.Add(start);
+            }
             continue;
         }
         if (run.choice.requireFix && !HasValidFix(*kind, run.fields)) {

@@ -54,7 +54,12 @@ struct SkipCount {
     }
 };
 
+// Why the path was split between two fixes, in the order in which the reasons are tested.
+enum class SplitReason { kBackInTime, kFixLoss, kTimeGap, kJump };
+inline constexpr std::size_t kSplitReasons = 4;
+
 // What one run found, for the command line to tell.
+
 struct RunCounts {
     DWORD positions = 0;
     // GGA and RMC sentences of the talkers that were not chosen that would have given a
@@ -69,6 +74,13 @@ struct RunCounts {
     SkipCount unorderedFixes;
     bool timeless = false;
     bool logHasDate = false;
+    // With a split option, the path's segments, the splits by reason and the segments of one
+    // fix; with --simplify, the fixes before and after.
+    DWORD segments = 0;
+    std::array<DWORD, kSplitReasons> splits{};
+    DWORD singleFixSegments = 0;
+    DWORD simplifiedFrom = 0;
+    DWORD simplifiedTo = 0;
 };
 
 // One kind of position sentence: which fields give its position and what it needs.

@@ -31,6 +31,9 @@ public:
     // Before the first sentence: the log's bytes, which stay for the whole run.
     virtual void Begin(const char* log, std::size_t size) = 0;
     virtual void Add(const PositionSentence& sentence) = 0;
+    // A GGA or RMC sentence of a chosen talker that says the receiver has no fix (a GGA of fix
+    // quality 0 or without a position, an RMC of status V), at `line`.
+    virtual void FixLost(const char* /*line*/) {}
     // After the last one: the document's end. Nothing is written after it.
     virtual void End() = 0;
     // True once a write has failed; the run then stops reading.

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/FileApi.h"
 
@@ -26,6 +27,9 @@ private:
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+
+// The first group of every match of the regular expression `pattern` in `text`, in order.
+std::vector<std::string> AllMatches(const std::string& text, const std::string& pattern);
 
 // The two opens of the Convert command: the log for reading, shared for reading only; the KML
 // file created or emptied, not shared.

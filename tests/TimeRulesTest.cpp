@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 
 namespace {
 
+using testing_support::AllMatches;
 using testing_support::Outcome;
 using testing_support::RunConvert;
 using testing_support::TempDir;
@@ -23,16 +23,6 @@ std::string Gga(const std::string& time, const std::string& altitude = "545.4") 
 
 std::string Rmc(const std::string& time, const std::string& date) {
     return "$GPRMC," + time + ",A,4807.038,N,01131.000,E,0.0,0.0," + date + ",,\r\n";
-}
-
-std::vector<std::string> All(const std::string& text, const std::string& pattern) {
-    std::vector<std::string> found;
-    const std::regex re(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
-         ++it) {
-        found.push_back((*it)[1]);
-    }
-    return found;
 }
 
 struct TimeCase {
@@ -170,18 +160,19 @@ TEST(TimeRulesTest, EachLogGetsItsWhensAndNotes) {
         args.push_back("a.log");
         const Outcome run = RunConvert(dir, args);
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
-        EXPECT_EQ(All(run.out, "\t\t\t<when>([^<]*)</when>"), c.whens) << c.name;
+        EXPECT_EQ(AllMatches(run.out, "\t\t\t<when>([^<]*)</when>"), c.whens) << c.name;
         EXPECT_EQ(run.err, c.notes) << c.name;
         if (c.whens.empty()) {
             EXPECT_EQ(run.out.find("<gx:Track>"), std::string::npos) << c.name;
             EXPECT_NE(run.out.find("<LineString>"), std::string::npos) << c.name;
         } else {
-            EXPECT_EQ(All(run.out, "<gx:coord>([^<]*)</gx:coord>").size(), c.whens.size())
+            EXPECT_EQ(AllMatches(run.out, "<gx:coord>([^<]*)</gx:coord>").size(), c.whens.size())
                 << c.name;
-            EXPECT_EQ(All(run.out, "<begin>([^<]*)</begin>"),
+            EXPECT_EQ(AllMatches(run.out, "<begin>([^<]*)</begin>"),
                       std::vector<std::string>{c.whens.front()})
                 << c.name;
-            EXPECT_EQ(All(run.out, "<end>([^<]*)</end>"), std::vector<std::string>{c.whens.back()})
+            EXPECT_EQ(AllMatches(run.out, "<end>([^<]*)</end>"),
+                      std::vector<std::string>{c.whens.back()})
                 << c.name;
         }
     }

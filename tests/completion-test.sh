@@ -30,7 +30,7 @@ expect() {
 expect "ostrel-convert --ta" "--talker"
 expect "ostrel-convert --v" "--verbose --verify-checksums --version"
 expect "ostrel-convert --r" "--range --require-fix"
-expect "ostrel-convert --" "--altitude --date --extrude --heading --help --line-color --line-width --not-before --output --quiet --range --require-fix --talker --tilt --time --verbose --verify-checksums --version"
+expect "ostrel-convert --" "--altitude --date --extrude --heading --help --line-color --line-width --not-before --output --quiet --range --require-fix --simplify --split-distance --split-fix-loss --split-time --talker --tilt --time --verbose --verify-checksums --version"
 expect "ostrel-convert drive." "drive.log drive.nmea"
 expect "ostrel-convert -o dr" "drive.log drive.nmea"
 expect "ostrel-convert --talker G" "GA GB GI GL GN GP GQ"
@@ -39,6 +39,11 @@ expect "ostrel-convert --talker GP,G" "GP,GA GP,GB GP,GI GP,GL GP,GN GP,GP GP,GQ
 expect "ostrel-convert --talker GP,a" ""
 expect "ostrel-convert --talker = B" "BD"
 expect "ostrel-convert --tilt " ""
+expect "ostrel-convert --split-t" "--split-time"
+expect "ostrel-convert --split-time 5" "5h 5min 5s"
+expect "ostrel-convert --simplify 2.5" "2.5km 2.5m"
+expect "ostrel-convert --split-distance " ""
+expect "ostrel-convert --simplify 5m" ""
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,0 +1,184 @@
+#include "convert/SimplifyTrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "convert/GreatCircle.h"
+
+namespace kml {
+
+namespace {
+
+struct Unit {
+    double x, y, z;
+};
+
+Unit operator-(const Unit& a, const Unit& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+double Dot(const Unit& a, const Unit& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Unit Cross(const Unit& a, const Unit& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The fix's position as a vector on the unit sphere.
+Unit ToUnit(const Fix& fix) {
+    constexpr double kRadians = std::numbers::pi / 180;
+    const double latitude = fix.latitude * kRadians;
+    const double longitude = fix.longitude * kRadians;
+    const double c = std::cos(latitude);
+    return {c * std::cos(longitude), c * std::sin(longitude), std::sin(latitude)};
+}
+
+// The shorter great-circle arc between two positions, and how far a position lies from it,
+// measured as the squared chord on the unit sphere to its nearest point: that grows with the
+// distance on the ground, and needs no trigonometry per position. Every product is taken of
+// differences between positions, which keep their digits however close the positions lie.
+class Arc {
+public:
+    Arc(const Unit& a, const Unit& b) : m_a(a), m_b(b), m_normal(Cross(a, b - a)) {
+        const double length = std::sqrt(Dot(m_normal, m_normal));
+        // Positions micrometres apart are one point, whose distance is as good as the arc's.
+        m_point = length < 1e-12;
+        if (!m_point) {
+            m_normal = {m_normal.x / length, m_normal.y / length, m_normal.z / length};
+        }
+    }
+
+    double SquaredChord(const Unit& p) const {
+        const Unit fromA = p - m_a;
+        const Unit fromB = p - m_b;
+        // The nearest point of the whole great circle lies on the arc when p lies between
+        // the planes through a and b at right angles to it; else an end is the nearest.
+        if (!m_point && Dot(Cross(m_a, fromA), m_normal) >= 0 &&
+            Dot(Cross(fromB, m_b), m_normal) >= 0) {
+            // s is the sine of the angle θ to the circle; 2 - 2 cos θ in a form that keeps its
+            // digits for small angles.
+            const double s = Dot(fromA, m_normal);
+            return 2 * s * s / (1 + std::sqrt(std::max(0.0, 1 - s * s)));
+        }
+        return std::min(Dot(fromA, fromA), Dot(fromB, fromB));
+    }
+
+private:
+    Unit m_a;
+    Unit m_b;
+    Unit m_normal;
+    bool m_point = false;
+};
+
+double ChordToMetres(double squaredChord) {
+    return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(squaredChord) / 2));
+}
+
+// The positions of a span of a segment as unit vectors, so that the spans inside it, which
+// the simplification visits again and again, need no trigonometry. It holds a bounded number
+// of them: a longer span's positions are worked out at each visit.
+class UnitCache {
+public:
+    UnitCache(const Fix* fixes, std::size_t count)
+        : m_fixes(fixes), m_units(std::min(count, kCapacity)) {}
+
+    // Whether the span from `a` to `b` is cached, after caching it if it fits.
+    bool Covers(std::size_t a, std::size_t b) {
+        if (a >= m_begin && b < m_end) {
+            return true;
+        }
+        if (b - a >= m_units.size()) {
+            return false;
+        }
+        for (std::size_t i = a; i <= b; ++i) {
+            m_units[i - a] = ToUnit(m_fixes[i]);
+        }
+        m_begin = a;
+        m_end = b + 1;
+        return true;
+    }
+    const Unit& operator[](std::size_t i) const { return m_units[i - m_begin]; }
+
+private:
+    static constexpr std::size_t kCapacity = std::size_t{1} << 17;  // 3 MiB
+
+    const Fix* m_fixes;
+    std::vector<Unit> m_units;
+    std::size_t m_begin = 0;  // the fixes cached, from m_begin to before m_end
+    std::size_t m_end = 0;
+};
+
+// Where in the span from `a` to `b` the fix farthest from the arc between them lies, if it lies
+// farther than `farthest`; 0 when none does. Of equally far fixes, the one nearest the span's
+// middle: a receiver that stands still or laps a course repeats its positions exactly, and
+// splitting there keeps the spans balanced.
+template <typename Position>
+std::size_t Farthest(std::size_t a, std::size_t b, double farthest, const Position& position) {
+    const Arc arc(position(a), position(b));
+    const std::size_t middle = a + (b - a) / 2;
+    const auto offCentre = [middle](std::size_t i) { return i > middle ? i - middle : middle - i; };
+    std::size_t at = 0;
+    for (std::size_t i = a + 1; i < b; ++i) {
+        const double chord = arc.SquaredChord(position(i));
+        if (chord > farthest || (chord == farthest && at != 0 && offCentre(i) < offCentre(at))) {
+            farthest = chord;
+            at = i;
+        }
+    }
+    return at;
+}
+
+// Douglas-Peucker over one segment, without recursion: the kept marks themselves hold what is
+// left to do. Each span between two neighbouring kept fixes is either split at its farthest
+// fix, whose mark is set, or done, and the work moves on to the next span.
+void SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord) {
+    for (std::size_t i = 0; i < count; ++i) {
+        fixes[i].kept = i == 0 || i == count - 1;
+    }
+    UnitCache cache(fixes, count);
+    std::size_t a = 0;
+    while (a + 1 < count) {
+        std::size_t b = a + 1;
+        while (!fixes[b].kept) {
+            ++b;
+        }
+        if (b - a >= 2) {
+            const std::size_t at =
+                cache.Covers(a, b)
+                    ? Farthest(a, b, toleranceChord, [&cache](std::size_t i) { return cache[i]; })
+                    : Farthest(a, b, toleranceChord,
+                               [fixes](std::size_t i) { return ToUnit(fixes[i]); });
+            if (at != 0) {
+                fixes[at].kept = true;
+                continue;
+            }
+        }
+        a = b;
+    }
+}
+
+}  // namespace
+
+double DistanceToArc(const Fix& p, const Fix& a, const Fix& b) {
+    return ChordToMetres(Arc(ToUnit(a), ToUnit(b)).SquaredChord(ToUnit(p)));
+}
+
+void SimplifyTrack(std::vector<Fix>& fixes, double tolerance) {
+    // The tolerance as a squared chord; half the earth's circumference or more keeps the ends.
+    const double chord = 2 * std::sin(std::min(tolerance / kEarthRadius, std::numbers::pi) / 2);
+    const double toleranceChord = chord * chord;
+    for (std::size_t begin = 0; begin < fixes.size();) {
+        std::size_t end = begin + 1;
+        while (end < fixes.size() && !fixes[end].segmentStart) {
+            ++end;
+        }
+        SimplifySegment(fixes.data() + begin, end - begin, toleranceChord);
+        begin = end;
+    }
+    fixes.erase(
+        std::remove_if(fixes.begin(), fixes.end(), [](const Fix& fix) { return !fix.kept; }),
+        fixes.end());
+}
+
+}  // namespace kml

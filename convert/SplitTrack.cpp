@@ -1,0 +1,105 @@
+#include "convert/SplitTrack.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "convert/GreatCircle.h"
+#include "convert/NmeaTime.h"
+
+namespace kml {
+
+namespace {
+
+std::int64_t Timestamp(const Fix& fix) {
+    return std::int64_t{fix.day} * kMillisecondsPerDay + fix.millisecond;
+}
+
+// Why a new segment starts at `fix`, after `previous`, or nothing when it goes on.
+std::optional<SplitReason> SplitBefore(const Fix& previous, const Fix& fix, bool timed,
+                                       const ShapeChoice& shape) {
+    if (timed && !fix.LaterThan(previous)) {
+        return SplitReason::kBackInTime;
+    }
+    if (shape.splitFixLoss && fix.lostBefore) {
+        return SplitReason::kFixLoss;
+    }
+    if (shape.splitTime && fix.HasTimestamp() && previous.HasTimestamp() &&
+        static_cast<double>(std::llabs(Timestamp(fix) - Timestamp(previous))) > *shape.splitTime) {
+        return SplitReason::kTimeGap;
+    }
+    if (shape.splitDistance && GroundDistance(previous.longitude, previous.latitude, fix.longitude,
+                                              fix.latitude) > *shape.splitDistance) {
+        return SplitReason::kJump;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
+                RunCounts& counts) {
+    const ShapeChoice& shape = choice.shape;
+    if (choice.time || shape.splitTime) {
+        DateFixes(fixes, counts.logHasDate, choice.date);
+    }
+    bool timed = false;
+    if (choice.time) {
+        const bool splits = shape.Splits();
+        const auto keeps = [splits](const Fix& fix, const Fix* previous) {
+            return fix.HasTimestamp() && (previous == nullptr || fix.LaterThan(*previous) ||
+                                          (splits && previous->LaterThan(fix)));
+        };
+        std::size_t kept = 0;
+        const Fix* previous = nullptr;
+        for (const Fix& fix : fixes) {
+            if (keeps(fix, previous)) {
+                ++kept;
+                previous = &fix;
+            }
+        }
+        // Without two timed fixes the path keeps every fix, untimed.
+        timed = kept >= 2;
+        counts.timeless = !timed;
+        if (timed) {
+            std::size_t to = 0;
+            bool lost = false;  // a loss of fix before a fix left out belongs to the next one
+            for (const Fix& fix : fixes) {
+                lost = lost || fix.lostBefore;
+                if (keeps(fix, to > 0 ? &fixes[to - 1] : nullptr)) {
+                    fixes[to] = fix;
+                    fixes[to++].lostBefore = lost;
+                    lost = false;
+                } else {
+                    (fix.HasTimestamp() ? counts.unorderedFixes : counts.untimedFixes)
+                        .Add(log + fix.line);
+                }
+            }
+            fixes.resize(to);
+        }
+    }
+    DWORD segments = 0;
+    DWORD singleFixSegments = 0;
+    std::size_t runLength = 0;  // of the segment so far
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        const std::optional<SplitReason> reason =
+            i == 0 ? std::nullopt : SplitBefore(fixes[i - 1], fixes[i], timed, shape);
+        fixes[i].segmentStart = i == 0 || reason.has_value();
+        if (reason) {
+            ++counts.splits[static_cast<std::size_t>(*reason)];
+        }
+        if (fixes[i].segmentStart) {
+            singleFixSegments += runLength == 1 ? 1 : 0;
+            runLength = 0;
+            ++segments;
+        }
+        ++runLength;
+    }
+    if (shape.Splits()) {
+        counts.segments = segments;
+        counts.singleFixSegments = singleFixSegments + (runLength == 1 ? 1 : 0);
+    }
+    return timed;
+}
+
+}  // namespace kml
