@@ -229,13 +229,38 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "which a viewer's time slider plays (the dates: see below)",
          kml22Flag(options.document.time)},
         {"date", 0, "YYYY-MM-DD",
-         "with --time, the date of the first fix of a log that\n"
-         "has no date of its own",
+         "with --time or --split-time, the date of the first fix\n"
+         "of a log that has no date of its own",
          date("date", options.document.date)},
         {"not-before", 0, "YYYY-MM-DD",
-         "with --time, a date of the log before this one is a GPS\n"
-         "week rollover: 1024 weeks are added to it",
+         "with --time or --split-time, a date of the log before\n"
+         "this one is a GPS week rollover: 1024 weeks are added",
          date("not-before", options.document.notBefore)},
+        {"split-time", 0, "DURATION",
+         "write a KML 2.2 document whose path is split where two\n"
+         "fixes' times lie more than DURATION apart: 90s, 5min, 2h",
+         measure("split-time", {{"s", 1e3}, {"min", 60e3}, {"h", 3600e3}},
+                 "a number and its unit, s, min or h (90s, 5min, 2h)",
+                 options.document.shape.splitTime)},
+        {"split-distance", 0, "DISTANCE",
+         "write a KML 2.2 document whose path is split where two\n"
+         "fixes lie more than DISTANCE apart: 200m, 1.5km",
+         measure("split-distance", {{"m", 1}, {"km", 1e3}}, distanceUnits,
+                 options.document.shape.splitDistance)},
+        {"split-fix-loss", 0, "",
+         "write a KML 2.2 document whose path is split where the\n"
+         "receiver lost its fix: a GGA of quality 0 or without a\n"
+         "position, or an RMC of status V, which is then no fix",
+         [&options](const std::string&) -> std::optional<std::string> {
+             options.document.kml22 = true;
+             options.document.shape.splitFixLoss = true;
+             return std::nullopt;
+         }},
+        {"simplify", 0, "DISTANCE",
+         "write a KML 2.2 document whose path leaves out fixes\n"
+         "while every fix lies within DISTANCE of it: 5m, 0.1km",
+         measure("simplify", {{"m", 1}, {"km", 1e3}}, distanceUnits,
+                 options.document.shape.simplify)},
         {"altitude", 0, "MODE",
          "write a KML 2.2 document whose positions are\n"
          "clampToGround (default), relativeToGround or absolute\n"
@@ -279,31 +304,6 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
              options.document.lineWidth = value;
              return std::nullopt;
          }},
-        {"split-time", 0, "DURATION",
-         "write a KML 2.2 document whose path is split where two\n"
-         "fixes' times lie more than DURATION apart: 90s, 5min, 2h",
-         measure("split-time", {{"s", 1e3}, {"min", 60e3}, {"h", 3600e3}},
-                 "a number and its unit, s, min or h (90s, 5min, 2h)",
-                 options.document.shape.splitTime)},
-        {"split-distance", 0, "DISTANCE",
-         "write a KML 2.2 document whose path is split where two\n"
-         "fixes lie more than DISTANCE apart: 200m, 1.5km",
-         measure("split-distance", {{"m", 1}, {"km", 1e3}}, distanceUnits,
-                 options.document.shape.splitDistance)},
-        {"split-fix-loss", 0, "",
-         "write a KML 2.2 document whose path is split where the\n"
-         "receiver lost its fix: a GGA of quality 0 or without a\n"
-         "position, or an RMC of status V, which is then no fix",
-         [&options](const std::string&) -> std::optional<std::string> {
-             options.document.kml22 = true;
-             options.document.shape.splitFixLoss = true;
-             return std::nullopt;
-         }},
-        {"simplify", 0, "DISTANCE",
-         "write a KML 2.2 document whose path leaves out fixes\n"
-         "while every fix lies within DISTANCE of it: 5m, 0.1km",
-         measure("simplify", {{"m", 1}, {"km", 1e3}}, distanceUnits,
-                 options.document.shape.simplify)},
         {"quiet", 'q', "", "no progress line and no notes on what a log held", flag(options.quiet)},
         {"verbose", 'v', "", "also print \"All done!\" for each log converted",
          flag(options.verbose)},
@@ -330,6 +330,10 @@ std::string UsageText() {
            "without a date and time is left out of the track. To play a drive on Google\n"
            "Earth's time slider:  ostrel-convert --time --altitude absolute drive.log\n"
            "and open drive.log.kml.\n"
+           "A split option starts a new segment of the path between two fixes; with --time, a\n"
+           "fix earlier than the one before starts one too. --simplify keeps every fix of the\n"
+           "track within DISTANCE of the path:  ostrel-convert --time --split-time 5min\n"
+           "--split-fix-loss --simplify 5m week.log\n"
            "Exit status: 0 when every log was converted, 1 when any failed, 2 for a usage error.\n";
 }
 

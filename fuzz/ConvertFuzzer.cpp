@@ -1,5 +1,6 @@
 // The whole conversion, log bytes to document bytes, through the platform's file layer on
-// in-memory files: the KML 2.0 document, and the KML 2.2 one with its track in time.
+// in-memory files: the KML 2.0 document, and the KML 2.2 one with its track in time, whole
+// and split into segments and simplified.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -121,18 +122,24 @@ std::tuple<int, int, int, int, int, int, int> Instant(std::string_view when) {
     return {year, month, day, hour, minute, second, milliseconds};
 }
 
-// A track as a time slider reads it: every `when` first, then as many coordinates, at least
-// two, in strictly increasing time; its points stamped with its ends. A document without a
-// track has no time at all.
+// A track as a time slider reads it: in each gx:Track every `when` first, then as many
+// coordinates, in strictly increasing time; at least two times in all, and the points stamped
+// with the first track's first time and the last one's last. A document without a track has
+// no time at all.
 void CheckTrack(const std::string& document) {
-    std::vector<std::string_view> whens;
+    std::vector<std::string_view> whens;  // of every track
     std::vector<std::string_view> stamps;
-    std::size_t coordinates = 0;
+    std::size_t trackWhens = 0;
+    std::size_t coordinates = 0;  // of the track being read
     bool inTrack = false;
     for (const std::string_view line : Lines(document)) {
         if (line.find("<gx:Track>") != std::string_view::npos) {
+            fuzz::Check(!inTrack, "a track inside a track");
             inTrack = true;
+            trackWhens = coordinates = 0;
         } else if (line.find("</gx:Track>") != std::string_view::npos) {
+            fuzz::Check(trackWhens == coordinates && coordinates > 0,
+                        "a track without as many whens as gx:coord");
             inTrack = false;
         } else if (const auto coord = Element(line, "<gx:coord>", "</gx:coord>"); !coord.empty()) {
             fuzz::Check(inTrack, "a gx:coord outside the track");
@@ -140,21 +147,21 @@ void CheckTrack(const std::string& document) {
         } else if (const auto when = Element(line, "<when>", "</when>"); !when.empty()) {
             if (inTrack) {
                 fuzz::Check(coordinates == 0, "a when after the track's first gx:coord");
+                fuzz::Check(trackWhens == 0 || Instant(whens.back()) < Instant(when),
+                            "a track's time does not increase");
                 whens.push_back(when);
+                ++trackWhens;
             } else {
                 stamps.push_back(when);
             }
         }
     }
-    fuzz::Check(whens.size() == coordinates, "not as many whens as gx:coord");
+    fuzz::Check(!inTrack, "a track left open");
     if (whens.empty()) {
         fuzz::Check(stamps.empty(), "time stamps on a document without a track");
         return;
     }
     fuzz::Check(whens.size() >= 2, "a track of fewer than two times");
-    for (std::size_t i = 1; i < whens.size(); ++i) {
-        fuzz::Check(Instant(whens[i - 1]) < Instant(whens[i]), "a track's time does not increase");
-    }
     fuzz::Check(stamps.size() == 2 && stamps[0] == whens.front() && stamps[1] == whens.back(),
                 "Start and End are not stamped with the track's ends");
 }
@@ -185,6 +192,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     timed.notBefore =
         size > 1 && data[1] % 2 == 1 ? std::optional<std::int32_t>(14610) : std::nullopt;
     CheckTrack(Convert(log, kml, path, timed));
+
+    // The same split by every rule, at a gap and jump of the input's choosing, and simplified.
+    kml::DocumentChoice shaped = timed;
+    shaped.shape.splitFixLoss = true;
+    shaped.shape.splitTime = size > 2 ? data[2] * 1000.0 : 0.0;
+    shaped.shape.splitDistance = size > 3 ? data[3] * 10.0 : 0.0;
+    shaped.shape.simplify = size > 4 ? data[4] % 64 : 1.0;
+    const std::string shapedDocument = Convert(log, kml, path, shaped);
+    CheckTrack(shapedDocument);
+    fuzz::Check(shapedDocument.find("<gx:MultiTrack>") == std::string::npos ||
+                    shapedDocument.find("<gx:interpolate>0</gx:interpolate>") != std::string::npos,
+                "a split track that is joined");
 
     // Every number the writer formed is finite; at most one coordinate line per input line.
     std::size_t coordinateLines = 0;

@@ -3,9 +3,10 @@
 
 For each log of the fixture folder and each set of options below, ostrel-convert writes a
 document; libkml (through libkml-track-check) must parse it and find its path, a gx:Track with
-as many times as positions in increasing order, or a LineString; and GDAL's LIBKML driver must
-read the same path as a LINESTRING Z of as many points, with the track's begin and end, and
-Start and End at its ends. A few logs have their expected counts in a table.
+as many times as positions in increasing order, or a LineString, or several of either; and
+GDAL's LIBKML driver must read the same path as a LINESTRING Z of as many points (a
+MULTILINESTRING Z of as many lines and points for several), with the track's begin and end,
+and Start and End at its ends. A few logs have their expected counts in a table.
 
 Usage: kml22-readers-test.py OSTREL_CONVERT LIBKML_TRACK_CHECK FIXTURE_FOLDER
 """
@@ -21,6 +22,9 @@ OPTION_SETS = [
     ["--time", "--date", "2026-06-01", "--altitude", "absolute", "--extrude"],
     ["--altitude", "relativeToGround", "--line-color", "#00ff00", "--line-width", "3"],
     ["--time", "--not-before", "2020-01-01", "--verify-checksums", "--require-fix"],
+    ["--time", "--split-time", "5min", "--split-distance", "2km", "--split-fix-loss"],
+    ["--split-distance", "500m", "--simplify", "2m"],
+    ["--time", "--split-fix-loss", "--simplify", "5m", "--altitude", "absolute"],
 ]
 
 # (log, option set): what libkml-track-check prints of the document.
@@ -33,6 +37,11 @@ EXPECTED = {
     ("week-rollover.log", 0): "track 4 2007-07-19T12:00:00Z 2007-07-19T12:00:45Z",
     ("week-rollover.log", 3): "track 4 2027-03-04T12:00:00Z 2027-03-04T12:00:45Z",
     ("empty.log", 0): "empty",
+    ("tunnel-and-days.log", 0): "track 52 2026-12-16T08:00:00Z 2026-12-16T08:10:54Z",
+    ("tunnel-and-days.log", 4): "tracks 5 65 2026-12-15T17:00:00Z 2026-12-16T08:10:54Z",
+    ("tunnel-and-days.log", 5): "lines 3 6",
+    ("tunnel-and-days.log", 6): "tracks 3 6 2026-12-15T17:00:00Z 2026-12-16T08:10:54Z",
+    ("harbour-walk.log", 4): "track 11 2026-12-15T07:15:05Z 2026-12-15T07:15:55Z",
 }
 
 
@@ -51,6 +60,11 @@ def gdal_features(kml):
         elif features and (m := re.match(r"  (POINT Z|LINESTRING Z) \((.*)\)", line)):
             features[-1]["geometry"] = m.group(1)
             features[-1]["points"] = m.group(2).split(",")
+        elif features and (m := re.match(r"  MULTILINESTRING Z \(\((.*)\)\)", line)):
+            lines = m.group(1).split("),(")
+            features[-1]["geometry"] = "MULTILINESTRING Z"
+            features[-1]["lines"] = len(lines)
+            features[-1]["points"] = ",".join(lines).split(",")
     return features, ""
 
 
@@ -71,16 +85,24 @@ def check_with_gdal(kml, libkml_summary):
     if [f.get("Name") for f in features] != ["Start", "The Path", "End"]:
         return "the features are not Start, The Path and End: " + str(features)
     start, path, end = features
-    if path.get("geometry") != "LINESTRING Z" or len(path["points"]) != int(words[1]):
-        return f"the path is not a LINESTRING Z of {words[1]} points: {path}"
+    multi = words[0] in ("tracks", "lines")
+    if multi:
+        lines, words = int(words[1]), [words[0]] + words[2:]
+        if path.get("geometry") != "MULTILINESTRING Z" or path.get("lines") != lines:
+            return f"the path is not a MULTILINESTRING Z of {lines} lines: {path}"
+    elif path.get("geometry") != "LINESTRING Z":
+        return f"the path is not a LINESTRING Z: {path}"
+    if len(path["points"]) != int(words[1]):
+        return f"the path has not {words[1]} points: {path}"
     if [start.get("points"), end.get("points")] != [path["points"][:1], path["points"][-1:]]:
         return "Start and End are not at the ends of the path"
-    if words[0] == "track":
+    if words[0] in ("track", "tracks"):
         first, last = gdal_time(words[2]), gdal_time(words[3])
         if not (path.get("begin", "").startswith(first) and path.get("end", "").startswith(last)):
             return f"the path's begin and end are not {first} and {last}: {path}"
-        if not (start.get("timestamp", "").startswith(first) and
-                end.get("timestamp", "").startswith(last)):
+        # A split track may go back in time: its ends are then not its earliest and latest.
+        if not multi and not (start.get("timestamp", "").startswith(first) and
+                              end.get("timestamp", "").startswith(last)):
             return "Start and End are not stamped with the track's ends"
     return ""
 

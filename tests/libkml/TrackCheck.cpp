@@ -1,12 +1,14 @@
 // libkml-track-check FILE...: reads each KML 2.2 document with libkml, as a third-party viewer
 // would, and checks what a time slider relies on. For each file it prints one line: the path's
 // kind and its count of positions, with a track's first and last times ("track 11 FIRST LAST",
-// "line 4"), "empty" for a document without placemarks, or what is wrong; it exits with 1 when
-// any file is wrong.
+// "line 4"); for a path of several segments their count too, and its earliest and latest
+// times ("tracks 3 11 EARLIEST LATEST", "lines 2 4"); "empty" for a document without
+// placemarks, or what is wrong; it exits with 1 when any file is wrong.
 //
 // A track holds as many `when` elements as `gx:coord` ones, every `when` before the first
-// coordinate, in strictly increasing time; the path's TimeSpan runs from its first `when` to
-// its last, and Start and End stand at the first and last position, stamped with their times.
+// coordinate, in strictly increasing time; the path's TimeSpan runs from its earliest `when` to
+// its latest, and Start and End stand at the first and last position, stamped with their times.
+// The tracks of a gx:MultiTrack are not joined (gx:interpolate 0).
 
 #include <kml/dom.h>
 #include <kml/dom/visitor_driver.h>
@@ -39,15 +41,42 @@ std::optional<Instant> ReadWhen(const std::string& text) {
                    std::stoi(m[5]), std::stoi(m[6]), std::stol(fraction)};
 }
 
+struct Segment {
+    std::vector<kmlbase::Vec3> position;
+    std::vector<std::string> whens;
+};
+
 struct Placemark {
     std::string name;
     std::string when;                     // its TimeStamp's
     std::string begin, end;               // its TimeSpan's
     std::vector<kmlbase::Vec3> position;  // a point's one, a path's every one
-    std::vector<std::string> whens;
+    std::vector<Segment> segments;        // a path's
     bool track = false;
     bool line = false;
+    bool multi = false;
+    bool interpolated = false;  // a gx:MultiTrack that joins its tracks
 };
+
+Segment LineSegment(const kmldom::LineStringPtr& line) {
+    Segment segment;
+    const auto coordinates = line->get_coordinates();
+    for (size_t i = 0; coordinates && i < coordinates->get_coordinates_array_size(); ++i) {
+        segment.position.push_back(coordinates->get_coordinates_array_at(i));
+    }
+    return segment;
+}
+
+Segment TrackSegment(const kmldom::GxTrackPtr& track) {
+    Segment segment;
+    for (size_t i = 0; i < track->get_when_array_size(); ++i) {
+        segment.whens.push_back(track->get_when_array_at(i));
+    }
+    for (size_t i = 0; i < track->get_gx_coord_array_size(); ++i) {
+        segment.position.push_back(track->get_gx_coord_array_at(i));
+    }
+    return segment;
+}
 
 class Placemarks : public kmldom::Visitor {
 public:
@@ -70,19 +99,29 @@ public:
         }
         if (const auto line = kmldom::AsLineString(geometry)) {
             p.line = true;
-            const auto coordinates = line->get_coordinates();
-            for (size_t i = 0; coordinates && i < coordinates->get_coordinates_array_size(); ++i) {
-                p.position.push_back(coordinates->get_coordinates_array_at(i));
-            }
+            p.segments.push_back(LineSegment(line));
         }
         if (const auto track = kmldom::AsGxTrack(geometry)) {
             p.track = true;
-            for (size_t i = 0; i < track->get_when_array_size(); ++i) {
-                p.whens.push_back(track->get_when_array_at(i));
+            p.segments.push_back(TrackSegment(track));
+        }
+        if (const auto lines = kmldom::AsMultiGeometry(geometry)) {
+            p.line = p.multi = true;
+            for (size_t i = 0; i < lines->get_geometry_array_size(); ++i) {
+                if (const auto line = kmldom::AsLineString(lines->get_geometry_array_at(i))) {
+                    p.segments.push_back(LineSegment(line));
+                }
             }
-            for (size_t i = 0; i < track->get_gx_coord_array_size(); ++i) {
-                p.position.push_back(track->get_gx_coord_array_at(i));
+        }
+        if (const auto tracks = kmldom::AsGxMultiTrack(geometry)) {
+            p.track = p.multi = true;
+            p.interpolated = !tracks->has_gx_interpolate() || tracks->get_gx_interpolate();
+            for (size_t i = 0; i < tracks->get_gx_track_array_size(); ++i) {
+                p.segments.push_back(TrackSegment(tracks->get_gx_track_array_at(i)));
             }
+        }
+        for (const Segment& segment : p.segments) {
+            p.position.insert(p.position.end(), segment.position.begin(), segment.position.end());
         }
         found.push_back(p);
     }
@@ -119,47 +158,74 @@ std::string Check(const std::string& text, std::string& summary) {
         return "Start and End are not the first and last placemarks, each a point";
     }
     if (!path.track && !path.line) {
-        return "the path is neither a gx:Track nor a LineString";
+        return "the path is neither a gx:Track nor a LineString, nor several of them";
+    }
+    for (const Segment& segment : path.segments) {
+        if (segment.position.empty()) {
+            return "a segment without a position";
+        }
     }
     if (path.position.empty() || !Same(start.position[0], path.position.front()) ||
         !Same(end.position[0], path.position.back())) {
         return "Start and End do not stand at the path's first and last positions";
     }
+    const std::string count = (path.multi ? std::to_string(path.segments.size()) + " " : "") +
+                              std::to_string(path.position.size());
     if (path.line) {
-        summary = "line " + std::to_string(path.position.size());
+        summary = (path.multi ? "lines " : "line ") + count;
         return "";
     }
-    if (path.whens.size() < 2) {
+    if (path.interpolated) {
+        return "the gx:MultiTrack joins its tracks";
+    }
+    std::size_t whens = 0;
+    std::string earliest, latest;
+    std::optional<Instant> first, last;
+    for (const Segment& segment : path.segments) {
+        if (segment.whens.size() != segment.position.size()) {
+            return std::to_string(segment.whens.size()) + " when elements for " +
+                   std::to_string(segment.position.size()) + " gx:coord";
+        }
+        whens += segment.whens.size();
+        std::optional<Instant> previous;
+        for (const std::string& when : segment.whens) {
+            const std::optional<Instant> instant = ReadWhen(when);
+            if (!instant) {
+                return "a when that is no UTC time: " + when;
+            }
+            if (previous && !(*previous < *instant)) {
+                return "time does not increase at " + when;
+            }
+            previous = instant;
+            if (!first || *instant < *first) {
+                first = instant;
+                earliest = when;
+            }
+            if (!last || *last < *instant) {
+                last = instant;
+                latest = when;
+            }
+        }
+    }
+    if (whens < 2) {
         return "a track of fewer than two times";
     }
-    if (path.whens.size() != path.position.size()) {
-        return std::to_string(path.whens.size()) + " when elements for " +
-               std::to_string(path.position.size()) + " gx:coord";
-    }
-    std::optional<Instant> previous;
-    for (const std::string& when : path.whens) {
-        const std::optional<Instant> instant = ReadWhen(when);
-        if (!instant) {
-            return "a when that is no UTC time: " + when;
-        }
-        if (previous && !(*previous < *instant)) {
-            return "time does not increase at " + when;
-        }
-        previous = instant;
-    }
     // libkml keeps the two lists apart; their order is the text's.
-    const std::size_t track = text.find("<gx:Track>");
-    if (text.rfind("<when>", text.find("</gx:Track>")) > text.find("<gx:coord>", track)) {
-        return "a when comes after the first gx:coord";
+    for (std::size_t track = text.find("<gx:Track>"); track != std::string::npos;
+         track = text.find("<gx:Track>", track + 1)) {
+        if (text.rfind("<when>", text.find("</gx:Track>", track)) >
+            text.find("<gx:coord>", track)) {
+            return "a when comes after the first gx:coord";
+        }
     }
-    if (path.begin != path.whens.front() || path.end != path.whens.back()) {
-        return "the TimeSpan is not from the first when to the last";
+    if (path.begin != earliest || path.end != latest) {
+        return "the TimeSpan is not from the earliest when to the latest";
     }
-    if (start.when != path.whens.front() || end.when != path.whens.back()) {
+    if (start.when != path.segments.front().whens.front() ||
+        end.when != path.segments.back().whens.back()) {
         return "Start and End are not stamped with the track's first and last times";
     }
-    summary = "track " + std::to_string(path.whens.size()) + " " + path.whens.front() + " " +
-              path.whens.back();
+    summary = (path.multi ? "tracks " : "track ") + count + " " + earliest + " " + latest;
     return "";
 }
 

@@ -131,6 +131,17 @@ compare usage-not-before-without-time --not-before 2020-01-01 harbour-walk.log
 compare usage-no-such-day --time --date 2026-02-30 harbour-walk.log
 compare usage-line-color --line-color red harbour-walk.log
 
+# Shaped tracks: split by every rule and simplified, on every fixture, timed and not.
+for fixture in "$@"; do
+    log=${fixture##*/}
+    compare "shaped-$log" -v --time --split-time 5min --split-distance 2km --split-fix-loss \
+        --simplify 3m -o "shaped-$log.kml" "$log"
+done
+compare shaped-lines --split-distance 500m --simplify 2m -o lines.kml tunnel-and-days.log
+compare shaped-date --split-time 90s --date 2026-06-01 -o dated.kml gga-without-date.log
+compare usage-split-time-unit --split-time 5 harbour-walk.log
+compare usage-simplify-miles --simplify 3mi harbour-walk.log
+
 # A standard stream redirected onto the log takes part in the share modes: the log stays whole.
 # (A program that Wine starts from a Unix shell gets streams of no share mode at all.)
 for side in linux windows; do cp "$work/$side/harbour-walk.log" "$work/$side/own.log"; done
