@@ -261,6 +261,23 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "while every fix lies within DISTANCE of it: 5m, 0.1km",
          measure("simplify", {{"m", 1}, {"km", 1e3}}, distanceUnits,
                  options.document.shape.simplify)},
+        {"max-points", 0, "N",
+         "write a KML 2.2 document whose path holds at most N\n"
+         "fixes, leaving out those nearest it first (with\n"
+         "--simplify, no more than DISTANCE takes)",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             std::size_t n = 0;
+             const auto [end, error] =
+                 std::from_chars(value.data(), value.data() + value.size(), n);
+             if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+                 n < 2 || value[0] == '+') {
+                 return "invalid --max-points '" + Shown(value) +
+                        "': a whole number of fixes, 2 or more";
+             }
+             options.document.kml22 = true;
+             options.document.shape.maxPoints = n;
+             return std::nullopt;
+         }},
         {"altitude", 0, "MODE",
          "write a KML 2.2 document whose positions are\n"
          "clampToGround (default), relativeToGround or absolute\n"

@@ -1,5 +1,8 @@
 #include "cli/RunNotes.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace cli {
 
 namespace {
@@ -87,6 +90,15 @@ std::string Segments(const kml::RunCounts& counts) {
     return text;
 }
 
+// "3.2 m", to the decimetre above, so that no fix lies farther than it says.
+std::string Metres(double metres) {
+    char text[32];
+    const double up = std::ceil(metres * 10) / 10;
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, up, std::chars_format::fixed, 1);
+    return error == std::errc() ? std::string(text, end) + " m" : "? m";
+}
+
 }  // namespace
 
 std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
@@ -128,8 +140,12 @@ std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
         notes.push_back(Segments(counts));
     }
     if (counts.simplifiedFrom != 0) {
-        notes.push_back("the simplified track keeps " + std::to_string(counts.simplifiedTo) +
-                        " of " + Fixes(counts.simplifiedFrom));
+        std::string note = "the simplified track keeps " + std::to_string(counts.simplifiedTo) +
+                           " of " + Fixes(counts.simplifiedFrom);
+        if (counts.leftOutWithin && counts.simplifiedTo < counts.simplifiedFrom) {
+            note += ", the others within " + Metres(*counts.leftOutWithin) + " of it";
+        }
+        notes.push_back(note);
     }
     return notes;
 }

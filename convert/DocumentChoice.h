@@ -2,6 +2,7 @@
 // Which document a run writes. The dialog writes the KML 2.0 document always; the command line
 // asks for the KML 2.2 one, with what it holds, by its options.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,10 +11,11 @@ namespace kml {
 
 // How the path is shaped: where it is split into segments, and how far it is simplified.
 struct ShapeChoice {
-    std::optional<double> splitTime;      // milliseconds between two fixes' timestamps
-    std::optional<double> splitDistance;  // metres on the ground between two fixes
-    bool splitFixLoss = false;            // at a sentence that says the fix was lost
-    std::optional<double> simplify;       // metres that no fix may lie from the path
+    std::optional<double> splitTime;       // milliseconds between two fixes' timestamps
+    std::optional<double> splitDistance;   // metres on the ground between two fixes
+    bool splitFixLoss = false;             // at a sentence that says the fix was lost
+    std::optional<double> simplify;        // metres that no fix may lie from the path
+    std::optional<std::size_t> maxPoints;  // fixes that the path may hold at most
 
     bool Splits() const { return splitTime || splitDistance || splitFixLoss; }
 };

@@ -183,9 +183,14 @@ void Kml22Document::End() {
     RunCounts& counts = m_run.counts;
     counts.logHasDate = m_fixes.LogHasDate();
     const bool timed = SplitTrack(fixes, m_run.document, m_log, counts);
-    if (const std::optional<double> tolerance = m_run.document.shape.simplify) {
+    const ShapeChoice& shape = m_run.document.shape;
+    if (shape.simplify || shape.maxPoints) {
         counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
-        SimplifyTrack(fixes, *tolerance);
+        if (shape.maxPoints) {
+            counts.leftOutWithin = SimplifyTrackToBudget(fixes, *shape.maxPoints, shape.simplify);
+        } else {
+            SimplifyTrack(fixes, *shape.simplify);
+        }
         counts.simplifiedTo = static_cast<DWORD>(fixes.size());
     }
     if (!fixes.empty()) {

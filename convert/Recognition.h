@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "convert/SentenceFieldTable.h"
@@ -75,12 +76,14 @@ struct RunCounts {
     bool timeless = false;
     bool logHasDate = false;
     // With a split option, the path's segments, the splits by reason and the segments of one
-    // fix; with --simplify, the fixes before and after.
+    // fix; with --simplify or --max-points, the fixes before and after, and with the latter the
+    // largest distance in metres from a fix left out to the path.
     DWORD segments = 0;
     std::array<DWORD, kSplitReasons> splits{};
     DWORD singleFixSegments = 0;
     DWORD simplifiedFrom = 0;
     DWORD simplifiedTo = 0;
+    std::optional<double> leftOutWithin;
 };
 
 // One kind of position sentence: which fields give its position and what it needs.

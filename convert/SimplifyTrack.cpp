@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
+#include <queue>
 
 #include "convert/GreatCircle.h"
 
@@ -109,12 +111,18 @@ private:
     std::size_t m_end = 0;
 };
 
+// The fix farthest from the arc from `a` to `b`, of those between, and its squared chord.
+struct Farthest {
+    std::size_t at = 0;  // 0: none lies farther than was asked
+    double chord = 0;
+};
+
 // Where in the span from `a` to `b` the fix farthest from the arc between them lies, if it lies
-// farther than `farthest`; 0 when none does. Of equally far fixes, the one nearest the span's
-// middle: a receiver that stands still or laps a course repeats its positions exactly, and
-// splitting there keeps the spans balanced.
+// farther than `farthest`. Of equally far fixes, the one nearest the span's middle: a receiver
+// that stands still or laps a course repeats its positions exactly, and splitting there keeps
+// the spans balanced.
 template <typename Position>
-std::size_t Farthest(std::size_t a, std::size_t b, double farthest, const Position& position) {
+Farthest FindFarthest(std::size_t a, std::size_t b, double farthest, const Position& position) {
     const Arc arc(position(a), position(b));
     const std::size_t middle = a + (b - a) / 2;
     const auto offCentre = [middle](std::size_t i) { return i > middle ? i - middle : middle - i; };
@@ -126,7 +134,7 @@ std::size_t Farthest(std::size_t a, std::size_t b, double farthest, const Positi
             at = i;
         }
     }
-    return at;
+    return {at, farthest};
 }
 
 // Douglas-Peucker over one segment, without recursion: the kept marks themselves hold what is
@@ -145,10 +153,12 @@ void SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord) {
         }
         if (b - a >= 2) {
             const std::size_t at =
-                cache.Covers(a, b)
-                    ? Farthest(a, b, toleranceChord, [&cache](std::size_t i) { return cache[i]; })
-                    : Farthest(a, b, toleranceChord,
-                               [fixes](std::size_t i) { return ToUnit(fixes[i]); });
+                (cache.Covers(a, b)
+                     ? FindFarthest(a, b, toleranceChord,
+                                    [&cache](std::size_t i) { return cache[i]; })
+                     : FindFarthest(a, b, toleranceChord,
+                                    [fixes](std::size_t i) { return ToUnit(fixes[i]); }))
+                    .at;
             if (at != 0) {
                 fixes[at].kept = true;
                 continue;
@@ -158,6 +168,19 @@ void SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord) {
     }
 }
 
+// The squared chord of a distance in metres; half the earth's circumference or more is the
+// longest chord there is.
+double MetresToChord(double metres) {
+    const double chord = 2 * std::sin(std::min(metres / kEarthRadius, std::numbers::pi) / 2);
+    return chord * chord;
+}
+
+void DropUnkept(std::vector<Fix>& fixes) {
+    fixes.erase(
+        std::remove_if(fixes.begin(), fixes.end(), [](const Fix& fix) { return !fix.kept; }),
+        fixes.end());
+}
+
 }  // namespace
 
 double DistanceToArc(const Fix& p, const Fix& a, const Fix& b) {
@@ -165,9 +188,7 @@ double DistanceToArc(const Fix& p, const Fix& a, const Fix& b) {
 }
 
 void SimplifyTrack(std::vector<Fix>& fixes, double tolerance) {
-    // The tolerance as a squared chord; half the earth's circumference or more keeps the ends.
-    const double chord = 2 * std::sin(std::min(tolerance / kEarthRadius, std::numbers::pi) / 2);
-    const double toleranceChord = chord * chord;
+    const double toleranceChord = MetresToChord(tolerance);
     for (std::size_t begin = 0; begin < fixes.size();) {
         std::size_t end = begin + 1;
         while (end < fixes.size() && !fixes[end].segmentStart) {
@@ -176,9 +197,56 @@ void SimplifyTrack(std::vector<Fix>& fixes, double tolerance) {
         SimplifySegment(fixes.data() + begin, end - begin, toleranceChord);
         begin = end;
     }
-    fixes.erase(
-        std::remove_if(fixes.begin(), fixes.end(), [](const Fix& fix) { return !fix.kept; }),
-        fixes.end());
+    DropUnkept(fixes);
+}
+
+double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
+                             std::optional<double> tolerance) {
+    // The spans still to split, the one whose farthest fix lies farthest first; of equal ones
+    // the earliest, so that the fixes kept do not depend on the queue's order.
+    struct Span {
+        std::size_t a, b;
+        Farthest farthest;
+    };
+    const auto later = [](const Span& x, const Span& y) {
+        return x.farthest.chord != y.farthest.chord ? x.farthest.chord < y.farthest.chord
+                                                    : x.a > y.a;
+    };
+    std::priority_queue<Span, std::vector<Span>, decltype(later)> spans(later);
+    const auto position = [&fixes](std::size_t i) { return ToUnit(fixes[i]); };
+    const auto add = [&](std::size_t a, std::size_t b) {
+        if (b - a >= 2) {
+            spans.push({a, b, FindFarthest(a, b, -1, position)});
+        }
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        fixes[i].kept = fixes[i].segmentStart || i + 1 == fixes.size() || fixes[i + 1].segmentStart;
+        kept += fixes[i].kept ? 1 : 0;
+    }
+    for (std::size_t begin = 0; begin < fixes.size();) {
+        std::size_t end = begin + 1;
+        while (end < fixes.size() && !fixes[end].segmentStart) {
+            ++end;
+        }
+        add(begin, end - 1);
+        begin = end;
+    }
+    // Without a tolerance, spans whose fixes lie on their arc are split too, while the budget
+    // allows: the fewest fixes are left out.
+    const double toleranceChord = tolerance ? MetresToChord(*tolerance) : -1;
+    while (!spans.empty() && kept < budget && spans.top().farthest.chord > toleranceChord) {
+        const Span span = spans.top();
+        spans.pop();
+        fixes[span.farthest.at].kept = true;
+        ++kept;
+        add(span.a, span.farthest.at);
+        add(span.farthest.at, span.b);
+    }
+    DropUnkept(fixes);
+    return spans.empty() || spans.top().farthest.chord <= 0
+               ? 0
+               : ChordToMetres(spans.top().farthest.chord);
 }
 
 }  // namespace kml

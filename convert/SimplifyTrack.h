@@ -2,6 +2,8 @@
 // The second filter between the fixes of a log and its document: a path simplified to a
 // distance that no fix of it exceeds.
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "convert/Fixes.h"
@@ -16,6 +18,14 @@ namespace kml {
 // great-circle distance, on the sphere of GroundDistance, from a fix to the nearest point of
 // that arc: exact but for rounding.
 void SimplifyTrack(std::vector<Fix>& fixes, double tolerance);
+
+// The same rule for a path of at most `budget` fixes, with as few left out as it allows: the
+// spans are split farthest fix first, until the path holds `budget` fixes, or, with a
+// tolerance, until no fix lies farther than it (then the path is SimplifyTrack's). The ends of
+// the segments are always kept, even beyond the budget. Returns the largest distance in
+// metres from a fix left out to the path.
+double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
+                             std::optional<double> tolerance);
 
 // That distance in metres, from the fix `p` to the arc from `a` to `b`.
 double DistanceToArc(const Fix& p, const Fix& a, const Fix& b);

@@ -283,6 +283,28 @@ TEST(ShapedTracksTest, SimplifiedTrackIsASubsequenceOfTheTrack) {
     }
 }
 
+// A budget of fixes through the command line: the path holds that many, and the note says how
+// far the others lie from it.
+TEST(ShapedTracksTest, MaxPointsKeepsThatManyFixes) {
+    std::string log;
+    for (int i = 0; i < 50; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "$GPGGA,1200%02d,4807.%03d,N,01131.%03d,E,1,08,0.9,5,M,,M,,\r\n", i, i * 10,
+                      (i % 2) * 30 + i);
+        log += line;
+    }
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), log);
+    const Outcome run = RunConvert(dir, {"--max-points", "10", "-o", "-", "a.log"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(AllMatches(run.out, "\t\t\t\t([-\\d.]+,[-\\d.]+,5)\r\n").size(), 10u);
+    EXPECT_TRUE(std::regex_match(
+        run.err, std::regex("ostrel-convert: a\\.log: the simplified track keeps 10 of 50 fixes, "
+                            "the others within [0-9]+\\.[0-9] m of it\n")))
+        << run.err;
+}
+
 TEST(ShapedTracksTest, DistancesAndDurationsNeedTheirUnits) {
     const char* const durations = "a number and its unit, s, min or h (90s, 5min, 2h)";
     const char* const distances = "a number and its unit, m or km (50m, 0.5km)";
@@ -291,20 +313,41 @@ TEST(ShapedTracksTest, DistancesAndDurationsNeedTheirUnits) {
         const char* value;
         const char* units;  // null: taken
     } cases[] = {
-        {"--split-time", "90s", nullptr},        {"--split-time", "5min", nullptr},
-        {"--split-time", "0.5h", nullptr},       {"--split-time", ".5h", nullptr},
-        {"--split-time", "0s", nullptr},         {"--split-time", "5", durations},
-        {"--split-time", "-5s", durations},      {"--split-time", "+5s", durations},
-        {"--split-time", "5 s", durations},      {"--split-time", "5m", durations},
-        {"--split-time", "5sec", durations},     {"--split-time", "5S", durations},
-        {"--split-time", "1e3s", durations},     {"--split-time", "s", durations},
-        {"--split-time", ".s", durations},       {"--split-time", "1.2.3s", durations},
-        {"--split-time", "", durations},         {"--split-distance", "200m", nullptr},
-        {"--split-distance", "1.5km", nullptr},  {"--split-distance", "3mi", distances},
-        {"--split-distance", "1 km", distances}, {"--split-distance", "-1m", distances},
-        {"--split-distance", "1K", distances},   {"--split-distance", "inf m", distances},
-        {"--simplify", "5m", nullptr},           {"--simplify", "5", distances},
-        {"--simplify", "5ft", distances},        {"--simplify", "0x5m", distances},
+        {"--split-time", "90s", nullptr},
+        {"--split-time", "5min", nullptr},
+        {"--split-time", "0.5h", nullptr},
+        {"--split-time", ".5h", nullptr},
+        {"--split-time", "0s", nullptr},
+        {"--split-time", "5", durations},
+        {"--split-time", "-5s", durations},
+        {"--split-time", "+5s", durations},
+        {"--split-time", "5 s", durations},
+        {"--split-time", "5m", durations},
+        {"--split-time", "5sec", durations},
+        {"--split-time", "5S", durations},
+        {"--split-time", "1e3s", durations},
+        {"--split-time", "s", durations},
+        {"--split-time", ".s", durations},
+        {"--split-time", "1.2.3s", durations},
+        {"--split-time", "", durations},
+        {"--split-distance", "200m", nullptr},
+        {"--split-distance", "1.5km", nullptr},
+        {"--split-distance", "3mi", distances},
+        {"--split-distance", "1 km", distances},
+        {"--split-distance", "-1m", distances},
+        {"--split-distance", "1K", distances},
+        {"--split-distance", "inf m", distances},
+        {"--simplify", "5m", nullptr},
+        {"--simplify", "5", distances},
+        {"--simplify", "5ft", distances},
+        {"--simplify", "0x5m", distances},
+        {"--max-points", "2", nullptr},
+        {"--max-points", "100000", nullptr},
+        {"--max-points", "1", "a whole number of fixes, 2 or more"},
+        {"--max-points", "-3", "a whole number of fixes, 2 or more"},
+        {"--max-points", "+5", "a whole number of fixes, 2 or more"},
+        {"--max-points", "2.5", "a whole number of fixes, 2 or more"},
+        {"--max-points", "99999999999999999999", "a whole number of fixes, 2 or more"},
     };
     TempDir dir;
     WriteBytes(dir.File("a.log"), Rmc("120000") + Rmc("120001"));

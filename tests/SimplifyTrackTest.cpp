@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -241,6 +242,43 @@ TEST(SimplifyTrackTest, EveryFixLiesWithinTheToleranceOfThePath) {
     }
     std::cout << "largest distance from a fix to its simplified path: " << g_largest
               << " of the tolerance\n";
+}
+
+// A budget of fixes: the path holds exactly that many (or all), its ends always, no fix left
+// out lies farther from it than the distance returned, and with a tolerance that the budget
+// allows, the path is the tolerance's.
+TEST(SimplifyTrackTest, ABudgetOfFixesKeepsTheFarthestFirst) {
+    const std::vector<Fix> walk = Numbered(Around(48.1, 11.5, NoisyWalk(3000, 8, 1.4, 2)));
+    for (const std::size_t budget : {2u, 3u, 10u, 200u, 2999u, 3000u, 5000u}) {
+        SCOPED_TRACE(budget);
+        std::vector<Fix> kept = walk;
+        const double within = kml::SimplifyTrackToBudget(kept, budget, std::nullopt);
+        EXPECT_EQ(kept.size(), std::min<std::size_t>(budget, walk.size()));
+        EXPECT_EQ(Check(walk, kept, within, false), "");
+        EXPECT_EQ(within == 0, kept.size() == walk.size());
+    }
+    std::vector<Fix> byTolerance = walk;
+    kml::SimplifyTrack(byTolerance, 5);
+    std::vector<Fix> byBoth = walk;
+    EXPECT_LE(kml::SimplifyTrackToBudget(byBoth, 100'000, 5.0), 5);
+    ASSERT_EQ(byBoth.size(), byTolerance.size());
+    for (std::size_t i = 0; i < byBoth.size(); ++i) {
+        EXPECT_EQ(byBoth[i].line, byTolerance[i].line);
+    }
+    std::vector<Fix> tight = walk;
+    kml::SimplifyTrackToBudget(tight, 50, 5.0);
+    EXPECT_EQ(tight.size(), 50u);
+
+    // Three segments need their six ends, whatever the budget.
+    std::vector<Fix> three = walk;
+    for (const std::size_t start : {0u, 1000u, 2000u}) {
+        three[start].segmentStart = true;
+    }
+    kml::SimplifyTrackToBudget(three, 2, std::nullopt);
+    ASSERT_EQ(three.size(), 6u);
+    EXPECT_EQ(three[1].line, 999u);
+    EXPECT_EQ(three[2].line, 1000u);
+    EXPECT_EQ(three[5].line, 2999u);
 }
 
 // A segment longer than the positions that the simplification keeps at hand, and several

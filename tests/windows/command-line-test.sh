@@ -139,6 +139,7 @@ for fixture in "$@"; do
 done
 compare shaped-lines --split-distance 500m --simplify 2m -o lines.kml tunnel-and-days.log
 compare shaped-date --split-time 90s --date 2026-06-01 -o dated.kml gga-without-date.log
+compare shaped-budget -v --time --split-fix-loss --max-points 5 -o budget.kml tunnel-and-days.log
 compare usage-split-time-unit --split-time 5 harbour-walk.log
 compare usage-simplify-miles --simplify 3mi harbour-walk.log
 
