@@ -126,6 +126,43 @@ std::optional<double> TakeMeasure(const std::string& text, const std::vector<Uni
     return std::nullopt;
 }
 
+// The extension of `name`, in small letters: ".kml", ".kmz", ".gpx", or "" for any other.
+std::string FormatExtension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.size() - dot != 4) {
+        return "";
+    }
+    std::string extension = name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return extension == ".kml" || extension == ".kmz" || extension == ".gpx" ? extension : "";
+}
+
+// The format that --output's name asks for, where it names one, unless an option contradicts
+// it; the contradiction otherwise.
+std::optional<std::string> ChooseFormat(Options& options) {
+    kml::DocumentChoice& document = options.document;
+    if (document.kmz && document.gpx) {
+        return "--kmz and --gpx ask for two formats: give one";
+    }
+    if (!options.output) {
+        return std::nullopt;
+    }
+    const std::string extension = FormatExtension(*options.output);
+    const char* const option = document.kmz ? "--kmz" : document.gpx ? "--gpx" : nullptr;
+    const bool kmz = extension == ".kmz";
+    const bool gpx = extension == ".gpx";
+    if (option != nullptr && !extension.empty() && (kmz != document.kmz || gpx != document.gpx)) {
+        return std::string(option) + " writes a " + (document.kmz ? "KMZ" : "GPX") +
+               " document, not one named '" + Shown(*options.output) + "'";
+    }
+    document.kmz = document.kmz || kmz;
+    document.kml22 = document.kml22 || document.kmz;
+    document.gpx = document.gpx || gpx;
+    return std::nullopt;
+}
+
 std::string VersionText() {
     return std::string(kProgram) + " " + version::kFileVersionText + "\n";
 }
@@ -192,12 +229,23 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
     return {
         {"output", 'o', "KML",
          "the KML file to write, \"-\" for standard output (only\n"
-         "with one LOG; default: LOG followed by \".kml\", and\n"
-         "standard output for standard input)",
+         "with one LOG; default: LOG followed by \".kml\" (or\n"
+         "\".kmz\", \".gpx\"), and standard output for standard input)",
          [&options](const std::string& value) -> std::optional<std::string> {
              options.output = value;
              return std::nullopt;
          }},
+        {"kmz", 0, "",
+         "write the KML 2.2 document into a KMZ archive with its\n"
+         "icons (the default for a KML file named *.kmz)",
+         [&options](const std::string&) -> std::optional<std::string> {
+             options.document.kml22 = options.document.kmz = true;
+             return std::nullopt;
+         }},
+        {"gpx", 0, "",
+         "write a GPX 1.1 document instead (the default for a\n"
+         "file named *.gpx)",
+         flag(options.document.gpx)},
         {"range", 0, "METERS", "camera range, default 10000",
          view("range", kRangeChars, &Options::range)},
         {"tilt", 0, "DEGREES", "camera tilt, default 0", view("tilt", kTiltChars, &Options::tilt)},
@@ -331,6 +379,10 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
 
 }  // namespace
 
+std::string DocumentExtension(const kml::DocumentChoice& document) {
+    return document.gpx ? ".gpx" : document.kmz ? ".kmz" : ".kml";
+}
+
 std::string UsageText() {
     Options unused;
     std::optional<ParseResult> noAnswer;
@@ -370,6 +422,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
                           " dates the fixes of --time or --split-time, neither of which is given");
     }
+    if (const std::optional<std::string> contradiction = ChooseFormat(options)) {
+        return UsageError(*contradiction);
+    }
     options.logs = parsed.operands;
     if (options.logs.empty()) {
         return UsageError("no LOG given");
@@ -383,6 +438,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (std::count(options.logs.begin(), options.logs.end(), kStandardStream) > 1) {
         return UsageError("standard input ('-') can be read only once");
     }
+    options.document.creator = std::string("Ostrel ") + version::kFileVersionText;
     return {std::move(options), "", false, 0};
 }
 

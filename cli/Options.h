@@ -12,6 +12,9 @@ namespace cli {
 // The name that "-" stands for, as a log and as the KML file.
 inline constexpr const char* kStandardStream = "-";
 
+// What a document's file ends with in a batch: the format's own extension.
+std::string DocumentExtension(const kml::DocumentChoice& document);
+
 struct Options {
     std::vector<std::string> logs;
     std::optional<std::string> output;

@@ -42,8 +42,9 @@ void PrintMessage(const std::string& prefix, const std::string& text) {
 }
 
 std::string KmlFileOf(const cli::Options& options, const std::string& log) {
-    return options.output.value_or(log == cli::kStandardStream ? cli::kStandardStream
-                                                               : log + ".kml");
+    return options.output.value_or(log == cli::kStandardStream
+                                       ? cli::kStandardStream
+                                       : log + cli::DocumentExtension(options.document));
 }
 
 // Runs the Convert command once for `log`; true when its document is in place.

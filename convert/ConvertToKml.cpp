@@ -2,15 +2,32 @@
 
 #include "convert/ConvertToKml.h"
 
+#include <optional>
+
+#include "convert/GpxDocument.h"
 #include "convert/Kml20Document.h"
 #include "convert/Kml22Document.h"
+#include "convert/KmzArchive.h"
 #include "convert/ReadLog.h"
 #include "convert/ReadPositions.h"
 
 namespace kml {
 
+namespace {
+
+// zlib's level for a KMZ's document: its fastest, which makes a KML document 7 to 8 times
+// smaller already; 4 makes it 15% smaller at one and a half times the time, zlib's default of 6
+// at three times (docs/performance.md).
+constexpr int kKmzLevel = 1;
+
+}  // namespace
+
 int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
-    KmlWriter writer(run.errors);
+    std::optional<KmzArchive> archive;
+    if (run.document.kmz) {
+        archive.emplace(hOutputFile, kKmzLevel);
+    }
+    KmlWriter writer(run.errors, archive ? &*archive : nullptr);
     RunCounts& counts = run.counts;
     counts = {};
 
@@ -24,9 +41,14 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
 
     Kml20Document kml20(writer, hOutputFile, run.inputFile, run.view);
     Kml22Document kml22(writer, hOutputFile, run);
-    TrackDocument& document = run.document.kml22 ? static_cast<TrackDocument&>(kml22)
-                                                 : static_cast<TrackDocument&>(kml20);
+    GpxDocument gpx(writer, hOutputFile, run);
+    TrackDocument& document = run.document.gpx     ? static_cast<TrackDocument&>(gpx)
+                              : run.document.kml22 ? static_cast<TrackDocument&>(kml22)
+                                                   : static_cast<TrackDocument&>(kml20);
     ReadPositions(buffer.get(), bytesRead, run, document);
+    if (archive && !writer.Failed() && !archive->Finish()) {
+        writer.Fail();
+    }
 
     for (SkipCount* skips :
          {&counts.checksumSkips, &counts.fixSkips, &counts.untimedFixes, &counts.unorderedFixes}) {

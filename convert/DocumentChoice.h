@@ -24,6 +24,9 @@ enum class AltitudeMode { ClampToGround, RelativeToGround, Absolute };
 
 struct DocumentChoice {
     bool kml22 = false;
+    bool kmz = false;                // the KML 2.2 document inside a KMZ, with its icons
+    bool gpx = false;                // a GPX 1.1 document instead of a KML one
+    std::string creator = "Ostrel";  // what a GPX document names as its maker
     bool time = false;  // the path as a track in time, and the points with their time stamps
     AltitudeMode altitude = AltitudeMode::ClampToGround;
     bool extrude = false;

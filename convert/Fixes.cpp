@@ -24,7 +24,8 @@ constexpr int kRmcDateField = 9;
 // What a receiver writes for one fix at the least, as a rule: a GGA and an RMC sentence.
 constexpr std::size_t kShortestFixBytes = 128;
 
-// A plain decimal number: an optional sign, digits and at most one point.
+}  // namespace
+
 bool IsPlainDecimal(std::string_view text) {
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
         text.remove_prefix(1);
@@ -42,6 +43,8 @@ bool IsPlainDecimal(std::string_view text) {
     }
     return digit;
 }
+
+namespace {
 
 // Field `index` of the sentence as its line holds it (the split table may have cut a long one).
 // Where field `index` of a sentence begins in its line: after its index-th comma, or null when
@@ -86,7 +89,8 @@ const char* FieldStart(const char* line, int index) {
 #endif
 }
 
-// Field `index` of a sentence, as it stands in its line, or "" when it has none.
+}  // namespace
+
 std::string_view RawField(const char* line, int index) {
     const char* start = FieldStart(line, index);
     if (start == nullptr) {
@@ -98,6 +102,8 @@ std::string_view RawField(const char* line, int index) {
     }
     return {start, static_cast<std::size_t>(end - start)};
 }
+
+namespace {
 
 std::int64_t Distance(std::int32_t day, std::uint32_t millisecond, const Fix& to) {
     const std::int64_t from = std::int64_t{day} * kMillisecondsPerDay + millisecond;

@@ -40,6 +40,13 @@ struct Fix {
 };
 static_assert(sizeof(Fix) <= 32);
 
+// A plain decimal number: an optional sign, digits and at most one point.
+bool IsPlainDecimal(std::string_view text);
+
+// Field `index` of the sentence whose line begins at `line`, as the line holds it, or "" when
+// it has none. The line is followed by a line end or by the log's padding.
+std::string_view RawField(const char* line, int index);
+
 // Turns the run's sentences into fixes. A run of consecutive sentences with the same time of
 // day is one fix, with the position and altitude of its first GGA (or of its first RMC, with
 // no altitude) and the date of an RMC in it. A sentence without a time, and every position

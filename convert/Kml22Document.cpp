@@ -1,13 +1,12 @@
 #include "convert/Kml22Document.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "convert/Fragment.h"
 #include "convert/Kml22Templates.h"
+#include "convert/KmzArchive.h"
 #include "convert/NmeaTime.h"
-#include "convert/SimplifyTrack.h"
-#include "convert/SplitTrack.h"
+#include "convert/ShapePath.h"
 
 namespace kml {
 
@@ -36,9 +35,12 @@ void Kml22Document::Begin(const char* log, std::size_t size) {
     m_log = log;
     m_fixes.Begin(log, size);
     Fragment header;
+    const bool kmz = m_run.document.kmz;
     FormatFragment(header, kml22::kHeader,
                    {m_run.inputFile, std::string_view(m_run.document.lineColor),
-                    std::string_view(m_run.document.lineWidth)});
+                    std::string_view(m_run.document.lineWidth),
+                    kmz ? KmzArchive::kStartIcon : kml22::kStartIcon,
+                    kmz ? KmzArchive::kEndIcon : kml22::kEndIcon});
     m_writer.WriteFragment(m_hFile, header.View());
 }
 
@@ -182,17 +184,7 @@ void Kml22Document::End() {
     std::vector<Fix>& fixes = m_fixes.Fixes();
     RunCounts& counts = m_run.counts;
     counts.logHasDate = m_fixes.LogHasDate();
-    const bool timed = SplitTrack(fixes, m_run.document, m_log, counts);
-    const ShapeChoice& shape = m_run.document.shape;
-    if (shape.simplify || shape.maxPoints) {
-        counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
-        if (shape.maxPoints) {
-            counts.leftOutWithin = SimplifyTrackToBudget(fixes, *shape.maxPoints, shape.simplify);
-        } else {
-            SimplifyTrack(fixes, *shape.simplify);
-        }
-        counts.simplifiedTo = static_cast<DWORD>(fixes.size());
-    }
+    const bool timed = ShapePath(fixes, m_run.document, m_log, counts);
     if (!fixes.empty()) {
         WritePoint("Start", fixes.front(), timed);
         WritePath(fixes, timed);

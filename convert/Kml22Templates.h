@@ -5,6 +5,10 @@
 
 namespace kml::kml22 {
 
+// The Start and End icons on the web; a KMZ carries its own.
+inline constexpr std::string_view kStartIcon = "http://maps.google.com/mapfiles/kml/paddle/go.png";
+inline constexpr std::string_view kEndIcon = "http://maps.google.com/mapfiles/kml/paddle/stop.png";
+
 inline constexpr std::string_view kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
     "<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
@@ -21,14 +25,14 @@ inline constexpr std::string_view kHeader =
     "\t<Style id=\"start\">\r\n"
     "\t\t<IconStyle>\r\n"
     "\t\t\t<Icon>\r\n"
-    "\t\t\t\t<href>http://maps.google.com/mapfiles/kml/paddle/go.png</href>\r\n"
+    "\t\t\t\t<href>%s</href>\r\n"
     "\t\t\t</Icon>\r\n"
     "\t\t</IconStyle>\r\n"
     "\t</Style>\r\n"
     "\t<Style id=\"end\">\r\n"
     "\t\t<IconStyle>\r\n"
     "\t\t\t<Icon>\r\n"
-    "\t\t\t\t<href>http://maps.google.com/mapfiles/kml/paddle/stop.png</href>\r\n"
+    "\t\t\t\t<href>%s</href>\r\n"
     "\t\t\t</Icon>\r\n"
     "\t\t</IconStyle>\r\n"
     "\t</Style>\r\n";

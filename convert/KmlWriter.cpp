@@ -14,12 +14,24 @@ DWORD KmlWriter::WriteFragment(HANDLE hFile, std::string_view fragment) {
         return 0;
     }
     DWORD bytesWritten = 0;
-    if (!WriteFile(hFile, fragment.data(), static_cast<DWORD>(fragment.size()), &bytesWritten,
-                   nullptr)) {
+    if (m_sink != nullptr) {
+        if (m_sink->Write(fragment)) {
+            bytesWritten = static_cast<DWORD>(fragment.size());
+        } else {
+            Fail();
+        }
+    } else if (!WriteFile(hFile, fragment.data(), static_cast<DWORD>(fragment.size()),
+                          &bytesWritten, nullptr)) {
+        Fail();
+    }
+    return bytesWritten;
+}
+
+void KmlWriter::Fail() {
+    if (!m_failed) {
         m_failed = true;
         m_errors.ReportLastError(FailedFile::Kml);
     }
-    return bytesWritten;
 }
 
 DWORD KmlWriter::WriteKmlHeader(HANDLE hFile, std::string_view inputFile) {

@@ -14,6 +14,16 @@ struct ViewTexts {
     std::string_view heading;
 };
 
+// Where a writer's fragments go instead of straight into the file: a container that encodes
+// them. False when a write failed, with the thread's last error set.
+class FragmentSink {
+public:
+    virtual bool Write(std::string_view bytes) = 0;
+
+protected:
+    ~FragmentSink() = default;
+};
+
 // The KML writer: one fragment per operation, each written with one WriteFile call, and each
 // returning the byte count that WriteFile reported. Coordinates are the position texts of the
 // log, turned into decimal degrees here. After the first failed write it is reported and
@@ -21,7 +31,8 @@ struct ViewTexts {
 // per line.
 class KmlWriter {
 public:
-    explicit KmlWriter(ErrorSink& errors) : m_errors(errors) {}
+    explicit KmlWriter(ErrorSink& errors, FragmentSink* sink = nullptr)
+        : m_errors(errors), m_sink(sink) {}
 
     void Reset() { m_failed = false; }
     bool Failed() const { return m_failed; }
@@ -43,9 +54,12 @@ public:
 
     // Any other document's fragment, under the same rules.
     DWORD WriteFragment(HANDLE hFile, std::string_view fragment);
+    // Reports a failure of the sink's own (after the last fragment, say), once.
+    void Fail();
 
 private:
     ErrorSink& m_errors;
+    FragmentSink* m_sink;
     bool m_failed = false;
 };
 

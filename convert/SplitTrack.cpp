@@ -40,7 +40,8 @@ std::optional<SplitReason> SplitBefore(const Fix& previous, const Fix& fix, bool
 bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
                 RunCounts& counts) {
     const ShapeChoice& shape = choice.shape;
-    if (choice.time || shape.splitTime) {
+    // A GPX document gives a fix its time where it has one, with or without --time.
+    if (choice.time || shape.splitTime || choice.gpx) {
         DateFixes(fixes, counts.logHasDate, choice.date);
     }
     bool timed = false;

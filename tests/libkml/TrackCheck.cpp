@@ -1,9 +1,10 @@
 // libkml-track-check FILE...: reads each KML 2.2 document with libkml, as a third-party viewer
-// would, and checks what a time slider relies on. For each file it prints one line: the path's
-// kind and its count of positions, with a track's first and last times ("track 11 FIRST LAST",
-// "line 4"); for a path of several segments their count too, and its earliest and latest
-// times ("tracks 3 11 EARLIEST LATEST", "lines 2 4"); "empty" for a document without
-// placemarks, or what is wrong; it exits with 1 when any file is wrong.
+// would, and checks what a time slider relies on. A FILE named *.kmz is opened with libkml's
+// KmzFile, which must find its document and the Start and End icons it refers to. For each file it
+// prints one line: the path's kind and its count of positions, with a track's first and last times
+// ("track 11 FIRST LAST", "line 4"); for a path of several segments their count too, and its
+// earliest and latest times ("tracks 3 11 EARLIEST LATEST", "lines 2 4"); "empty" for a document
+// without placemarks, or what is wrong; it exits with 1 when any file is wrong.
 //
 // A track holds as many `when` elements as `gx:coord` ones, every `when` before the first
 // coordinate, in strictly increasing time; the path's TimeSpan runs from its earliest `when` to
@@ -231,14 +232,46 @@ std::string Check(const std::string& text, std::string& summary) {
 
 }  // namespace
 
+// The document of a KMZ, after checking that the icons it names are in it as PNG files; or
+// what is wrong.
+std::string ReadKmz(const std::string& path, std::string& document) {
+    const kmlengine::KmzFilePtr kmz(kmlengine::KmzFile::OpenFromFile(path.c_str()));
+    if (!kmz) {
+        return "libkml's KmzFile cannot open it";
+    }
+    if (!kmz->ReadKml(&document)) {
+        return "libkml's KmzFile finds no KML document in it";
+    }
+    static const std::regex href("<href>([^<]*)</href>");
+    for (auto it = std::sregex_iterator(document.begin(), document.end(), href);
+         it != std::sregex_iterator(); ++it) {
+        std::string png;
+        if (!kmz->ReadFile((*it)[1].str().c_str(), &png) || png.rfind("\x89PNG", 0) != 0) {
+            return "the icon " + (*it)[1].str() + " is not in it as a PNG file";
+        }
+    }
+    return "";
+}
+
 int main(int argc, char** argv) {
     int status = 0;
     for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
+        const std::string path = argv[i];
+        std::string text;
+        std::string fault;
+        if (path.size() > 4 && path.substr(path.size() - 4) == ".kmz") {
+            fault = ReadKmz(path, text);
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            text = bytes.str();
+            fault = in ? "" : "cannot be read";
+        }
         std::string summary;
-        const std::string fault = in ? Check(bytes.str(), summary) : "cannot be read";
+        if (fault.empty()) {
+            fault = Check(text, summary);
+        }
         if (fault.empty()) {
             std::cout << argv[i] << ": " << summary << "\n";
         } else {

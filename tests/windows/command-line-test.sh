@@ -44,14 +44,15 @@ run() {
 }
 
 # compare NAME [--system-text] [--text-output] ARGS...: both sides run ARGS; every document
-# they wrote, their outputs and exit codes must be equal. A text on standard output (not a
+# they wrote (KML, KMZ, GPX), their outputs and exit codes must be equal. A KMZ is compared
+# whole and by its unpacked document too, so that a difference says where it lies. A text on standard output (not a
 # document) has Windows' line ends on Windows.
 compare() {
     local name=$1 systemText=0 textOutput=0
     shift
     if [ "$1" = --system-text ]; then systemText=1; shift; fi
     if [ "$1" = --text-output ]; then textOutput=1; shift; fi
-    rm -f "$work"/linux/*.kml "$work"/windows/*.kml
+    rm -f "$work"/linux/*.km[lz] "$work"/windows/*.km[lz] "$work"/linux/*.gpx "$work"/windows/*.gpx
     run linux "$name" "$@"
     run windows "$name" "$@"
     [ $textOutput = 1 ] && sed -i 's/\r$//' "$work/windows-$name.out"
@@ -68,11 +69,15 @@ compare() {
         cmp -s "$work/linux-$name.err" "$work/windows-$name.err" || problems+=("messages differ")
     fi
     local kml
-    for kml in "$work"/linux/*.kml; do
+    for kml in "$work"/linux/*.kml "$work"/linux/*.kmz "$work"/linux/*.gpx; do
         [ -e "$kml" ] || continue
+        if [ "${kml##*.}" = kmz ] &&
+            ! cmp -s <(unzip -p "$kml" doc.kml) <(unzip -p "$work/windows/${kml##*/}" doc.kml); then
+            problems+=("the doc.kml of ${kml##*/} differs")
+        fi
         cmp -s "$kml" "$work/windows/${kml##*/}" || problems+=("${kml##*/} differs")
     done
-    for kml in "$work"/windows/*.kml; do
+    for kml in "$work"/windows/*.kml "$work"/windows/*.kmz "$work"/windows/*.gpx; do
         [ -e "$kml" ] || continue
         [ -e "$work/linux/${kml##*/}" ] || problems+=("${kml##*/} written only on Windows")
     done
@@ -134,12 +139,20 @@ compare usage-line-color --line-color red harbour-walk.log
 # Shaped tracks: split by every rule and simplified, on every fixture, timed and not.
 for fixture in "$@"; do
     log=${fixture##*/}
+    compare "kmz-$log" --time --split-time 5min -o "k-$log.kmz" "$log"
+    compare "gpx-$log" --split-fix-loss -o "g-$log.gpx" "$log"
     compare "shaped-$log" -v --time --split-time 5min --split-distance 2km --split-fix-loss \
         --simplify 3m -o "shaped-$log.kml" "$log"
 done
 compare shaped-lines --split-distance 500m --simplify 2m -o lines.kml tunnel-and-days.log
 compare shaped-date --split-time 90s --date 2026-06-01 -o dated.kml gga-without-date.log
 compare shaped-budget -v --time --split-fix-loss --max-points 5 -o budget.kml tunnel-and-days.log
+compare kmz -v --time --split-fix-loss -o track.KMZ tunnel-and-days.log
+compare kmz-by-option --kmz --altitude absolute harbour-walk.log
+compare gpx -v --time --split-fix-loss --simplify 3m -o track.gpx tunnel-and-days.log
+compare gpx-untimed --gpx midnight-drive.log
+compare gpx-standard-output --gpx -o - harbour-walk.log
+compare usage-gpx-named-kml --gpx -o track.kml harbour-walk.log
 compare usage-split-time-unit --split-time 5 harbour-walk.log
 compare usage-simplify-miles --simplify 3mi harbour-walk.log
 

@@ -1,0 +1,167 @@
+#include "convert/GpxDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "convert/FixedDecimal.h"
+#include "convert/Fragment.h"
+#include "convert/NmeaTime.h"
+#include "convert/ShapePath.h"
+
+namespace kml {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<gpx version=\"1.1\" creator=\"%s\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
+    "\t<metadata>\r\n"
+    "\t\t<name>%s</name>\r\n";
+constexpr std::string_view kSpan =
+    "\t\t<desc>The track from %s to %s</desc>\r\n"
+    "\t\t<time>%s</time>\r\n";
+constexpr std::string_view kBounds =
+    "\t\t<bounds minlat=\"%.11f\" minlon=\"%.11f\" maxlat=\"%.11f\" maxlon=\"%.11f\"/>\r\n";
+constexpr std::string_view kMetadataClose = "\t</metadata>\r\n";
+constexpr std::string_view kTrackOpen =
+    "\t<trk>\r\n"
+    "\t\t<name>%s</name>\r\n";
+constexpr std::string_view kSegmentOpen = "\t\t<trkseg>\r\n";
+constexpr std::string_view kSegmentClose = "\t\t</trkseg>\r\n";
+constexpr std::string_view kTrackClose = "\t</trk>\r\n";
+constexpr std::string_view kDocumentClose = "</gpx>\r\n";
+
+// The GGA fields that a track point carries too.
+constexpr int kQualityField = 6;
+constexpr int kSatellitesField = 7;
+constexpr int kHdopField = 8;
+
+std::string_view When(const Fix& fix, char (&buffer)[32]) {
+    return {buffer, FormatWhen(fix.day, fix.millisecond, buffer)};
+}
+
+// A GPX time is an XML Schema dateTime, whose seconds end at 59: a leap second has none.
+bool HasGpxTime(const Fix& fix) {
+    return fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
+}
+
+bool IsGga(const char* line) {
+    return line[0] == '$' && std::memcmp(line + 3, "GGA", 3) == 0;
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 3 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+void GpxDocument::Begin(const char* log, std::size_t size) {
+    m_log = log;
+    m_fixes.Begin(log, size);
+}
+
+void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes) {
+    Fragment header;
+    FormatFragment(header, kHeader, {std::string_view(m_run.document.creator), m_run.inputFile});
+    m_writer.WriteFragment(m_hFile, header.View());
+    const Fix* earliest = nullptr;
+    const Fix* latest = nullptr;
+    for (const Fix& fix : fixes) {
+        if (HasGpxTime(fix)) {
+            earliest = earliest == nullptr || earliest->LaterThan(fix) ? &fix : earliest;
+            latest = latest == nullptr || fix.LaterThan(*latest) ? &fix : latest;
+        }
+    }
+    if (earliest != nullptr) {
+        char begin[32];
+        char end[32];
+        Fragment span;
+        const std::string_view first = When(*earliest, begin);
+        FormatFragment(span, kSpan, {first, When(*latest, end), first});
+        m_writer.WriteFragment(m_hFile, span.View());
+    }
+    if (!fixes.empty()) {
+        const auto [south, north] =
+            std::minmax_element(fixes.begin(), fixes.end(),
+                                [](const Fix& a, const Fix& b) { return a.latitude < b.latitude; });
+        const auto [west, east] = std::minmax_element(
+            fixes.begin(), fixes.end(),
+            [](const Fix& a, const Fix& b) { return a.longitude < b.longitude; });
+        Fragment bounds;
+        FormatFragment(bounds, kBounds,
+                       {south->latitude, west->longitude, north->latitude, east->longitude});
+        m_writer.WriteFragment(m_hFile, bounds.View());
+    }
+    m_writer.WriteFragment(m_hFile, kMetadataClose);
+}
+
+void GpxDocument::WritePoint(const Fix& fix) {
+    Fragment point;
+    point.Append("\t\t\t<trkpt lat=\"");
+    AppendFixedDecimal(point, fix.latitude);
+    point.Append("\" lon=\"");
+    AppendFixedDecimal(point, fix.longitude);
+    point.Append("\">");
+    // A plain decimal number, as the fix keeps it: nothing to escape.
+    if (fix.altitudeLength != 0) {
+        point.Append("<ele>");
+        point.Append(fix.Altitude(m_log));
+        point.Append("</ele>");
+    }
+    if (HasGpxTime(fix)) {
+        char when[32];
+        point.Append("<time>");
+        point.Append(When(fix, when));
+        point.Append("</time>");
+    }
+    const char* line = m_log + fix.line;
+    if (IsGga(line)) {
+        const std::string_view quality = RawField(line, kQualityField);
+        if (quality == "2" || quality == "3") {
+            point.Append(quality == "2" ? "<fix>dgps</fix>" : "<fix>pps</fix>");
+        }
+        if (const std::string_view satellites = RawField(line, kSatellitesField);
+            IsDigits(satellites)) {
+            point.Append("<sat>");
+            point.Append(satellites);
+            point.Append("</sat>");
+        }
+        if (const std::string_view hdop = RawField(line, kHdopField);
+            IsPlainDecimal(hdop) && hdop[0] != '-' && hdop[0] != '+' && hdop.size() <= 16) {
+            point.Append("<hdop>");
+            point.Append(hdop);
+            point.Append("</hdop>");
+        }
+    }
+    point.Append("</trkpt>\r\n");
+    m_writer.WriteFragment(m_hFile, point.View());
+}
+
+void GpxDocument::End() {
+    std::vector<Fix>& fixes = m_fixes.Fixes();
+    RunCounts& counts = m_run.counts;
+    counts.logHasDate = m_fixes.LogHasDate();
+    ShapePath(fixes, m_run.document, m_log, counts);
+    WriteMetadata(fixes);
+    if (!fixes.empty()) {
+        Fragment open;
+        FormatFragment(open, kTrackOpen, {m_run.inputFile});
+        m_writer.WriteFragment(m_hFile, open.View());
+        for (std::size_t i = 0; i < fixes.size(); ++i) {
+            if (i > 0 && fixes[i].segmentStart) {
+                m_writer.WriteFragment(m_hFile, kSegmentClose);
+            }
+            if (fixes[i].segmentStart) {
+                m_writer.WriteFragment(m_hFile, kSegmentOpen);
+            }
+            WritePoint(fixes[i]);
+        }
+        m_writer.WriteFragment(m_hFile, kSegmentClose);
+        m_writer.WriteFragment(m_hFile, kTrackClose);
+    }
+    m_writer.WriteFragment(m_hFile, kDocumentClose);
+}
+
+}  // namespace kml

@@ -1,0 +1,12 @@
+#pragma once
+// The Start and End icons that a KMZ carries, as PNG files (res/icons/point-*.png, drawn by
+// scripts/make-point-icons.py).
+
+#include <string_view>
+
+namespace kml {
+
+std::string_view StartIconPng();
+std::string_view EndIconPng();
+
+}  // namespace kml

@@ -1,0 +1,24 @@
+#include "convert/ShapePath.h"
+
+#include "convert/SimplifyTrack.h"
+#include "convert/SplitTrack.h"
+
+namespace kml {
+
+bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
+               RunCounts& counts) {
+    const bool timed = SplitTrack(fixes, choice, log, counts);
+    const ShapeChoice& shape = choice.shape;
+    if (shape.simplify || shape.maxPoints) {
+        counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
+        if (shape.maxPoints) {
+            counts.leftOutWithin = SimplifyTrackToBudget(fixes, *shape.maxPoints, shape.simplify);
+        } else {
+            SimplifyTrack(fixes, *shape.simplify);
+        }
+        counts.simplifiedTo = static_cast<DWORD>(fixes.size());
+    }
+    return timed;
+}
+
+}  // namespace kml

@@ -1,0 +1,17 @@
+#pragma once
+// What every document of fixes draws: the log's fixes dated, kept, split and simplified as the
+// choice asks (SplitTrack, SimplifyTrack), counted in `counts`.
+
+#include <vector>
+
+#include "convert/DocumentChoice.h"
+#include "convert/Fixes.h"
+#include "convert/Recognition.h"
+
+namespace kml {
+
+// True when the path is timed (SplitTrack).
+bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
+               RunCounts& counts);
+
+}  // namespace kml

@@ -1,0 +1,148 @@
+// The document a run writes, chosen by the output's name or by --kmz and --gpx, and the usage
+// errors of a choice that contradicts the name.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ConvertProcess.h"
+#include "tests/TestFiles.h"
+
+namespace {
+
+using testing_support::Outcome;
+using testing_support::ReadBytes;
+using testing_support::RunConvert;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+const std::string kLog =
+    "$GPRMC,120000,A,4807.038,N,01131.000,E,0.0,0.0,150326,,\r\n"
+    "$GPGGA,120001,4807.048,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,\r\n";
+
+// What a document's bytes are.
+std::string Kind(const std::string& bytes) {
+    if (bytes.rfind("PK\x03\x04", 0) == 0) {
+        return "kmz";
+    }
+    if (bytes.find("<gpx version=\"1.1\"") != std::string::npos) {
+        return "gpx";
+    }
+    if (bytes.find("xmlns=\"http://www.opengis.net/kml/2.2\"") != std::string::npos) {
+        return "kml 2.2";
+    }
+    return bytes.find("<kml") != std::string::npos ? "kml 2.0" : "none";
+}
+
+TEST(OutputFormatsTest, TheNameOrAnOptionChoosesTheFormat) {
+    const struct {
+        std::vector<std::string> args;
+        std::string file;  // where the document goes ("" for standard output)
+        std::string kind;
+    } cases[] = {
+        {{"a.log"}, "a.log.kml", "kml 2.0"},
+        {{"-o", "x.kml", "a.log"}, "x.kml", "kml 2.0"},
+        {{"-o", "x.kmz", "a.log"}, "x.kmz", "kmz"},
+        {{"-o", "x.KmZ", "a.log"}, "x.KmZ", "kmz"},
+        {{"-o", "x.gpx", "a.log"}, "x.gpx", "gpx"},
+        {{"-o", "x.GPX", "--time", "a.log"}, "x.GPX", "gpx"},
+        {{"--kmz", "a.log"}, "a.log.kmz", "kmz"},
+        {{"--gpx", "a.log"}, "a.log.gpx", "gpx"},
+        {{"--kmz", "-o", "x.zip", "a.log"}, "x.zip", "kmz"},
+        {{"--gpx", "-o", "x.txt", "a.log"}, "x.txt", "gpx"},
+        {{"--kmz", "-o", "x.kmz", "a.log"}, "x.kmz", "kmz"},
+        {{"--time", "-o", "x.kmlx", "a.log"}, "x.kmlx", "kml 2.2"},
+        {{"--kmz", "-o", "-", "a.log"}, "", "kmz"},
+        {{"--gpx", "-o", "-", "a.log"}, "", "gpx"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            shown += arg + " ";
+        }
+        SCOPED_TRACE(shown);
+        TempDir dir;
+        WriteBytes(dir.File("a.log"), kLog);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "-q");
+        const Outcome run = RunConvert(dir, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Kind(c.file.empty() ? run.out : ReadBytes(dir.File(c.file))), c.kind);
+    }
+}
+
+TEST(OutputFormatsTest, AFormatOptionThatContradictsTheNameIsAUsageError) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--gpx", "-o", "x.kml"}, "--gpx writes a GPX document, not one named 'x.kml'"},
+        {{"--gpx", "-o", "x.KMZ"}, "--gpx writes a GPX document, not one named 'x.KMZ'"},
+        {{"--kmz", "-o", "x.gpx"}, "--kmz writes a KMZ document, not one named 'x.gpx'"},
+        {{"--kmz", "-o", "x.kml"}, "--kmz writes a KMZ document, not one named 'x.kml'"},
+        {{"--kmz", "--gpx"}, "--kmz and --gpx ask for two formats: give one"},
+    };
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("a.log");
+        const Outcome run = RunConvert(dir, args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "ostrel-convert: " + c.message + "\nTry 'ostrel-convert --help'.\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.kml")));
+}
+
+// A KMZ and a GPX document go through the KML file's replacement: a run that fails leaves the
+// earlier one byte for byte; one that succeeds gives the same bytes each time.
+TEST(OutputFormatsTest, KmzAndGpxAreReplacedWholeAndReproducibly) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog);
+    for (const char* file : {"x.kmz", "x.gpx"}) {
+        SCOPED_TRACE(file);
+        WriteBytes(dir.File(file), "earlier");
+        const Outcome failed = RunConvert(dir, {"-q", "-o", file, "missing.log"});
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_EQ(ReadBytes(dir.File(file)), "earlier");
+        ASSERT_EQ(RunConvert(dir, {"-q", "--time", "-o", file, "a.log"}).exitCode, 0);
+        const std::string first = ReadBytes(dir.File(file));
+        ASSERT_EQ(RunConvert(dir, {"-q", "--time", "-o", file, "a.log"}).exitCode, 0);
+        EXPECT_EQ(ReadBytes(dir.File(file)), first);
+        EXPECT_EQ(RunConvert(
+                      dir, {"-q", "--time", "-o", "-", file[3] == 'm' ? "--kmz" : "--gpx", "a.log"})
+                      .out,
+                  first);
+    }
+}
+
+// A GPX point carries what its fix has: the GGA's height, the time, DGPS as its fix, the
+// satellites and HDOP; an RMC's fix only its position and time.
+TEST(OutputFormatsTest, GpxPointsCarryWhatTheirFixHas) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), kLog + "$GPGGA,235960,4807.058,N,01131.000,E,1,,x,5,M,,M,,\r\n");
+    const Outcome run = RunConvert(
+        dir, {"-q", "--gpx", "-o", "-", "--date", "2026-03-15", "--split-time", "1h", "a.log"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("<trkpt lat=\"48.11730000000\" lon=\"11.51666666667\">"
+                           "<time>2026-03-15T12:00:00Z</time></trkpt>"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("<trkpt lat=\"48.11746666667\" lon=\"11.51666666667\"><ele>545.4</ele>"
+                           "<time>2026-03-15T12:00:01Z</time><fix>dgps</fix><sat>08</sat>"
+                           "<hdop>0.9</hdop></trkpt>"),
+              std::string::npos)
+        << run.out;
+    // A leap second has no time in GPX; a field that is no number is left out.
+    EXPECT_NE(run.out.find("<trkpt lat=\"48.11763333333\" lon=\"11.51666666667\"><ele>5</ele>"
+                           "</trkpt>"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("<metadata>\r\n\t\t<name>a.log</name>\r\n\t\t<desc>The track from "
+                           "2026-03-15T12:00:00Z to 2026-03-15T12:00:01Z</desc>"),
+              std::string::npos)
+        << run.out;
+}
+
+}  // namespace
