@@ -1,6 +1,6 @@
 // The whole conversion, log bytes to document bytes, through the platform's file layer on
-// in-memory files: the KML 2.0 document, and the KML 2.2 one with its track in time, whole
-// and split into segments and simplified.
+// in-memory files: the KML 2.0 document, the KML 2.2 one with its track in time, whole and
+// split into segments and simplified, that document in a KMZ, and the GPX document.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "convert/ConvertToKml.h"
+#include "convert/Kml22Templates.h"
 #include "fuzz/FuzzChecks.h"
 #include "platform/kernel/FileApi.h"
 
@@ -58,7 +59,7 @@ std::size_t CountLines(const std::uint8_t* data, std::size_t size) {
 
 // Runs the whole conversion of the log in `log` into `kml` and returns the document.
 std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::string& path,
-                    const kml::DocumentChoice& document) {
+                    const kml::DocumentChoice& document, bool xml = true) {
     const HANDLE in = CreateFileA(log.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
     const HANDLE out = CreateFileA(kml.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -75,7 +76,7 @@ std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::str
     CloseHandle(out);
     fuzz::Check(result == 0, "the run failed on a readable log");
     const std::string bytes = kml.Read();
-    fuzz::Check(fuzz::IsWellFormedXml(bytes), "the document is not well-formed XML");
+    fuzz::Check(!xml || fuzz::IsWellFormedXml(bytes), "the document is not well-formed XML");
     return bytes;
 }
 
@@ -166,6 +167,34 @@ void CheckTrack(const std::string& document) {
                 "Start and End are not stamped with the track's ends");
 }
 
+std::uint32_t Little32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+// A KMZ of `document` with the archive's icons: doc.kml first, three entries in the central
+// directory, which the end record finds, and doc.kml of the document's size.
+void CheckKmz(const std::string& kmz, std::string document) {
+    for (const auto& [web, own] : {std::pair<std::string, std::string>{
+                                       std::string(kml::kml22::kStartIcon), "files/start.png"},
+                                   {std::string(kml::kml22::kEndIcon), "files/end.png"}}) {
+        document.replace(document.find(web), web.size(), own);
+    }
+    fuzz::Check(kmz.size() > 22 && kmz.compare(0, 4, "PK\x03\x04") == 0 &&
+                    kmz.compare(30, 7, "doc.kml") == 0,
+                "a KMZ that does not begin with doc.kml");
+    const std::size_t end = kmz.size() - 22;
+    fuzz::Check(Little32(kmz, end) == 0x06054b50 && kmz.compare(end + 8, 4, "\x03\0\x03\0", 4) == 0,
+                "a KMZ without an end record of three entries");
+    const std::size_t directory = Little32(kmz, end + 16);
+    fuzz::Check(directory < end && Little32(kmz, directory) == 0x02014b50 &&
+                    Little32(kmz, directory + 24) == document.size(),
+                "a KMZ whose doc.kml is not the document's size");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -191,7 +220,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     timed.date = size > 0 ? data[0] * 97 : 0;
     timed.notBefore =
         size > 1 && data[1] % 2 == 1 ? std::optional<std::int32_t>(14610) : std::nullopt;
-    CheckTrack(Convert(log, kml, path, timed));
+    const std::string timedDocument = Convert(log, kml, path, timed);
+    CheckTrack(timedDocument);
+    kml::DocumentChoice kmz = timed;
+    kmz.kmz = true;
+    CheckKmz(Convert(log, kml, path, kmz, false), timedDocument);
 
     // The same split by every rule, at a gap and jump of the input's choosing, and simplified.
     kml::DocumentChoice shaped = timed;
@@ -201,6 +234,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     shaped.shape.simplify = size > 4 ? data[4] % 64 : 1.0;
     const std::string shapedDocument = Convert(log, kml, path, shaped);
     CheckTrack(shapedDocument);
+    kml::DocumentChoice gpx = shaped;
+    gpx.gpx = true;
+    const std::string gpxDocument = Convert(log, kml, path, gpx);
+    fuzz::Check(gpxDocument.ends_with("</gpx>\r\n"), "a GPX document without its end");
     fuzz::Check(shapedDocument.find("<gx:MultiTrack>") == std::string::npos ||
                     shapedDocument.find("<gx:interpolate>0</gx:interpolate>") != std::string::npos,
                 "a split track that is joined");

@@ -30,7 +30,7 @@ expect() {
 expect "ostrel-convert --ta" "--talker"
 expect "ostrel-convert --v" "--verbose --verify-checksums --version"
 expect "ostrel-convert --r" "--range --require-fix"
-expect "ostrel-convert --" "--altitude --date --extrude --heading --help --line-color --line-width --max-points --not-before --output --quiet --range --require-fix --simplify --split-distance --split-fix-loss --split-time --talker --tilt --time --verbose --verify-checksums --version"
+expect "ostrel-convert --" "--altitude --date --extrude --gpx --heading --help --kmz --line-color --line-width --max-points --not-before --output --quiet --range --require-fix --simplify --split-distance --split-fix-loss --split-time --talker --tilt --time --verbose --verify-checksums --version"
 expect "ostrel-convert drive." "drive.log drive.nmea"
 expect "ostrel-convert -o dr" "drive.log drive.nmea"
 expect "ostrel-convert --talker G" "GA GB GI GL GN GP GQ"
