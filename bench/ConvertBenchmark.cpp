@@ -3,8 +3,8 @@
 // lines with one write(2) each; and the physical floor, reading the log and writing the same
 // document in 1 MiB writes. Every measurement runs in a fresh process of its own, so that
 // its peak resident memory is its own. Beside the default conversion, the same log with its
-// track in time (ostrel-convert --time), and that track simplified to 5 m (--simplify 5m), in
-// the same runs.
+// track in time (ostrel-convert --time), that track simplified to 5 m (--simplify 5m), and
+// the same document as a KMZ and as GPX, in the same runs.
 //
 //   ostrel-bench [--size-mb N] [--source LOG] [--dir DIR] [--runs N]
 //
@@ -33,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/Breakdown.h"
@@ -105,7 +106,7 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
 
 // --- the measured children -------------------------------------------------------------
 
-enum class Document { Default, Timed, Simplified };
+enum class Document { Default, Timed, Simplified, Kmz, Gpx };
 
 int ChildConvert(const char* log, const char* kml, Document kind) {
     kml::RunCounts counts;
@@ -115,6 +116,8 @@ int ChildConvert(const char* log, const char* kml, Document kind) {
     if (kind == Document::Simplified) {
         document.shape.simplify = 5;
     }
+    document.kmz = kind == Document::Kmz;
+    document.gpx = kind == Document::Gpx;
     if (const DWORD error = ConvertFile(log, kml, counts, document); error != NO_ERROR) {
         std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
                      static_cast<unsigned>(error));
@@ -279,6 +282,8 @@ int Drive(int argc, char** argv) {
     const std::string timeFile = dir + "/ostrel-bench.time";
     const std::string timedKml = dir + "/ostrel-bench-timed.kml";
     const std::string simplifiedKml = dir + "/ostrel-bench-simplified.kml";
+    const std::string kmz = dir + "/ostrel-bench.kmz";
+    const std::string gpx = dir + "/ostrel-bench.gpx";
     const auto bytes = static_cast<std::size_t>(sizeMb * 1e6);
     GenerateLog(log, bytes, source);
     ChildRead(log.c_str());  // warm the page cache before any measurement
@@ -289,6 +294,8 @@ int Drive(int argc, char** argv) {
     Measurement convert{1e30, 0};
     Measurement timed{1e30, 0};
     Measurement simplified{1e30, 0};
+    Measurement zipped{1e30, 0};
+    Measurement gpxMeasured{1e30, 0};
     std::size_t fixes = 0;
     double writeSeconds = 1e30;
     double physicalSeconds = 1e30;
@@ -306,6 +313,14 @@ int Drive(int argc, char** argv) {
             RunChild({"ostrel-bench", "--child-convert-simplified", log, simplifiedKml});
         simplified.seconds = std::min(simplified.seconds, s.seconds);
         simplified.peakKiB = std::max(simplified.peakKiB, s.peakKiB);
+        for (auto& [kind, file, best] : {std::tuple<const char*, const std::string&, Measurement&>{
+                                             "--child-convert-kmz", kmz, zipped},
+                                         {"--child-convert-gpx", gpx, gpxMeasured}}) {
+            std::remove(file.c_str());
+            const Measurement m = RunChild({"ostrel-bench", kind, log, file});
+            best.seconds = std::min(best.seconds, m.seconds);
+            best.peakKiB = std::max(best.peakKiB, m.peakKiB);
+        }
         std::remove(floorOut.c_str());
         RunChild({"ostrel-bench", "--child-write-lines", kml, floorOut, timeFile});
         writeSeconds = std::min(writeSeconds, ReadSeconds(timeFile));
@@ -335,6 +350,10 @@ int Drive(int argc, char** argv) {
                 mb / timed.seconds, timedPeakMiB);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time --simplify", simplified.seconds,
                 mb / simplified.seconds, static_cast<double>(simplified.peakKiB) / 1024.0);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time, KMZ", zipped.seconds,
+                mb / zipped.seconds, static_cast<double>(zipped.peakKiB) / 1024.0);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time, GPX", gpxMeasured.seconds,
+                mb / gpxMeasured.seconds, static_cast<double>(gpxMeasured.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "floor: read the log", read.seconds,
                 mb / read.seconds, static_cast<double>(read.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12s\n", "floor: one write per line", writeSeconds,
@@ -360,6 +379,22 @@ int Drive(int argc, char** argv) {
     std::printf("--simplify peak memory: %.1f MiB against the same %.1f MiB (%s)\n",
                 simplifiedPeakMiB, timedLimitMiB,
                 simplifiedPeakMiB <= timedLimitMiB ? "within" : "OVER");
+    const auto sizeOf = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        return static_cast<double>(in.tellg());
+    };
+    std::printf(
+        "KMZ / KML 2.2 document: %.2fx the time (target at most 2.5x), %.1fx smaller "
+        "(target at least 5x)\n",
+        zipped.seconds / timed.seconds, sizeOf(timedKml) / sizeOf(kmz));
+    std::printf("GPX / KML 2.2 document: %.2fx the time (target at most 1.3x), %.1f MB\n",
+                gpxMeasured.seconds / timed.seconds, sizeOf(gpx) / 1e6);
+    const double zippedPeakMiB =
+        static_cast<double>(std::max(zipped.peakKiB, gpxMeasured.peakKiB)) / 1024.0;
+    std::printf("KMZ and GPX peak memory: %.1f MiB against the same %.1f MiB (%s)\n", zippedPeakMiB,
+                timedLimitMiB, zippedPeakMiB <= timedLimitMiB ? "within" : "OVER");
+    std::remove(kmz.c_str());
+    std::remove(gpx.c_str());
     std::remove(timedKml.c_str());
     std::remove(simplifiedKml.c_str());
     std::remove(log.c_str());
@@ -406,6 +441,12 @@ int main(int argc, char** argv) {
     }
     if (argc >= 4 && std::strcmp(argv[1], "--child-convert-simplified") == 0) {
         return ChildConvert(argv[2], argv[3], Document::Simplified);
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--child-convert-kmz") == 0) {
+        return ChildConvert(argv[2], argv[3], Document::Kmz);
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--child-convert-gpx") == 0) {
+        return ChildConvert(argv[2], argv[3], Document::Gpx);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--simplify-growth") == 0) {
         return SimplifyGrowth(argc >= 3 ? std::atof(argv[2]) : 10);
