@@ -49,14 +49,16 @@ struct KmzArchive::Stream {
 
 KmzArchive::KmzArchive(HANDLE hFile, int level) : m_hFile(hFile), m_stream(new Stream) {
     // Raw deflate, as ZIP stores it: no zlib header or trailer.
-    deflateInit2(&m_stream->z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    m_ready = deflateInit2(&m_stream->z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     m_input.reserve(kChunk);
     m_output.resize(kChunk);
     m_entries.push_back({"doc.kml", kDescriptorFlag, kDeflated, 0, 0, 0, 0});
 }
 
 KmzArchive::~KmzArchive() {
-    deflateEnd(&m_stream->z);
+    if (m_ready) {
+        deflateEnd(&m_stream->z);
+    }
     delete m_stream;
 }
 
@@ -91,6 +93,11 @@ bool KmzArchive::PutLocalHeader(const Entry& entry) {
 }
 
 bool KmzArchive::Deflate(bool finish) {
+    // zlib's state could not be had: its only failure is memory.
+    if (!m_ready) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
     z_stream& z = m_stream->z;
     z.next_in = reinterpret_cast<Bytef*>(m_input.data());
     z.avail_in = static_cast<uInt>(m_input.size());
@@ -99,6 +106,10 @@ bool KmzArchive::Deflate(bool finish) {
         z.next_out = reinterpret_cast<Bytef*>(m_output.data());
         z.avail_out = static_cast<uInt>(m_output.size());
         status = deflate(&z, finish ? Z_FINISH : Z_NO_FLUSH);
+        if (status == Z_STREAM_ERROR) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+        }
         const std::size_t produced = m_output.size() - z.avail_out;
         if (produced > 0 && !Put(std::string_view(m_output.data(), produced))) {
             return false;

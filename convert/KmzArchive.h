@@ -49,6 +49,7 @@ private:
     HANDLE m_hFile;
     struct Stream;
     Stream* m_stream;  // zlib's state
+    bool m_ready = false;
     bool m_started = false;
     std::uint64_t m_offset = 0;  // of the archive written so far
     std::uint64_t m_size = 0;    // of the document
