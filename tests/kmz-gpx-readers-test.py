@@ -43,8 +43,10 @@ KMZ_ICONS = ["files/start.png", "files/end.png"]
 # A leap second, which a KML document keeps as the log wrote it and GPX's dateTime cannot hold.
 LEAP_SECOND = re.compile(r"T23:59:60")
 
-# A GPX 1.1 schema, where a package of the machine has one.
-SCHEMAS = glob.glob("/usr/share/**/gpx*1*1*.xsd", recursive=True)
+# A GPX 1.1 schema, where a package of the machine has one: any schema of its namespace.
+SCHEMAS = [path for path in glob.glob("/usr/share/**/*.xsd", recursive=True)
+           if 'targetNamespace="http://www.topografix.com/GPX/1/1"'
+           in pathlib.Path(path).read_text(errors="replace")]
 
 
 def run(*args, **kwargs):
