@@ -37,7 +37,7 @@ fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for runtime in libqt6core6 libqt6gui6 libqt6widgets6; do
+for runtime in libqt6core6 libqt6gui6 libqt6widgets6 zlib1g; do
     case "$depends" in
         *"$runtime"*) ;;
         *) echo "Depends lacks $runtime"; failed=1 ;;
