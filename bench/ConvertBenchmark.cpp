@@ -34,6 +34,7 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench/Breakdown.h"
@@ -304,17 +305,10 @@ int Drive(int argc, char** argv) {
         const Measurement m = RunChild({"ostrel-bench", "--child-convert", log, kml});
         convert.seconds = std::min(convert.seconds, m.seconds);
         convert.peakKiB = std::max(convert.peakKiB, m.peakKiB);
-        std::remove(timedKml.c_str());
-        const Measurement t = RunChild({"ostrel-bench", "--child-convert-timed", log, timedKml});
-        timed.seconds = std::min(timed.seconds, t.seconds);
-        timed.peakKiB = std::max(timed.peakKiB, t.peakKiB);
-        std::remove(simplifiedKml.c_str());
-        const Measurement s =
-            RunChild({"ostrel-bench", "--child-convert-simplified", log, simplifiedKml});
-        simplified.seconds = std::min(simplified.seconds, s.seconds);
-        simplified.peakKiB = std::max(simplified.peakKiB, s.peakKiB);
         for (auto& [kind, file, best] : {std::tuple<const char*, const std::string&, Measurement&>{
-                                             "--child-convert-kmz", kmz, zipped},
+                                             "--child-convert-timed", timedKml, timed},
+                                         {"--child-convert-simplified", simplifiedKml, simplified},
+                                         {"--child-convert-kmz", kmz, zipped},
                                          {"--child-convert-gpx", gpx, gpxMeasured}}) {
             std::remove(file.c_str());
             const Measurement m = RunChild({"ostrel-bench", kind, log, file});
@@ -433,20 +427,16 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--breakdown") == 0) {
         return Breakdown(argv[2], argv[3], argc >= 5 ? std::max(1, std::atoi(argv[4])) : 5);
     }
-    if (argc >= 4 && std::strcmp(argv[1], "--child-convert") == 0) {
-        return ChildConvert(argv[2], argv[3], Document::Default);
-    }
-    if (argc >= 4 && std::strcmp(argv[1], "--child-convert-timed") == 0) {
-        return ChildConvert(argv[2], argv[3], Document::Timed);
-    }
-    if (argc >= 4 && std::strcmp(argv[1], "--child-convert-simplified") == 0) {
-        return ChildConvert(argv[2], argv[3], Document::Simplified);
-    }
-    if (argc >= 4 && std::strcmp(argv[1], "--child-convert-kmz") == 0) {
-        return ChildConvert(argv[2], argv[3], Document::Kmz);
-    }
-    if (argc >= 4 && std::strcmp(argv[1], "--child-convert-gpx") == 0) {
-        return ChildConvert(argv[2], argv[3], Document::Gpx);
+    const std::pair<const char*, Document> children[] = {
+        {"--child-convert", Document::Default},
+        {"--child-convert-timed", Document::Timed},
+        {"--child-convert-simplified", Document::Simplified},
+        {"--child-convert-kmz", Document::Kmz},
+        {"--child-convert-gpx", Document::Gpx}};
+    for (const auto& [option, kind] : children) {
+        if (argc >= 4 && std::strcmp(argv[1], option) == 0) {
+            return ChildConvert(argv[2], argv[3], kind);
+        }
     }
     if (argc >= 2 && std::strcmp(argv[1], "--simplify-growth") == 0) {
         return SimplifyGrowth(argc >= 3 ? std::atof(argv[2]) : 10);

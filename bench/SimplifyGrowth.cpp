@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "convert/Fixes.h"
+#include "convert/GreatCircle.h"
 #include "convert/SimplifyTrack.h"
 
 namespace {
 
 constexpr double kTolerance = 5;  // metres
-constexpr double kMetresPerDegree = 6371008.8 * std::numbers::pi / 180;
+constexpr double kMetresPerDegree = kml::kEarthRadius * std::numbers::pi / 180;
 
 std::vector<kml::Fix> Segment(std::size_t n) {
     std::vector<kml::Fix> fixes(n);

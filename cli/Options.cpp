@@ -238,10 +238,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
         {"kmz", 0, "",
          "write the KML 2.2 document into a KMZ archive with its\n"
          "icons (the default for a KML file named *.kmz)",
-         [&options](const std::string&) -> std::optional<std::string> {
-             options.document.kml22 = options.document.kmz = true;
-             return std::nullopt;
-         }},
+         kml22Flag(options.document.kmz)},
         {"gpx", 0, "",
          "write a GPX 1.1 document instead (the default for a\n"
          "file named *.gpx)",
@@ -299,11 +296,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "write a KML 2.2 document whose path is split where the\n"
          "receiver lost its fix: a GGA of quality 0 or without a\n"
          "position, or an RMC of status V, which is then no fix",
-         [&options](const std::string&) -> std::optional<std::string> {
-             options.document.kml22 = true;
-             options.document.shape.splitFixLoss = true;
-             return std::nullopt;
-         }},
+         kml22Flag(options.document.shape.splitFixLoss)},
         {"simplify", 0, "DISTANCE",
          "write a KML 2.2 document whose path leaves out fixes\n"
          "while every fix lies within DISTANCE of it: 5m, 0.1km",

@@ -7,7 +7,6 @@
 #include "convert/FixedDecimal.h"
 #include "convert/Fragment.h"
 #include "convert/NmeaTime.h"
-#include "convert/ShapePath.h"
 
 namespace kml {
 
@@ -37,10 +36,6 @@ constexpr int kQualityField = 6;
 constexpr int kSatellitesField = 7;
 constexpr int kHdopField = 8;
 
-std::string_view When(const Fix& fix, char (&buffer)[32]) {
-    return {buffer, FormatWhen(fix.day, fix.millisecond, buffer)};
-}
-
 // A GPX time is an XML Schema dateTime, whose seconds end at 59: a leap second has none.
 bool HasGpxTime(const Fix& fix) {
     return fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
@@ -50,17 +45,23 @@ bool IsGga(const char* line) {
     return line[0] == '$' && std::memcmp(line + 3, "GGA", 3) == 0;
 }
 
+// <name>text</name>; the text is digits and punctuation, with nothing to escape.
+void AppendElement(Fragment& out, std::string_view name, std::string_view text) {
+    out.Append("<");
+    out.Append(name);
+    out.Append(">");
+    out.Append(text);
+    out.Append("</");
+    out.Append(name);
+    out.Append(">");
+}
+
 bool IsDigits(std::string_view text) {
     return !text.empty() && text.size() <= 3 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
-
-void GpxDocument::Begin(const char* log, std::size_t size) {
-    m_log = log;
-    m_fixes.Begin(log, size);
-}
 
 void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes) {
     Fragment header;
@@ -104,46 +105,34 @@ void GpxDocument::WritePoint(const Fix& fix) {
     point.Append("\" lon=\"");
     AppendFixedDecimal(point, fix.longitude);
     point.Append("\">");
-    // A plain decimal number, as the fix keeps it: nothing to escape.
+    // The altitude is a plain decimal number, as the fix keeps it.
     if (fix.altitudeLength != 0) {
-        point.Append("<ele>");
-        point.Append(fix.Altitude(m_log));
-        point.Append("</ele>");
+        AppendElement(point, "ele", fix.Altitude(m_log));
     }
     if (HasGpxTime(fix)) {
         char when[32];
-        point.Append("<time>");
-        point.Append(When(fix, when));
-        point.Append("</time>");
+        AppendElement(point, "time", When(fix, when));
     }
     const char* line = m_log + fix.line;
     if (IsGga(line)) {
-        const std::string_view quality = RawField(line, kQualityField);
-        if (quality == "2" || quality == "3") {
-            point.Append(quality == "2" ? "<fix>dgps</fix>" : "<fix>pps</fix>");
+        if (const std::string_view quality = RawField(line, kQualityField);
+            quality == "2" || quality == "3") {
+            AppendElement(point, "fix", quality == "2" ? "dgps" : "pps");
         }
         if (const std::string_view satellites = RawField(line, kSatellitesField);
             IsDigits(satellites)) {
-            point.Append("<sat>");
-            point.Append(satellites);
-            point.Append("</sat>");
+            AppendElement(point, "sat", satellites);
         }
         if (const std::string_view hdop = RawField(line, kHdopField);
             IsPlainDecimal(hdop) && hdop[0] != '-' && hdop[0] != '+' && hdop.size() <= 16) {
-            point.Append("<hdop>");
-            point.Append(hdop);
-            point.Append("</hdop>");
+            AppendElement(point, "hdop", hdop);
         }
     }
     point.Append("</trkpt>\r\n");
     m_writer.WriteFragment(m_hFile, point.View());
 }
 
-void GpxDocument::End() {
-    std::vector<Fix>& fixes = m_fixes.Fixes();
-    RunCounts& counts = m_run.counts;
-    counts.logHasDate = m_fixes.LogHasDate();
-    ShapePath(fixes, m_run.document, m_log, counts);
+void GpxDocument::Write(const std::vector<Fix>& fixes, bool) {
     WriteMetadata(fixes);
     if (!fixes.empty()) {
         Fragment open;

@@ -5,8 +5,7 @@
 #include "convert/Fragment.h"
 #include "convert/Kml22Templates.h"
 #include "convert/KmzArchive.h"
-#include "convert/NmeaTime.h"
-#include "convert/ShapePath.h"
+#include "convert/SplitTrack.h"
 
 namespace kml {
 
@@ -24,16 +23,10 @@ std::string_view AltitudeModeName(AltitudeMode mode) {
     return "clampToGround";
 }
 
-// A fix's time as a `when` text, in `buffer`.
-std::string_view When(const Fix& fix, char (&buffer)[32]) {
-    return {buffer, FormatWhen(fix.day, fix.millisecond, buffer)};
-}
-
 }  // namespace
 
 void Kml22Document::Begin(const char* log, std::size_t size) {
-    m_log = log;
-    m_fixes.Begin(log, size);
+    FixDocument::Begin(log, size);
     Fragment header;
     const bool kmz = m_run.document.kmz;
     FormatFragment(header, kml22::kHeader,
@@ -155,22 +148,13 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
     Fragment style;
     FormatFragment(style, kml22::kStyleUrl, {std::string_view("path")});
     m_writer.WriteFragment(m_hFile, style.View());
-    const auto segmentEnd = [&path](const Fix* from) {
-        const Fix* to = from + 1;
-        while (to != path.data() + path.size() && !to->segmentStart) {
-            ++to;
-        }
-        return to;
-    };
-    const Fix* const last = path.data() + path.size();
-    m_nested = segmentEnd(path.data()) != last;
+    m_nested = SegmentEnd(path, 0) != path.size();
     if (m_nested) {
         m_writer.WriteFragment(m_hFile, timed ? kml22::kMultiTrackOpen : kml22::kMultiGeometryOpen);
     }
-    for (const Fix* from = path.data(); from != last;) {
-        const Fix* to = segmentEnd(from);
-        WriteSegment(from, to, timed);
-        from = to;
+    for (std::size_t begin = 0, end = 0; begin < path.size(); begin = end) {
+        end = SegmentEnd(path, begin);
+        WriteSegment(path.data() + begin, path.data() + end, timed);
     }
     if (m_nested) {
         m_writer.WriteFragment(m_hFile,
@@ -180,11 +164,7 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
     m_writer.WriteFragment(m_hFile, kml22::kPlacemarkClose);
 }
 
-void Kml22Document::End() {
-    std::vector<Fix>& fixes = m_fixes.Fixes();
-    RunCounts& counts = m_run.counts;
-    counts.logHasDate = m_fixes.LogHasDate();
-    const bool timed = ShapePath(fixes, m_run.document, m_log, counts);
+void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
     if (!fixes.empty()) {
         WritePoint("Start", fixes.front(), timed);
         WritePath(fixes, timed);

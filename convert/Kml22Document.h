@@ -6,28 +6,21 @@
 // a track lists every time before its first position, a time may need a later date, and the
 // path is shaped as a whole.
 
+#include <string_view>
 #include <vector>
 
-#include "convert/ConvertToKml.h"
-#include "convert/DocumentChoice.h"
-#include "convert/Fixes.h"
-#include "convert/KmlWriter.h"
-#include "convert/TrackDocument.h"
+#include "convert/FixDocument.h"
 
 namespace kml {
 
-class Kml22Document final : public TrackDocument {
+class Kml22Document final : public FixDocument {
 public:
-    Kml22Document(KmlWriter& writer, HANDLE hFile, const RunContext& run)
-        : m_writer(writer), m_hFile(hFile), m_run(run), m_fixes(run.document.notBefore) {}
+    using FixDocument::FixDocument;
 
     void Begin(const char* log, std::size_t size) override;
-    void Add(const PositionSentence& sentence) override { m_fixes.Add(sentence); }
-    void FixLost(const char*) override { m_fixes.LoseFix(); }
-    void End() override;
-    bool Failed() const override { return m_writer.Failed(); }
 
 private:
+    void Write(const std::vector<Fix>& fixes, bool timed) override;
     void WritePoint(std::string_view name, const Fix& fix, bool timed);
     void WritePath(const std::vector<Fix>& path, bool timed);
     void WriteSegment(const Fix* begin, const Fix* end, bool timed);
@@ -35,11 +28,6 @@ private:
     // A fragment of whole lines, each one level deeper inside a path of several segments.
     void WriteLines(std::string_view lines);
 
-    KmlWriter& m_writer;
-    HANDLE m_hFile;
-    const RunContext& m_run;
-    const char* m_log = nullptr;
-    FixReader m_fixes;
     bool m_nested = false;  // writing a segment of several
 };
 

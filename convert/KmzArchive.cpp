@@ -75,19 +75,23 @@ bool KmzArchive::Put(std::string_view bytes) {
     return true;
 }
 
+void KmzArchive::AppendSharedFields(std::string& out, const Entry& entry) {
+    Little16(out, kVersion);  // needed to extract it
+    Little16(out, entry.flags);
+    Little16(out, entry.method);
+    Little16(out, kDosTime);
+    Little16(out, kDosDate);
+    Little32(out, entry.crc);
+    Little32(out, entry.compressedSize);
+    Little32(out, entry.size);
+    Little16(out, static_cast<std::uint32_t>(entry.name.size()));
+    Little16(out, 0);  // no extra field
+}
+
 bool KmzArchive::PutLocalHeader(const Entry& entry) {
     std::string header;
     Little32(header, 0x04034b50);
-    Little16(header, kVersion);
-    Little16(header, entry.flags);
-    Little16(header, entry.method);
-    Little16(header, kDosTime);
-    Little16(header, kDosDate);
-    Little32(header, entry.crc);
-    Little32(header, entry.compressedSize);
-    Little32(header, entry.size);
-    Little16(header, static_cast<std::uint32_t>(entry.name.size()));
-    Little16(header, 0);  // no extra field
+    AppendSharedFields(header, entry);
     header += entry.name;
     return Put(header);
 }
@@ -168,16 +172,7 @@ bool KmzArchive::Finish() {
     for (const Entry& entry : m_entries) {
         Little32(directory, 0x02014b50);
         Little16(directory, kVersion);  // made by MS-DOS's rules: no file attributes
-        Little16(directory, kVersion);
-        Little16(directory, entry.flags);
-        Little16(directory, entry.method);
-        Little16(directory, kDosTime);
-        Little16(directory, kDosDate);
-        Little32(directory, entry.crc);
-        Little32(directory, entry.compressedSize);
-        Little32(directory, entry.size);
-        Little16(directory, static_cast<std::uint32_t>(entry.name.size()));
-        Little16(directory, 0);  // extra field
+        AppendSharedFields(directory, entry);
         Little16(directory, 0);  // comment
         Little16(directory, 0);  // disk
         Little16(directory, 0);  // internal attributes

@@ -42,6 +42,8 @@ private:
         std::uint32_t offset;
     };
 
+    // The fields that an entry's local header and its directory record share, in their order.
+    static void AppendSharedFields(std::string& out, const Entry& entry);
     bool Deflate(bool finish);
     bool Put(std::string_view bytes);
     bool PutLocalHeader(const Entry& entry);

@@ -8,6 +8,7 @@
 #include <queue>
 
 #include "convert/GreatCircle.h"
+#include "convert/SplitTrack.h"
 
 namespace kml {
 
@@ -189,13 +190,9 @@ double DistanceToArc(const Fix& p, const Fix& a, const Fix& b) {
 
 void SimplifyTrack(std::vector<Fix>& fixes, double tolerance) {
     const double toleranceChord = MetresToChord(tolerance);
-    for (std::size_t begin = 0; begin < fixes.size();) {
-        std::size_t end = begin + 1;
-        while (end < fixes.size() && !fixes[end].segmentStart) {
-            ++end;
-        }
+    for (std::size_t begin = 0, end = 0; begin < fixes.size(); begin = end) {
+        end = SegmentEnd(fixes, begin);
         SimplifySegment(fixes.data() + begin, end - begin, toleranceChord);
-        begin = end;
     }
     DropUnkept(fixes);
 }
@@ -219,18 +216,15 @@ double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
             spans.push({a, b, FindFarthest(a, b, -1, position)});
         }
     };
+    // Each segment's ends, and the span between them.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < fixes.size(); ++i) {
-        fixes[i].kept = fixes[i].segmentStart || i + 1 == fixes.size() || fixes[i + 1].segmentStart;
-        kept += fixes[i].kept ? 1 : 0;
-    }
-    for (std::size_t begin = 0; begin < fixes.size();) {
-        std::size_t end = begin + 1;
-        while (end < fixes.size() && !fixes[end].segmentStart) {
-            ++end;
+    for (std::size_t begin = 0, end = 0; begin < fixes.size(); begin = end) {
+        end = SegmentEnd(fixes, begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            fixes[i].kept = i == begin || i + 1 == end;
         }
+        kept += end - begin == 1 ? 1 : 2;
         add(begin, end - 1);
-        begin = end;
     }
     // Without a tolerance, spans whose fixes lie on their arc are split too, while the budget
     // allows: the fewest fixes are left out.

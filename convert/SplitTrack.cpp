@@ -103,4 +103,12 @@ bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const cha
     return timed;
 }
 
+std::size_t SegmentEnd(const std::vector<Fix>& fixes, std::size_t begin) {
+    std::size_t end = begin + 1;
+    while (end < fixes.size() && !fixes[end].segmentStart) {
+        ++end;
+    }
+    return end;
+}
+
 }  // namespace kml

@@ -2,6 +2,7 @@
 // The first of the filters between the fixes of a log and its document: which fixes the path
 // keeps, and where it is split into segments, each an unbroken run of fixes.
 
+#include <cstddef>
 #include <vector>
 
 #include "convert/DocumentChoice.h"
@@ -21,5 +22,8 @@ namespace kml {
 // distance apart on the ground, as the choice asks.
 bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
                 RunCounts& counts);
+
+// Where the segment that begins at `begin` ends: at the next fix that starts one, or at the end.
+std::size_t SegmentEnd(const std::vector<Fix>& fixes, std::size_t begin);
 
 }  // namespace kml

@@ -6,14 +6,13 @@ PNG writer of make-icon.py.
 
 Run it from anywhere; it uses nothing beyond Python's standard library."""
 
-import importlib.util
 import math
 import os
+import runpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("make_icon", os.path.join(HERE, "make-icon.py"))
-make_icon = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(make_icon)
+# make-icon.py's names: its PNG writer, colours and folder (its main() does not run).
+make_icon = runpy.run_path(os.path.join(HERE, "make-icon.py"))
 
 SIZE = 32
 
@@ -40,10 +39,10 @@ def marker(colour):
 
 
 def main():
-    for name, colour in (("start", make_icon.START), ("end", make_icon.END)):
-        path = os.path.join(make_icon.RES, "icons", "point-%s.png" % name)
+    for name, colour in (("start", make_icon["START"]), ("end", make_icon["END"])):
+        path = os.path.join(make_icon["RES"], "icons", "point-%s.png" % name)
         with open(path, "wb") as f:
-            f.write(make_icon.png(marker(colour)))
+            f.write(make_icon["png"](marker(colour)))
 
 
 if __name__ == "__main__":

@@ -24,7 +24,7 @@ namespace {
 
 using kml::Fix;
 
-constexpr double kRadius = 6371008.8;
+constexpr double kRadius = kml::kEarthRadius;  // the sphere the distances are taken on
 constexpr double kPi = std::numbers::pi;
 constexpr double kMetresPerDegree = kRadius * kPi / 180;
 

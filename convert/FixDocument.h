@@ -1,0 +1,46 @@
+#pragma once
+// A document written from the log's fixes once the log has been read: the KML 2.2 and the GPX
+// document. It gathers the fixes (FixReader) and, at the log's end, has them dated, kept, split
+// and simplified as the run's choice asks (ShapePath) before it writes them.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "convert/ConvertToKml.h"
+#include "convert/Fixes.h"
+#include "convert/KmlWriter.h"
+#include "convert/TrackDocument.h"
+
+namespace kml {
+
+class FixDocument : public TrackDocument {
+public:
+    FixDocument(KmlWriter& writer, HANDLE hFile, const RunContext& run)
+        : m_writer(writer), m_hFile(hFile), m_run(run), m_fixes(run.document.notBefore) {}
+
+    void Begin(const char* log, std::size_t size) override;
+    void Add(const PositionSentence& sentence) final { m_fixes.Add(sentence); }
+    void FixLost(const char*) final { m_fixes.LoseFix(); }
+    void End() final;
+    bool Failed() const final { return m_writer.Failed(); }
+
+protected:
+    ~FixDocument() = default;
+
+    // The rest of the document, from the shaped fixes of the path; `timed` when it is a track
+    // in time.
+    virtual void Write(const std::vector<Fix>& fixes, bool timed) = 0;
+    // A fix's timestamp as an XML Schema dateTime, in `buffer`.
+    static std::string_view When(const Fix& fix, char (&buffer)[32]);
+
+    KmlWriter& m_writer;
+    HANDLE m_hFile;
+    const RunContext& m_run;
+    const char* m_log = nullptr;
+
+private:
+    FixReader m_fixes;
+};
+
+}  // namespace kml
