@@ -12,6 +12,7 @@
 #include "cli/ArgumentParser.h"
 #include "convert/NmeaTime.h"
 #include "dialog/ViewText.h"
+#include "platform/kernel/LiveLog.h"
 #include "res/Version.h"
 
 namespace cli {
@@ -160,6 +161,45 @@ std::optional<std::string> ChooseFormat(Options& options) {
     document.kmz = document.kmz || kmz;
     document.kml22 = document.kml22 || document.kmz;
     document.gpx = document.gpx || gpx;
+    return std::nullopt;
+}
+
+// A follow takes one log into one named file; its own options need it.
+std::optional<std::string> ChooseFollow(Options& options) {
+    FollowChoice& follow = options.follow;
+    for (const std::string& log : options.logs) {
+        std::string error;
+        if (std::optional<GpsdAddress> gpsd = GpsdAddressOf(log, error)) {
+            follow.gpsd = std::move(gpsd);
+            follow.follow = true;
+        } else if (!error.empty()) {
+            return error;
+        }
+    }
+    if (!follow.follow) {
+        const char* const given = follow.refreshSeconds ? "--refresh"
+                                  : follow.networkLink  ? "--network-link"
+                                  : follow.flyTo        ? "--fly-to"
+                                  : follow.baud         ? "--baud"
+                                                        : nullptr;
+        if (given != nullptr) {
+            return std::string(given) + " is for --follow, which is not given";
+        }
+        return std::nullopt;
+    }
+    if (options.logs.size() > 1) {
+        return std::string("--follow takes one LOG only");
+    }
+    if (!options.output && (follow.gpsd || options.logs.front() == kStandardStream)) {
+        return std::string("--follow of ") + (follow.gpsd ? "gpsd" : "standard input") +
+               " needs --output, the file to write";
+    }
+    if (options.output && *options.output == kStandardStream) {
+        return std::string("--follow writes a file again and again, not standard output");
+    }
+    if (follow.flyTo && !follow.networkLink) {
+        return std::string("--fly-to is for --network-link, which is not given");
+    }
     return std::nullopt;
 }
 
@@ -362,6 +402,50 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
              options.document.lineWidth = value;
              return std::nullopt;
          }},
+        {"follow", 'f', "",
+         "keep reading LOG as it grows (a file, as tail -F does; a\n"
+         "serial device; a gpsd://HOST[:PORT]) and write the\n"
+         "whole document again as new fixes come, until Ctrl+C",
+         flag(options.follow.follow)},
+        {"refresh", 0, "SECONDS",
+         "with --follow, how often the document is written again\n"
+         "at most: 0.2 or more, default 2",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const std::optional<double> seconds = TakeMeasure(value + "s", {{"s", 1}});
+             if (!seconds || *seconds < 0.2) {
+                 return "invalid --refresh '" + Shown(value) +
+                        "': a number of seconds, 0.2 or more";
+             }
+             options.follow.refreshSeconds = seconds;
+             return std::nullopt;
+         }},
+        {"network-link", 0, "FILE",
+         "with --follow, also write FILE: a KML document whose\n"
+         "network link a viewer refreshes every --refresh seconds",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (value.empty()) {
+                 return std::string("--network-link needs the name of a KML file");
+             }
+             options.follow.networkLink = value;
+             return std::nullopt;
+         }},
+        {"fly-to", 0, "", "with --network-link, the viewer flies to the track at each refresh",
+         flag(options.follow.flyTo)},
+        {"baud", 0, "RATE",
+         "with --follow of a serial device, its line speed:\n"
+         "4800, 9600, 38400, 115200...; default: as it is set",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             std::uint32_t baud = 0;
+             const auto [end, error] =
+                 std::from_chars(value.data(), value.data() + value.size(), baud);
+             if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+                 !kernel::IsLineSpeed(baud)) {
+                 return "invalid --baud '" + Shown(value) +
+                        "': a line speed such as 4800, 9600, 38400 or 115200";
+             }
+             options.follow.baud = baud;
+             return std::nullopt;
+         }},
         {"quiet", 'q', "", "no progress line and no notes on what a log held", flag(options.quiet)},
         {"verbose", 'v', "", "also print \"All done!\" for each log converted",
          flag(options.verbose)},
@@ -371,6 +455,57 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
 }
 
 }  // namespace
+
+std::optional<GpsdAddress> GpsdAddressOf(const std::string& log, std::string& error) {
+    constexpr std::string_view kScheme = "gpsd://";
+    if (log.size() < kScheme.size() ||
+        !std::equal(kScheme.begin(), kScheme.end(), log.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        return std::nullopt;
+    }
+    std::string rest = log.substr(kScheme.size());
+    if (!rest.empty() && rest.back() == '/') {
+        rest.pop_back();
+    }
+    GpsdAddress address;
+    std::string port;
+    // An IPv6 address is written in brackets, as in a URL.
+    const std::size_t hostEnd = rest.starts_with('[') ? rest.find(']') : rest.rfind(':');
+    if (rest.starts_with('[')) {
+        if (hostEnd == std::string::npos ||
+            (hostEnd + 1 < rest.size() && rest[hostEnd + 1] != ':')) {
+            error = "invalid gpsd address '" + Shown(log) + "': gpsd://HOST[:PORT]";
+            return std::nullopt;
+        }
+        address.host = rest.substr(1, hostEnd - 1);
+        port = hostEnd + 1 < rest.size() ? rest.substr(hostEnd + 2) : "";
+    } else if (hostEnd != std::string::npos) {
+        address.host = rest.substr(0, hostEnd);
+        port = rest.substr(hostEnd + 1);
+    } else {
+        address.host = rest;
+    }
+    if (address.host.empty()) {
+        address.host = "localhost";
+    }
+    unsigned number = 0;
+    if (hostEnd != std::string::npos || !port.empty()) {
+        const auto [end, failed] = std::from_chars(port.data(), port.data() + port.size(), number);
+        if (port.empty() || failed != std::errc() || end != port.data() + port.size() ||
+            number == 0 || number > 65535) {
+            error =
+                "invalid gpsd address '" + Shown(log) + "': the port is a number from 1 to 65535";
+            return std::nullopt;
+        }
+        address.port = std::to_string(number);
+    }
+    if (address.host.find_first_of("/?#@ ") != std::string::npos) {
+        error = "invalid gpsd address '" + Shown(log) + "': gpsd://HOST[:PORT]";
+        return std::nullopt;
+    }
+    return address;
+}
 
 std::string DocumentExtension(const kml::DocumentChoice& document) {
     return document.gpx ? ".gpx" : document.kmz ? ".kmz" : ".kml";
@@ -421,6 +556,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     options.logs = parsed.operands;
     if (options.logs.empty()) {
         return UsageError("no LOG given");
+    }
+    if (std::optional<std::string> error = ChooseFollow(options)) {
+        return UsageError(*error);
     }
     if (options.output && options.output->empty()) {
         return UsageError("--output needs the name of a KML file");

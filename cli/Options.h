@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,28 @@ inline constexpr const char* kStandardStream = "-";
 // What a document's file ends with in a batch: the format's own extension.
 std::string DocumentExtension(const kml::DocumentChoice& document);
 
+// Where a gpsd:// log names its gpsd.
+struct GpsdAddress {
+    std::string host = "localhost";
+    std::string port = "2947";
+};
+
+// A follow of one log as it grows (--follow, or a gpsd:// log, which implies it).
+struct FollowChoice {
+    bool follow = false;
+    std::optional<double> refreshSeconds;  // default 2
+    std::optional<std::string> networkLink;
+    bool flyTo = false;
+    std::optional<std::uint32_t> baud;  // default: the device's own speed
+    std::optional<GpsdAddress> gpsd;
+
+    double Refresh() const { return refreshSeconds.value_or(2); }
+};
+
+// The gpsd that a log named gpsd://HOST[:PORT] names, or nothing for any other name; an error
+// text in `error` for such a name that is malformed.
+std::optional<GpsdAddress> GpsdAddressOf(const std::string& log, std::string& error);
+
 struct Options {
     std::vector<std::string> logs;
     std::optional<std::string> output;
@@ -26,6 +49,7 @@ struct Options {
     bool quiet = false;  // no progress line, no notes on what a log held
     kml::SentenceChoice sentences;
     kml::DocumentChoice document;
+    FollowChoice follow;
 };
 
 // What the command line asks for: a conversion, or an answer printed at once.

@@ -1,5 +1,7 @@
 #include "cli/ProgressLine.h"
 
+#include <cstdio>
+
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
 
@@ -34,8 +36,29 @@ void ProgressLine::Update(DWORD scanned, DWORD size) {
     }
     const unsigned percent =
         size == 0 ? 100 : static_cast<unsigned>(std::uint64_t{scanned} * 100 / size);
-    std::string text = "ostrel-convert: " + m_name + ": " + std::to_string(percent) + "% (" +
-                       std::to_string(scanned) + " of " + std::to_string(size) + " bytes)";
+    Draw("ostrel-convert: " + m_name + ": " + std::to_string(percent) + "% (" +
+             std::to_string(scanned) + " of " + std::to_string(size) + " bytes)",
+         now);
+}
+
+void ProgressLine::UpdateFollow(std::size_t fixes, std::optional<std::uint32_t> lastTime) {
+    const Clock::time_point now = Clock::now();
+    if (!m_enabled || (m_shown && now - m_lastDrawn < std::chrono::milliseconds(100))) {
+        return;
+    }
+    std::string text = "ostrel-convert: " + m_name + ": following, " + std::to_string(fixes) +
+                       (fixes == 1 ? " fix" : " fixes");
+    if (lastTime) {
+        char clock[16];
+        const std::uint32_t seconds = *lastTime / 1000;
+        std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+        text += std::string(", the last at ") + clock + " UTC";
+    }
+    Draw(std::move(text), now);
+}
+
+void ProgressLine::Draw(std::string text, Clock::time_point now) {
     const std::size_t width = TerminalWidth() - 1;
     // Cut between characters: the width counts columns, and a name may be beyond ASCII.
     std::size_t columns = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/kernel/WinTypes.h"
@@ -21,10 +23,15 @@ public:
 
     void StartLog(const std::string& name);
     void Update(DWORD scanned, DWORD size);
+    // A follow's line, drawn from the start: the fixes so far and the time of day (UTC, in
+    // milliseconds) of the last one that has it.
+    void UpdateFollow(std::size_t fixes, std::optional<std::uint32_t> lastTime);
     void Erase();
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    void Draw(std::string text, Clock::time_point now);
 
     bool m_enabled;
     bool m_batch;

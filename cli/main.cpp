@@ -6,6 +6,7 @@
 
 #include "cli/BatchLogs.h"
 #include "cli/CommandLineDlg.h"
+#include "cli/Follow.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunNotes.h"
@@ -133,6 +134,9 @@ int main(int argc, char** argv) {
     }
     const cli::Options& options = *parsed.options;
     cli::ProgressLine progress(!options.quiet && ErrorIsATerminal(), options.logs.size() > 1);
+    if (options.follow.follow) {
+        return cli::Follow(options, progress);
+    }
     bool allConverted = true;
     std::vector<std::string> kmlFiles;
     for (const std::string& log : options.logs) {

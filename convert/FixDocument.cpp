@@ -11,10 +11,26 @@ void FixDocument::Begin(const char* log, std::size_t size) {
 }
 
 void FixDocument::End() {
-    std::vector<Fix>& fixes = m_fixes.Fixes();
-    m_run.counts.logHasDate = m_fixes.LogHasDate();
-    const bool timed = ShapePath(fixes, m_run.document, m_log, m_run.counts);
+    const LogTexts texts(m_log);
+    Shape(m_fixes.Fixes(), m_fixes.LogHasDate(), m_log, texts);
+}
+
+void FixDocument::WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const FixTexts& texts) {
+    Shape(fixes, logHasDate, nullptr, texts);
+}
+
+void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log,
+                        const FixTexts& texts) {
+    m_run.counts.logHasDate = logHasDate;
+    const bool timed = ShapePath(fixes, m_run.document, log, m_run.counts);
+    m_texts = &texts;
     Write(fixes, timed);
+    m_texts = nullptr;
+}
+
+std::string_view FixDocument::Altitude(const Fix& fix, FixTextViews& texts) const {
+    m_texts->Read(fix, texts);
+    return texts.altitude.empty() ? std::string_view("0") : texts.altitude;
 }
 
 std::string_view FixDocument::When(const Fix& fix, char (&buffer)[32]) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/ConvertToKml.h"
+#include "convert/FixTexts.h"
 #include "convert/Fixes.h"
 #include "convert/KmlWriter.h"
 #include "convert/TrackDocument.h"
@@ -25,6 +26,10 @@ public:
     void End() final;
     bool Failed() const final { return m_writer.Failed(); }
 
+    // The whole document of fixes that were gathered without a log (a follow's): shaped in
+    // place as the run's choice asks, with their texts in `texts`.
+    void WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const FixTexts& texts);
+
 protected:
     ~FixDocument() = default;
 
@@ -33,13 +38,18 @@ protected:
     virtual void Write(const std::vector<Fix>& fixes, bool timed) = 0;
     // A fix's timestamp as an XML Schema dateTime, in `buffer`.
     static std::string_view When(const Fix& fix, char (&buffer)[32]);
+    // A fix's altitude as the KML documents write it: "0" where it has none.
+    std::string_view Altitude(const Fix& fix, FixTextViews& texts) const;
 
     KmlWriter& m_writer;
     HANDLE m_hFile;
     const RunContext& m_run;
-    const char* m_log = nullptr;
+    const FixTexts* m_texts = nullptr;
 
 private:
+    void Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log, const FixTexts& texts);
+
+    const char* m_log = nullptr;
     FixReader m_fixes;
 };
 

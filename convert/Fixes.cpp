@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "convert/FixTexts.h"
 #include "convert/NmeaTime.h"
 #include "convert/NmeaToDegrees.h"
 #include "convert/ReadLog.h"
@@ -127,13 +128,25 @@ std::int32_t NearestDay(std::uint32_t millisecond, const Fix& near) {
 void FixReader::Start(const PositionSentence& sentence, Fix& fix) const {
     fix.longitude = NmeaToDegrees(sentence.longitude);
     fix.latitude = NmeaToDegrees(sentence.latitude);
+    fix.line = m_packed != nullptr ? 0 : static_cast<std::uint32_t>(sentence.line - m_log);
+    fix.altitudeAt = 0;
     fix.altitudeLength = 0;
+    std::string_view altitude;
     if (sentence.kind->heightField >= 0) {
-        const std::string_view altitude = RawField(sentence.line, sentence.kind->heightField);
-        if (IsPlainDecimal(altitude) && altitude.size() <= UINT8_MAX) {
-            fix.altitudeAt = static_cast<std::uint16_t>(altitude.data() - sentence.line);
-            fix.altitudeLength = static_cast<std::uint8_t>(altitude.size());
+        altitude = RawField(sentence.line, sentence.kind->heightField);
+        if (!IsPlainDecimal(altitude) || altitude.size() > UINT8_MAX) {
+            altitude = {};
         }
+    }
+    if (m_packed != nullptr) {
+        FixTextViews texts;
+        if (m_ggaTexts) {
+            ReadGgaTexts(sentence.line, texts);
+        }
+        m_packed->Pack(fix, altitude, texts.quality, texts.satellites, texts.hdop);
+    } else if (!altitude.empty()) {
+        fix.altitudeAt = static_cast<std::uint16_t>(altitude.data() - sentence.line);
+        fix.altitudeLength = static_cast<std::uint8_t>(altitude.size());
     }
 }
 
@@ -165,7 +178,6 @@ void FixReader::Add(const PositionSentence& sentence) {
                            std::memcmp(value.data(), m_epochTime, value.size()) == 0;
     if (!sameEpoch) {
         Fix fix;
-        fix.line = static_cast<std::uint32_t>(sentence.line - m_log);
         Start(sentence, fix);
         if (time) {
             fix.millisecond = *time;
@@ -186,7 +198,6 @@ void FixReader::Add(const PositionSentence& sentence) {
         }
     } else if (gga && !m_epochHasGga) {
         Start(sentence, m_fixes.back());
-        m_fixes.back().line = static_cast<std::uint32_t>(sentence.line - m_log);
         m_epochHasGga = true;
     }
     Fix& fix = m_fixes.back();

@@ -22,20 +22,17 @@ struct Fix {
     std::uint32_t millisecond = kNoTime;  // of the day; a leap second's from 86,400,000
     std::uint16_t altitudeAt = 0;         // the altitude's text: its place in the line, its length
     std::uint8_t altitudeLength = 0;      // 0: no altitude, written as 0
-    bool dated : 1 = false;               // the date came from the log
-    bool lostBefore : 1 = false;          // the receiver lost its fix since the fix before
-    bool segmentStart : 1 = false;        // the path's first fix, or the first after a split
-    bool kept : 1 = false;                // marked by the simplification
+    // A follow keeps no log: there the three fields above hold the fix's texts (PackedTexts).
+    bool dated : 1 = false;         // the date came from the log
+    bool lostBefore : 1 = false;    // the receiver lost its fix since the fix before
+    bool segmentStart : 1 = false;  // the path's first fix, or the first after a split
+    bool kept : 1 = false;          // marked by the simplification
 
     bool HasTime() const { return millisecond != kNoTime; }
     bool HasTimestamp() const { return HasTime() && day != kNoDay; }
     // Timestamps in order: a leap second comes before the next day's midnight.
     bool LaterThan(const Fix& other) const {
         return day != other.day ? day > other.day : millisecond > other.millisecond;
-    }
-    std::string_view Altitude(const char* log) const {
-        return altitudeLength == 0 ? std::string_view("0")
-                                   : std::string_view(log + line + altitudeAt, altitudeLength);
     }
 };
 static_assert(sizeof(Fix) <= 32);
@@ -51,9 +48,15 @@ std::string_view RawField(const char* line, int index);
 // day is one fix, with the position and altitude of its first GGA (or of its first RMC, with
 // no altitude) and the date of an RMC in it. A sentence without a time, and every position
 // report, is a fix by itself. Dates before `notBefore` are taken as a week rollover.
+class PackedTexts;
+
 class FixReader {
 public:
     explicit FixReader(std::optional<std::int32_t> notBefore) : m_notBefore(notBefore) {}
+    // A follow's reader, which keeps no log: each fix's texts are packed into `texts`, a GGA's
+    // quality, satellites and HDOP only when `ggaTexts`.
+    FixReader(std::optional<std::int32_t> notBefore, PackedTexts& texts, bool ggaTexts)
+        : m_notBefore(notBefore), m_packed(&texts), m_ggaTexts(ggaTexts) {}
 
     // The log's bytes; its size bounds the fixes it can give, which are reserved as address
     // space only, so that the list is never copied as it grows.
@@ -63,6 +66,7 @@ public:
     void LoseFix() { m_fixLost = true; }
     // Every fix, in the log's order, dated by DateFixes.
     std::vector<Fix>& Fixes() { return m_fixes; }
+    const std::vector<Fix>& Fixes() const { return m_fixes; }
     // Whether the log gave a date of its own.
     bool LogHasDate() const { return m_logHasDate; }
 
@@ -70,6 +74,8 @@ private:
     void Start(const PositionSentence& sentence, Fix& fix) const;
 
     std::optional<std::int32_t> m_notBefore;
+    PackedTexts* m_packed = nullptr;
+    bool m_ggaTexts = false;
     const char* m_log = nullptr;
     std::vector<Fix> m_fixes;
     // The time of day of the open epoch, as its value (see TimeOfDayValue).

@@ -31,18 +31,9 @@ constexpr std::string_view kSegmentClose = "\t\t</trkseg>\r\n";
 constexpr std::string_view kTrackClose = "\t</trk>\r\n";
 constexpr std::string_view kDocumentClose = "</gpx>\r\n";
 
-// The GGA fields that a track point carries too.
-constexpr int kQualityField = 6;
-constexpr int kSatellitesField = 7;
-constexpr int kHdopField = 8;
-
 // A GPX time is an XML Schema dateTime, whose seconds end at 59: a leap second has none.
 bool HasGpxTime(const Fix& fix) {
     return fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
-}
-
-bool IsGga(const char* line) {
-    return line[0] == '$' && std::memcmp(line + 3, "GGA", 3) == 0;
 }
 
 // <name>text</name>; the text is digits and punctuation, with nothing to escape.
@@ -54,11 +45,6 @@ void AppendElement(Fragment& out, std::string_view name, std::string_view text) 
     out.Append("</");
     out.Append(name);
     out.Append(">");
-}
-
-bool IsDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 3 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -105,28 +91,24 @@ void GpxDocument::WritePoint(const Fix& fix) {
     point.Append("\" lon=\"");
     AppendFixedDecimal(point, fix.longitude);
     point.Append("\">");
+    FixTextViews texts;
+    m_texts->Read(fix, texts);
     // The altitude is a plain decimal number, as the fix keeps it.
-    if (fix.altitudeLength != 0) {
-        AppendElement(point, "ele", fix.Altitude(m_log));
+    if (!texts.altitude.empty()) {
+        AppendElement(point, "ele", texts.altitude);
     }
     if (HasGpxTime(fix)) {
         char when[32];
         AppendElement(point, "time", When(fix, when));
     }
-    const char* line = m_log + fix.line;
-    if (IsGga(line)) {
-        if (const std::string_view quality = RawField(line, kQualityField);
-            quality == "2" || quality == "3") {
-            AppendElement(point, "fix", quality == "2" ? "dgps" : "pps");
-        }
-        if (const std::string_view satellites = RawField(line, kSatellitesField);
-            IsDigits(satellites)) {
-            AppendElement(point, "sat", satellites);
-        }
-        if (const std::string_view hdop = RawField(line, kHdopField);
-            IsPlainDecimal(hdop) && hdop[0] != '-' && hdop[0] != '+' && hdop.size() <= 16) {
-            AppendElement(point, "hdop", hdop);
-        }
+    if (!texts.quality.empty()) {
+        AppendElement(point, "fix", texts.quality == "2" ? "dgps" : "pps");
+    }
+    if (!texts.satellites.empty()) {
+        AppendElement(point, "sat", texts.satellites);
+    }
+    if (!texts.hdop.empty()) {
+        AppendElement(point, "hdop", texts.hdop);
     }
     point.Append("</trkpt>\r\n");
     m_writer.WriteFragment(m_hFile, point.View());

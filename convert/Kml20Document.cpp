@@ -30,4 +30,28 @@ void Kml20Document::End() {
     m_writer.WriteDocumentClose(m_hFile);
 }
 
+void WriteKml20Points(KmlWriter& writer, HANDLE hFile, std::string_view inputFile,
+                      const ViewTexts& view, const std::vector<Fix>& points,
+                      const FixTexts& heights) {
+    writer.WriteKmlHeader(hFile, inputFile);
+    writer.WriteStyles(hFile);
+    writer.WriteFolderOpen(hFile, "A path", "A description");
+    if (!points.empty()) {
+        const Fix& first = points.front();
+        writer.WritePointPlacemark(hFile, "Start", first.longitude, first.latitude);
+        writer.WritePathPlacemarkOpen(hFile, "The Path");
+        writer.WriteLookAt(hFile, first.longitude, first.latitude, view);
+        writer.WriteLineStringOpen(hFile);
+        for (const Fix& point : points) {
+            FixTextViews texts;
+            heights.Read(point, texts);
+            writer.WriteCoordinate(hFile, point.longitude, point.latitude, texts.altitude);
+        }
+        writer.WriteLineStringClose(hFile);
+        writer.WritePlacemarkClose(hFile);
+        writer.WritePointPlacemark(hFile, "End", points.back().longitude, points.back().latitude);
+    }
+    writer.WriteDocumentClose(hFile);
+}
+
 }  // namespace kml

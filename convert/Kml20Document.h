@@ -3,6 +3,9 @@
 // Start, the path with its camera view on the first position and a coordinate for every
 // accepted sentence, and End.
 
+#include <vector>
+
+#include "convert/FixTexts.h"
 #include "convert/KmlWriter.h"
 #include "convert/TrackDocument.h"
 
@@ -28,5 +31,11 @@ private:
     std::string_view m_lastLongitude;
     std::string_view m_lastLatitude;
 };
+
+// The same document of points gathered without a log (a follow's): one for each accepted
+// sentence, with its height text in `heights`.
+void WriteKml20Points(KmlWriter& writer, HANDLE hFile, std::string_view inputFile,
+                      const ViewTexts& view, const std::vector<Fix>& points,
+                      const FixTexts& heights);
 
 }  // namespace kml

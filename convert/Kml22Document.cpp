@@ -80,8 +80,9 @@ void Kml22Document::WritePoint(std::string_view name, const Fix& fix, bool timed
     m_writer.WriteFragment(m_hFile, kml22::kPointOpen);
     WriteGeometryStart(false);
     Fragment coordinates;
+    FixTextViews texts;
     FormatFragment(coordinates, kml22::kPointCoordinates,
-                   {fix.longitude, fix.latitude, fix.Altitude(m_log)});
+                   {fix.longitude, fix.latitude, Altitude(fix, texts)});
     m_writer.WriteFragment(m_hFile, coordinates.View());
     m_writer.WriteFragment(m_hFile, kml22::kPlacemarkClose);
 }
@@ -106,7 +107,8 @@ void Kml22Document::WriteSegment(const Fix* begin, const Fix* end, bool timed) {
         for (const Fix* fix = begin; fix != end; ++fix) {
             Fragment line;
             line.Append(indent);
-            FormatTrackCoordinate(line, fix->longitude, fix->latitude, fix->Altitude(m_log));
+            FixTextViews texts;
+            FormatTrackCoordinate(line, fix->longitude, fix->latitude, Altitude(*fix, texts));
             m_writer.WriteFragment(m_hFile, line.View());
         }
         WriteLines(kml22::kTrackClose);
@@ -117,8 +119,9 @@ void Kml22Document::WriteSegment(const Fix* begin, const Fix* end, bool timed) {
         for (const Fix* fix = begin; fix != end; ++fix) {
             Fragment line;
             line.Append(indent);
+            FixTextViews texts;
             FormatFragment(line, kml22::kCoordinate,
-                           {fix->longitude, fix->latitude, fix->Altitude(m_log)});
+                           {fix->longitude, fix->latitude, Altitude(*fix, texts)});
             m_writer.WriteFragment(m_hFile, line.View());
         }
         WriteLines(kml22::kLineStringClose);

@@ -53,8 +53,13 @@ DWORD KmlWriter::WriteFolderOpen(HANDLE hFile, std::string_view name,
 
 DWORD KmlWriter::WritePointPlacemark(HANDLE hFile, std::string_view name,
                                      std::string_view longitude, std::string_view latitude) {
+    return WritePointPlacemark(hFile, name, NmeaToDegrees(longitude), NmeaToDegrees(latitude));
+}
+
+DWORD KmlWriter::WritePointPlacemark(HANDLE hFile, std::string_view name, double longitude,
+                                     double latitude) {
     Fragment buf;
-    FormatFragment(buf, kPointPlacemark, {name, NmeaToDegrees(longitude), NmeaToDegrees(latitude)});
+    FormatFragment(buf, kPointPlacemark, {name, longitude, latitude});
     return WriteFragment(hFile, buf.View());
 }
 
@@ -66,10 +71,13 @@ DWORD KmlWriter::WritePathPlacemarkOpen(HANDLE hFile, std::string_view name) {
 
 DWORD KmlWriter::WriteLookAt(HANDLE hFile, std::string_view longitude, std::string_view latitude,
                              const ViewTexts& view) {
+    return WriteLookAt(hFile, NmeaToDegrees(longitude), NmeaToDegrees(latitude), view);
+}
+
+DWORD KmlWriter::WriteLookAt(HANDLE hFile, double longitude, double latitude,
+                             const ViewTexts& view) {
     Fragment buf;
-    FormatFragment(
-        buf, kLookAt,
-        {NmeaToDegrees(longitude), NmeaToDegrees(latitude), view.range, view.tilt, view.heading});
+    FormatFragment(buf, kLookAt, {longitude, latitude, view.range, view.tilt, view.heading});
     return WriteFragment(hFile, buf.View());
 }
 
@@ -79,8 +87,13 @@ DWORD KmlWriter::WriteLineStringOpen(HANDLE hFile) {
 
 DWORD KmlWriter::WriteCoordinate(HANDLE hFile, std::string_view longitude,
                                  std::string_view latitude, std::string_view height) {
+    return WriteCoordinate(hFile, NmeaToDegrees(longitude), NmeaToDegrees(latitude), height);
+}
+
+DWORD KmlWriter::WriteCoordinate(HANDLE hFile, double longitude, double latitude,
+                                 std::string_view height) {
     Fragment buf;
-    FormatCoordinate(buf, NmeaToDegrees(longitude), NmeaToDegrees(latitude), height);
+    FormatCoordinate(buf, longitude, latitude, height);
     return WriteFragment(hFile, buf.View());
 }
 

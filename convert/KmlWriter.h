@@ -48,6 +48,11 @@ public:
     DWORD WriteLineStringOpen(HANDLE hFile);
     DWORD WriteCoordinate(HANDLE hFile, std::string_view longitude, std::string_view latitude,
                           std::string_view height);
+    // The same from positions already in decimal degrees.
+    DWORD WritePointPlacemark(HANDLE hFile, std::string_view name, double longitude,
+                              double latitude);
+    DWORD WriteLookAt(HANDLE hFile, double longitude, double latitude, const ViewTexts& view);
+    DWORD WriteCoordinate(HANDLE hFile, double longitude, double latitude, std::string_view height);
     DWORD WriteLineStringClose(HANDLE hFile);
     DWORD WritePlacemarkClose(HANDLE hFile);
     DWORD WriteDocumentClose(HANDLE hFile);

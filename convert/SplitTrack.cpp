@@ -73,7 +73,7 @@ bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const cha
                     lost = false;
                 } else {
                     (fix.HasTimestamp() ? counts.unorderedFixes : counts.untimedFixes)
-                        .Add(log + fix.line);
+                        .Add(log != nullptr ? log + fix.line : nullptr);
                 }
             }
             fixes.resize(to);

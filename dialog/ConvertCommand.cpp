@@ -48,17 +48,7 @@ ConvertOutcome CConvertDlg::ConvertCommand() {
         return ConvertOutcome::KmlFileFailed;
     }
 
-    if (ViewTextToInt(m_strRange.View()) < 10) {
-        m_strRange = "10";
-    } else if (ViewTextToDouble(m_strRange.View()) > 2000000) {
-        m_strRange = "2000000";
-    }
-    if (ViewTextToInt(m_strTilt.View()) > 90) {
-        m_strTilt = "90";
-    }
-    if (ViewTextToInt(m_strHeading.View()) > 359) {
-        m_strHeading = "359";
-    }
+    BoundViewTexts(m_strRange, m_strTilt, m_strHeading);
     UpdateData(FALSE);
 
     const int result = ConvertToKml(hInputFile.Get(), hOutputFile.Get());

@@ -38,3 +38,17 @@ CString CanonicalViewText(std::string_view text) {
     const auto result = std::to_chars(buf, buf + sizeof buf, ViewTextToInt(text));
     return CString(buf, static_cast<int>(result.ptr - buf));
 }
+
+void BoundViewTexts(CString& range, CString& tilt, CString& heading) {
+    if (ViewTextToInt(range.View()) < 10) {
+        range = "10";
+    } else if (ViewTextToDouble(range.View()) > 2000000) {
+        range = "2000000";
+    }
+    if (ViewTextToInt(tilt.View()) > 90) {
+        tilt = "90";
+    }
+    if (ViewTextToInt(heading.View()) > 359) {
+        heading = "359";
+    }
+}

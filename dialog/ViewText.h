@@ -21,3 +21,7 @@ double ViewTextToDouble(std::string_view text);
 
 // The canonical form "%d" gives of ViewTextToInt: "05" gives "5", "" and "-" give "0".
 CString CanonicalViewText(std::string_view text);
+
+// Brings the view texts into the bounds that the Convert command gives them: the range between
+// 10 and 2000000, the tilt to at most 90, the heading to at most 359.
+void BoundViewTexts(CString& range, CString& tilt, CString& heading);

@@ -1,0 +1,71 @@
+#include "cli/NetworkLink.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+namespace cli {
+
+namespace {
+
+// A path's characters as a URL carries them: unreserved ones and the separators as they are,
+// every other byte of its UTF-8 as %XX.
+std::string PercentEncoded(const std::string& path) {
+    std::string url;
+    for (const unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~' || c == '/' || c == ':') {
+            url += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            url += escaped;
+        }
+    }
+    return url;
+}
+
+std::string LinkTo(const std::string& linkFile, const std::string& document) {
+    namespace fs = std::filesystem;
+    const fs::path link = fs::weakly_canonical(fs::absolute(fs::path(linkFile)));
+    const fs::path target = fs::weakly_canonical(fs::absolute(fs::path(document)));
+    if (link.parent_path() == target.parent_path()) {
+        // A name that begins like a URL's scheme ("a:b.kml") is kept a relative path by "./".
+        const std::string name = target.filename().generic_string();
+        const std::string encoded = PercentEncoded(name);
+        return encoded.find(':') != std::string::npos ? "./" + encoded : encoded;
+    }
+    std::string absolute = target.generic_string();
+    // file:///C:/folder/track.kml on Windows, file:///home/... elsewhere.
+    if (!absolute.starts_with('/')) {
+        absolute.insert(0, "/");
+    }
+    return "file://" + PercentEncoded(absolute);
+}
+
+}  // namespace
+
+std::string NetworkLinkDocument(const std::string& linkFile, const std::string& document,
+                                double refreshSeconds, bool flyTo) {
+    char interval[32];
+    *std::to_chars(interval, interval + sizeof interval - 1, refreshSeconds).ptr = '\0';
+    // The URL holds no "<" or "&": every such byte is percent-encoded.
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+           "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\r\n"
+           "<NetworkLink>\r\n"
+           "\t<name>Live track</name>\r\n" +
+           std::string(flyTo ? "\t<flyToView>1</flyToView>\r\n" : "") +
+           "\t<Link>\r\n"
+           "\t\t<href>" +
+           LinkTo(linkFile, document) +
+           "</href>\r\n"
+           "\t\t<refreshMode>onInterval</refreshMode>\r\n"
+           "\t\t<refreshInterval>" +
+           interval +
+           "</refreshInterval>\r\n"
+           "\t</Link>\r\n"
+           "</NetworkLink>\r\n"
+           "</kml>\r\n";
+}
+
+}  // namespace cli

@@ -1,0 +1,52 @@
+#pragma once
+// A track that grows while its log is read in pieces (a followed log, a receiver, gpsd): it keeps
+// the fixes and not the log, and writes on request the whole document of the fixes so far, as a
+// run over the log up to there writes it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "convert/ConvertToKml.h"
+#include "convert/FixTexts.h"
+#include "convert/Fixes.h"
+
+namespace kml {
+
+class LiveTrack final : private TrackDocument {
+public:
+    // `run.counts` gathers what the reading finds, for every document written.
+    explicit LiveTrack(const RunContext& run);
+
+    // Reads `size` bytes of whole lines at `lines`, which kLogPadding NULs follow.
+    void Read(const char* lines, DWORD size);
+    // The fixes so far; the KML 2.0 document's points, one for each sentence.
+    std::size_t FixCount() const;
+    // The time of day, in milliseconds, of the last fix that has one.
+    std::optional<std::uint32_t> LastTime() const { return m_lastTime; }
+    // The bytes that the fixes and their texts take.
+    std::size_t Bytes() const;
+
+    // Writes the whole document to `hOutputFile`: 0, or -1 after a failure reported to the run's
+    // errors. `counts` gets the reading's counts and the shaping's.
+    int Write(HANDLE hOutputFile, RunCounts& counts);
+
+private:
+    void Begin(const char*, std::size_t) override {}
+    void Add(const PositionSentence& sentence) override;
+    void FixLost(const char*) override { m_reader.LoseFix(); }
+    void End() override {}
+    bool Failed() const override { return false; }
+    // Whether the document is one of fixes (KML 2.2, KMZ, GPX), not of sentences (KML 2.0).
+    bool OfFixes() const { return m_run.document.kml22 || m_run.document.gpx; }
+
+    const RunContext& m_run;
+    PackedTexts m_texts;
+    FixReader m_reader;
+    std::vector<Fix> m_points;  // of the KML 2.0 document
+    std::optional<std::uint32_t> m_lastTime;
+    DWORD m_linesBefore = 0;  // of the pieces read so far
+};
+
+}  // namespace kml
