@@ -307,6 +307,16 @@ int Follow(const Options& options, ProgressLine& progress) {
             }
             progress.UpdateFollow(track.FixCount(), track.LastTime());
         }
+        // What the log holds at a stop goes into the last document too, as far as a second's
+        // reading takes it (a stream may never pause).
+        const Clock::time_point drainEnd = Clock::now() + std::chrono::seconds(1);
+        for (bool more = !writeFailed && kernel::StopRequested(); more;) {
+            const kernel::LiveLog::Result read = source->Read(buffer.data(), kReadBytes, 0);
+            more = read.event == kernel::LiveLog::Event::Data && Clock::now() < drainEnd;
+            if (more) {
+                lines.Add(buffer.data(), read.bytes);
+            }
+        }
         if (!writeFailed) {
             lines.Finish();
             if (changed || track.FixCount() != fixesWritten) {

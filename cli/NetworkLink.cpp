@@ -38,7 +38,7 @@ std::string LinkTo(const std::string& linkFile, const std::string& document) {
     std::string absolute = target.generic_string();
     // file:///C:/folder/track.kml on Windows, file:///home/... elsewhere.
     if (!absolute.starts_with('/')) {
-        absolute.insert(0, "/");
+        absolute = "/" + absolute;
     }
     return "file://" + PercentEncoded(absolute);
 }

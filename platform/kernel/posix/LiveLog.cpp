@@ -273,7 +273,8 @@ std::unique_ptr<LiveLog> ConnectGpsd(const std::string& host, const std::string&
     if (fd < 0) {
         return nullptr;
     }
-    constexpr std::string_view kWatch = "?WATCH={\"enable\":true,\"nmea\":true}\n";
+    // gpsd takes a command up to its ";".
+    constexpr std::string_view kWatch = "?WATCH={\"enable\":true,\"nmea\":true};\n";
     if (send(fd, kWatch.data(), kWatch.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(kWatch.size())) {
         why = std::strerror(errno);
