@@ -531,7 +531,12 @@ std::string UsageText() {
            "fix earlier than the one before starts one too. --simplify keeps every fix of the\n"
            "track within DISTANCE of the path:  ostrel-convert --time --split-time 5min\n"
            "--split-fix-loss --simplify 5m week.log\n"
-           "Exit status: 0 when every log was converted, 1 when any failed, 2 for a usage error.\n";
+           "--follow keeps the document written while the log grows. To watch a drive live\n"
+           "in Google Earth, with a receiver that gpsd serves:\n"
+           "  ostrel-convert --follow --time --network-link live.kml -o drive.kml gpsd://\n"
+           "and open live.kml once.\n"
+           "Exit status: 0 when every log was converted (a follow: when its last document was\n"
+           "written), 1 when any failed, 2 for a usage error.\n";
 }
 
 ParseResult ParseCommandLine(int argc, char** argv) {

@@ -130,10 +130,13 @@ std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
                                     "and time") +
                         (counts.logHasDate ? "" : "; the log has no date, and --date gives one"));
     }
+    // A follow, which keeps no log, knows no line of the fixes that a document leaves out.
     for (const auto& s : skipped) {
         if (s.skips.count != 0) {
-            notes.push_back(s.text(s.skips.count) + " (the first on line " +
-                            std::to_string(s.skips.firstLine) + ")");
+            notes.push_back(s.text(s.skips.count) +
+                            (s.skips.firstLine == 0 ? ""
+                                                    : " (the first on line " +
+                                                          std::to_string(s.skips.firstLine) + ")"));
         }
     }
     if (counts.segments != 0) {

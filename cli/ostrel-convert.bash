@@ -1,4 +1,5 @@
-# Bash completion for ostrel-convert: its options, the talker ids of --talker, and log files.
+# Bash completion for ostrel-convert: its options, the talker ids of --talker, the line speeds
+# of --baud, log files and a local gpsd.
 
 _ostrel_convert() {
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -12,12 +13,16 @@ _ostrel_convert() {
     fi
     COMPREPLY=()
     case $prev in
-        -o | --output)
+        -o | --output | --network-link)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
             ;;
-        --range | --tilt | --heading)
+        --range | --tilt | --heading | --refresh)
+            return
+            ;;
+        --baud)
+            mapfile -t COMPREPLY < <(compgen -W "4800 9600 19200 38400 57600 115200" -- "$cur")
             return
             ;;
         --split-time)
@@ -50,5 +55,9 @@ _ostrel_convert() {
     fi
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+    # A running gpsd is a log too, once its name is begun.
+    if [[ -n $cur && gpsd://localhost:2947 == "$cur"* ]]; then
+        COMPREPLY+=(gpsd://localhost:2947)
+    fi
 }
 complete -F _ostrel_convert ostrel-convert

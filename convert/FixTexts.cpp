@@ -76,47 +76,30 @@ void LogTexts::Read(const Fix& fix, FixTextViews& texts) const {
     ReadGgaTexts(line, texts);
 }
 
-void PackedTexts::Pack(Fix& fix, std::string_view altitude, std::string_view quality,
-                       std::string_view satellites, std::string_view hdop) {
-    // Empty texts at the end take no room.
-    const std::string_view parts[] = {altitude, quality, satellites, hdop};
-    std::size_t count = 4;
-    while (count > 0 && parts[count - 1].empty()) {
-        --count;
-    }
-    std::size_t length = count == 0 ? 0 : count - 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        length += parts[i].size();
-    }
+bool PackedTexts::FitsInPlace(std::string_view joined) {
+    return joined.size() <= kPackedCharacters &&
+           std::all_of(joined.begin(), joined.end(), [](char c) {
+               return c != '\0' && kAlphabet.find(c) != std::string_view::npos;
+           });
+}
+
+void PackedTexts::PackJoined(Fix& fix, std::string_view joined) {
     std::uint64_t bits = 0;
-    bool packs = length <= kPackedCharacters;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < count && packs; ++i) {
-        const std::string_view part = parts[i];
-        for (std::size_t j = 0; j <= part.size() && packs; ++j) {
-            if (j == part.size() && i + 1 == count) {
-                break;
-            }
-            const char c = j < part.size() ? part[j] : ',';
-            const std::size_t code = c == '\0' ? std::string_view::npos : kAlphabet.find(c, 1);
-            packs = code != std::string_view::npos;
-            bits |= static_cast<std::uint64_t>(code) << (4 * at++);
+    if (FitsInPlace(joined)) {
+        for (std::size_t i = 0; i < joined.size(); ++i) {
+            bits |= static_cast<std::uint64_t>(kAlphabet.find(joined[i])) << (4 * i);
         }
-    }
-    if (!packs) {
+    } else {
+        // The texts of one sentence: a few hundred bytes at the most.
+        const std::size_t length = std::min<std::size_t>(joined.size(), 0xFFFF);
         const std::size_t offset = m_pool.size();
         if (offset > UINT32_MAX - length - 2) {
             throw CMemoryException();
         }
         try {
             m_pool.push_back(static_cast<char>(length & 0xFF));
-            m_pool.push_back(static_cast<char>(length >> 8 & 0xFF));
-            for (std::size_t i = 0; i < count; ++i) {
-                if (i > 0) {
-                    m_pool.push_back(',');
-                }
-                m_pool.insert(m_pool.end(), parts[i].begin(), parts[i].end());
-            }
+            m_pool.push_back(static_cast<char>(length >> 8));
+            m_pool.insert(m_pool.end(), joined.begin(), joined.begin() + length);
         } catch (const std::bad_alloc&) {
             throw CMemoryException();
         }
@@ -125,21 +108,39 @@ void PackedTexts::Pack(Fix& fix, std::string_view altitude, std::string_view qua
     SetBits(fix, bits);
 }
 
-void PackedTexts::Read(const Fix& fix, FixTextViews& texts) const {
+std::string_view PackedTexts::ReadJoined(const Fix& fix, char (&unpacked)[16]) const {
     std::uint64_t bits = BitsOf(fix);
     if ((bits & 0xF) == kPooled) {
         const std::size_t offset = static_cast<std::size_t>(bits >> 4 & 0xFFFFFFFF);
         const std::size_t length =
             static_cast<unsigned char>(m_pool[offset]) |
             static_cast<std::size_t>(static_cast<unsigned char>(m_pool[offset + 1])) << 8;
-        SplitJoined(std::string_view(m_pool.data() + offset + 2, length), texts);
-        return;
+        return {m_pool.data() + offset + 2, length};
     }
     std::size_t length = 0;
     for (; length < kPackedCharacters && (bits & 0xF) != 0; ++length, bits >>= 4) {
-        texts.unpacked[length] = kAlphabet[bits & 0xF];
+        unpacked[length] = kAlphabet[bits & 0xF];
     }
-    SplitJoined(std::string_view(texts.unpacked, length), texts);
+    return {unpacked, length};
+}
+
+void PackedTexts::Pack(Fix& fix, std::string_view altitude, std::string_view quality,
+                       std::string_view satellites, std::string_view hdop) {
+    // Empty texts at the end take no room.
+    const std::string_view parts[] = {altitude, quality, satellites, hdop};
+    std::size_t count = 4;
+    while (count > 0 && parts[count - 1].empty()) {
+        --count;
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < count; ++i) {
+        joined.append(i > 0 ? "," : "").append(parts[i]);
+    }
+    PackJoined(fix, joined);
+}
+
+void PackedTexts::Read(const Fix& fix, FixTextViews& texts) const {
+    SplitJoined(ReadJoined(fix, texts.unpacked), texts);
 }
 
 }  // namespace kml

@@ -49,6 +49,13 @@ public:
     void Pack(Fix& fix, std::string_view altitude, std::string_view quality = {},
               std::string_view satellites = {}, std::string_view hdop = {});
     void Read(const Fix& fix, FixTextViews& texts) const override;
+
+    // Any texts without commas, joined by commas, packed and read whole.
+    void PackJoined(Fix& fix, std::string_view joined);
+    std::string_view ReadJoined(const Fix& fix, char (&unpacked)[16]) const;
+    // Whether texts so joined are packed in place, taking no room in the pool.
+    static bool FitsInPlace(std::string_view joined);
+
     // The bytes the pool holds.
     std::size_t PoolBytes() const { return m_pool.capacity(); }
 

@@ -32,7 +32,7 @@ void Kml20Document::End() {
 
 void WriteKml20Points(KmlWriter& writer, HANDLE hFile, std::string_view inputFile,
                       const ViewTexts& view, const std::vector<Fix>& points,
-                      const FixTexts& heights) {
+                      const PackedTexts& heights) {
     writer.WriteKmlHeader(hFile, inputFile);
     writer.WriteStyles(hFile);
     writer.WriteFolderOpen(hFile, "A path", "A description");
@@ -43,9 +43,17 @@ void WriteKml20Points(KmlWriter& writer, HANDLE hFile, std::string_view inputFil
         writer.WriteLookAt(hFile, first.longitude, first.latitude, view);
         writer.WriteLineStringOpen(hFile);
         for (const Fix& point : points) {
-            FixTextViews texts;
-            heights.Read(point, texts);
-            writer.WriteCoordinate(hFile, point.longitude, point.latitude, texts.altitude);
+            char unpacked[16];
+            std::string_view joined = heights.ReadJoined(point, unpacked);
+            for (;;) {
+                const std::size_t comma = joined.find(',');
+                writer.WriteCoordinate(hFile, point.longitude, point.latitude,
+                                       joined.substr(0, comma));
+                if (comma == std::string_view::npos) {
+                    break;
+                }
+                joined.remove_prefix(comma + 1);
+            }
         }
         writer.WriteLineStringClose(hFile);
         writer.WritePlacemarkClose(hFile);

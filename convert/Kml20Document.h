@@ -32,10 +32,11 @@ private:
     std::string_view m_lastLatitude;
 };
 
-// The same document of points gathered without a log (a follow's): one for each accepted
-// sentence, with its height text in `heights`.
+// The same document of points gathered without a log (a follow's): each point stands for the
+// consecutive accepted sentences at its position, whose height texts `heights` holds joined by
+// commas.
 void WriteKml20Points(KmlWriter& writer, HANDLE hFile, std::string_view inputFile,
                       const ViewTexts& view, const std::vector<Fix>& points,
-                      const FixTexts& heights);
+                      const PackedTexts& heights);
 
 }  // namespace kml

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "convert/GpxDocument.h"
 #include "convert/Kml20Document.h"
@@ -22,8 +23,13 @@ constexpr int kKmzLevel = 1;
 constexpr int kTimeField = 1;
 
 // The fixes of a long follow, reserved as address space only, so that the list is never
-// copied (and never held twice) as it grows: 64 Mi fixes, 2 GiB, where there is room for it.
+// copied (and never held twice) as it grows: 64 Mi fixes, 2 GiB, where there is room for it
+// and memory is given as it is touched. Windows commits what it reserves: there the list grows.
+#if defined(_WIN32)
+constexpr std::size_t kReservedFixes = 0;
+#else
 constexpr std::size_t kReservedFixes = sizeof(void*) == 8 ? std::size_t{1} << 26 : 0;
+#endif
 
 void Reserve(std::vector<Fix>& fixes) {
     try {
@@ -85,19 +91,37 @@ void LiveTrack::Add(const PositionSentence& sentence) {
         m_reader.Add(sentence);
         return;
     }
+    ++m_sentences;
     Fix point;
     point.longitude = NmeaToDegrees(sentence.longitude);
     point.latitude = NmeaToDegrees(sentence.latitude);
-    m_texts.Pack(point, sentence.height);
+    // An epoch's GGA and RMC share a position: one point holds both heights while they fit it.
+    if (!m_points.empty()) {
+        Fix& last = m_points.back();
+        char unpacked[16];
+        const std::string_view heights = m_texts.ReadJoined(last, unpacked);
+        if (last.longitude == point.longitude && last.latitude == point.latitude &&
+            PackedTexts::FitsInPlace(heights) &&
+            heights.size() + 1 + sentence.height.size() <= sizeof unpacked) {
+            std::string joined(heights);
+            joined.append(",").append(sentence.height);
+            if (PackedTexts::FitsInPlace(joined)) {
+                m_texts.PackJoined(last, joined);
+                return;
+            }
+        }
+    }
+    m_texts.PackJoined(point, sentence.height);
     Append(m_points, point);
 }
 
 std::size_t LiveTrack::FixCount() const {
-    return OfFixes() ? m_reader.Fixes().size() : m_points.size();
+    return OfFixes() ? m_reader.Fixes().size() : m_sentences;
 }
 
 std::size_t LiveTrack::Bytes() const {
-    return FixCount() * sizeof(Fix) + m_texts.PoolBytes();
+    return (OfFixes() ? m_reader.Fixes().size() : m_points.size()) * sizeof(Fix) +
+           m_texts.PoolBytes();
 }
 
 int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {

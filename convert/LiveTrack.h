@@ -21,7 +21,7 @@ public:
 
     // Reads `size` bytes of whole lines at `lines`, which kLogPadding NULs follow.
     void Read(const char* lines, DWORD size);
-    // The fixes so far; the KML 2.0 document's points, one for each sentence.
+    // The fixes so far; for the KML 2.0 document, the sentences, one point each.
     std::size_t FixCount() const;
     // The time of day, in milliseconds, of the last fix that has one.
     std::optional<std::uint32_t> LastTime() const { return m_lastTime; }
@@ -44,7 +44,9 @@ private:
     const RunContext& m_run;
     PackedTexts m_texts;
     FixReader m_reader;
-    std::vector<Fix> m_points;  // of the KML 2.0 document
+    // The KML 2.0 document's points, each for the sentences in a row at its position.
+    std::vector<Fix> m_points;
+    std::size_t m_sentences = 0;
     std::optional<std::uint32_t> m_lastTime;
     DWORD m_linesBefore = 0;  // of the pieces read so far
 };

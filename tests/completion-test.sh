@@ -29,8 +29,8 @@ expect() {
 
 expect "ostrel-convert --ta" "--talker"
 expect "ostrel-convert --v" "--verbose --verify-checksums --version"
-expect "ostrel-convert --r" "--range --require-fix"
-expect "ostrel-convert --" "--altitude --date --extrude --gpx --heading --help --kmz --line-color --line-width --max-points --not-before --output --quiet --range --require-fix --simplify --split-distance --split-fix-loss --split-time --talker --tilt --time --verbose --verify-checksums --version"
+expect "ostrel-convert --r" "--range --refresh --require-fix"
+expect "ostrel-convert --" "--altitude --baud --date --extrude --fly-to --follow --gpx --heading --help --kmz --line-color --line-width --max-points --network-link --not-before --output --quiet --range --refresh --require-fix --simplify --split-distance --split-fix-loss --split-time --talker --tilt --time --verbose --verify-checksums --version"
 expect "ostrel-convert drive." "drive.log drive.nmea"
 expect "ostrel-convert -o dr" "drive.log drive.nmea"
 expect "ostrel-convert --talker G" "GA GB GI GL GN GP GQ"
@@ -44,6 +44,11 @@ expect "ostrel-convert --split-time 5" "5h 5min 5s"
 expect "ostrel-convert --simplify 2.5" "2.5km 2.5m"
 expect "ostrel-convert --split-distance " ""
 expect "ostrel-convert --simplify 5m" ""
+expect "ostrel-convert --fol" "--follow"
+expect "ostrel-convert --follow --baud 9" "9600"
+expect "ostrel-convert --refresh " ""
+expect "ostrel-convert --network-link dr" "drive.log drive.nmea"
+expect "ostrel-convert --follow gp" "gpsd://localhost:2947"
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,0 +1,201 @@
+// A follow's track, which keeps the fixes and not the log, fed a log in pieces of whole lines
+// writes what a run over the whole log writes, for every document; and the texts it packs into
+// each fix come back as they went in.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/ConvertToKml.h"
+#include "convert/FixTexts.h"
+#include "convert/LiveTrack.h"
+#include "convert/ReadLog.h"
+#include "platform/kernel/ScopedHandle.h"
+#include "tests/TestFiles.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+class NoErrors final : public kml::ErrorSink {
+public:
+    void ReportLastError(kml::FailedFile) override { ADD_FAILURE() << "a failure reported"; }
+};
+
+struct Choice {
+    const char* name;
+    kml::DocumentChoice document;
+};
+
+std::vector<Choice> Choices() {
+    std::vector<Choice> choices(7);
+    choices[0].name = "KML 2.0";
+    choices[1].name = "KML 2.2";
+    choices[1].document.kml22 = true;
+    choices[2].name = "with time";
+    choices[2].document.kml22 = choices[2].document.time = true;
+    choices[3].name = "GPX";
+    choices[3].document.gpx = true;
+    choices[4].name = "KMZ, timed, split and simplified";
+    choices[4].document.kml22 = choices[4].document.kmz = choices[4].document.time = true;
+    choices[4].document.shape.splitFixLoss = true;
+    choices[4].document.shape.splitTime = 5000;
+    choices[4].document.shape.simplify = 2;
+    choices[5].name = "GPX at most 5 points, dated";
+    choices[5].document.gpx = choices[5].document.time = true;
+    choices[5].document.shape.maxPoints = 5;
+    choices[5].document.date = 20000;
+    choices[6].name = "split by distance, untimed";
+    choices[6].document.kml22 = true;
+    choices[6].document.shape.splitDistance = 50;
+    return choices;
+}
+
+struct Written {
+    std::string document;
+    kml::RunCounts counts;
+};
+
+class LiveTrackTest : public ::testing::Test {
+protected:
+    kml::RunContext Run(const kml::DocumentChoice& document, kml::RunCounts& counts) {
+        return {m_errors,    m_fields, m_sentences,  counts,
+                "track.log", m_view,   m_noProgress, document};
+    }
+
+    Written WholeLog(const std::string& log, const kml::DocumentChoice& document) {
+        WriteBytes(m_dir.File("track.log"), log);
+        const kernel::ScopedHandle in(testing_support::OpenLog(m_dir.File("track.log")));
+        Written written;
+        {
+            const kernel::ScopedHandle out(testing_support::CreateKml(m_dir.File("whole")));
+            EXPECT_EQ(kml::ConvertToKml(in.Get(), out.Get(), Run(document, written.counts)), 0);
+        }
+        written.document = ReadBytes(m_dir.File("whole"));
+        return written;
+    }
+
+    // The log in pieces of whole lines, with a document written after some of them; the last
+    // line may lack its line end, as at the end of a follow.
+    Written InPieces(const std::string& log, const kml::DocumentChoice& document) {
+        kml::RunCounts reading;
+        const kml::RunContext run = Run(document, reading);
+        kml::LiveTrack track(run);
+        std::vector<std::size_t> ends;
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            if (log[i] == '\n' || (log[i] == '\r' && (i + 1 == log.size() || log[i + 1] != '\n'))) {
+                ends.push_back(i + 1);
+            }
+        }
+        if (ends.empty() || ends.back() != log.size()) {
+            ends.push_back(log.size());
+        }
+        Written written;
+        std::size_t from = 0;
+        std::size_t next = 0;
+        while (from < log.size()) {
+            next = std::min(ends.size() - 1, next + m_random() % 4);
+            std::string piece = log.substr(from, ends[next] - from);
+            from = ends[next++];
+            const std::size_t size = piece.size();
+            piece.append(kml::kLogPadding, '\0');
+            track.Read(piece.data(), static_cast<DWORD>(size));
+            if (m_random() % 3 == 0 || from == log.size()) {
+                const kernel::ScopedHandle out(testing_support::CreateKml(m_dir.File("live")));
+                EXPECT_EQ(track.Write(out.Get(), written.counts), 0);
+            }
+        }
+        if (log.empty()) {
+            const kernel::ScopedHandle out(testing_support::CreateKml(m_dir.File("live")));
+            EXPECT_EQ(track.Write(out.Get(), written.counts), 0);
+        }
+        written.document = ReadBytes(m_dir.File("live"));
+        return written;
+    }
+
+    TempDir m_dir;
+    NoErrors m_errors;
+    SentenceFieldTable m_fields;
+    kml::SentenceChoice m_sentences;
+    kml::ViewTexts m_view{"10000", "0", "0"};
+    std::function<void(DWORD, DWORD)> m_noProgress;
+    std::mt19937 m_random{17};
+};
+
+void ExpectSameCounts(const kml::RunCounts& whole, const kml::RunCounts& live) {
+    EXPECT_EQ(live.positions, whole.positions);
+    EXPECT_EQ(live.fixSkips.count, whole.fixSkips.count);
+    EXPECT_EQ(live.checksumSkips.count, whole.checksumSkips.count);
+    EXPECT_EQ(live.checksumSkips.firstLine, whole.checksumSkips.firstLine);
+    EXPECT_EQ(live.untimedFixes.count, whole.untimedFixes.count);
+    EXPECT_EQ(live.unorderedFixes.count, whole.unorderedFixes.count);
+    EXPECT_EQ(live.segments, whole.segments);
+    EXPECT_EQ(live.splits, whole.splits);
+    EXPECT_EQ(live.simplifiedTo, whole.simplifiedTo);
+    EXPECT_EQ(live.timeless, whole.timeless);
+}
+
+TEST_F(LiveTrackTest, PiecesOfEveryFixtureWriteTheWholeLogsDocuments) {
+    m_sentences.verifyChecksums = true;
+    m_sentences.talkers.Add('G', 'N');
+    for (const auto& entry :
+         std::filesystem::directory_iterator(OSTREL_SOURCE_DIR "/fuzz/corpus/convert")) {
+        const std::string log = ReadBytes(entry.path().string());
+        for (const Choice& choice : Choices()) {
+            SCOPED_TRACE(entry.path().filename().string() + ", " + choice.name);
+            const Written whole = WholeLog(log, choice.document);
+            const Written live = InPieces(log, choice.document);
+            EXPECT_EQ(live.document, whole.document);
+            ExpectSameCounts(whole.counts, live.counts);
+        }
+    }
+}
+
+TEST(PackedTextsTest, TextsComeBackAsTheyWentIn) {
+    struct Case {
+        std::string altitude, quality, satellites, hdop;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "", ""},
+        {"545.4", "", "", ""},
+        {"-12.30", "2", "08", "0.9"},
+        {"545.4", "", "08", "0.94"},     // fourteen characters packed, the most
+        {"1234.56", "3", "12", "1.25"},  // fifteen: in the pool
+        {"", "", "", "0.9"},
+        {"+0", "", "", ""},
+        {".5", "", "123", "16.0000000000001"},
+        // A KML 2.0 document's heights are the log's texts, whatever they hold.
+        {"M", "", "", ""},
+        {"1e5", "", "", ""},
+        {"<&>\"", "", "", ""},
+        {std::string(255, '9'), "2", "999", "1.0"},
+    };
+    kml::PackedTexts texts;
+    std::vector<kml::Fix> fixes(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        texts.Pack(fixes[i], c.altitude, c.quality, c.satellites, c.hdop);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        kml::FixTextViews read;
+        texts.Read(fixes[i], read);
+        EXPECT_EQ(read.altitude, c.altitude) << i;
+        EXPECT_EQ(read.quality, c.quality) << i;
+        EXPECT_EQ(read.satellites, c.satellites) << i;
+        EXPECT_EQ(read.hdop, c.hdop) << i;
+    }
+    // A receiver's usual texts take no room beside the fix.
+    kml::PackedTexts usual;
+    kml::Fix fix;
+    usual.Pack(fix, "545.4", "", "08", "0.94");
+    usual.Pack(fix, "-12.3", "2", "08", "0.9");
+    EXPECT_EQ(usual.PoolBytes(), 0u);
+}
+
+}  // namespace
