@@ -19,13 +19,16 @@ void FixDocument::WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const Fix
     Shape(fixes, logHasDate, nullptr, texts);
 }
 
+void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts) {
+    m_texts = &texts;
+    Write(path, timed);
+    m_texts = nullptr;
+}
+
 void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log,
                         const FixTexts& texts) {
     m_run.counts.logHasDate = logHasDate;
-    const bool timed = ShapePath(fixes, m_run.document, log, m_run.counts);
-    m_texts = &texts;
-    Write(fixes, timed);
-    m_texts = nullptr;
+    WriteShaped(fixes, ShapePath(fixes, m_run.document, log, m_run.counts), texts);
 }
 
 std::string_view FixDocument::Altitude(const Fix& fix, FixTextViews& texts) const {

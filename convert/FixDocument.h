@@ -26,9 +26,10 @@ public:
     void End() final;
     bool Failed() const final { return m_writer.Failed(); }
 
-    // The whole document of fixes that were gathered without a log (a follow's): shaped in
-    // place as the run's choice asks, with their texts in `texts`.
+    // The whole document of fixes that were gathered without a log (a follow's), with their
+    // texts in `texts`: shaped in place as the run's choice asks, or already shaped.
     void WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const FixTexts& texts);
+    void WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts);
 
 protected:
     ~FixDocument() = default;

@@ -208,7 +208,8 @@ void FixReader::Add(const PositionSentence& sentence) {
     }
 }
 
-void DateFixes(std::vector<Fix>& fixes, bool logHasDate, std::optional<std::int32_t> firstDate) {
+void DateFixes(std::span<Fix> fixes, bool logHasDate, std::optional<std::int32_t> firstDate,
+               const Fix* before) {
     if (!logHasDate && firstDate) {
         for (Fix& fix : fixes) {
             if (fix.HasTime()) {
@@ -217,7 +218,7 @@ void DateFixes(std::vector<Fix>& fixes, bool logHasDate, std::optional<std::int3
             }
         }
     }
-    const Fix* previous = nullptr;
+    const Fix* previous = before;
     std::size_t firstTimestamp = fixes.size();
     for (std::size_t i = 0; i < fixes.size(); ++i) {
         Fix& fix = fixes[i];

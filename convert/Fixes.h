@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -91,7 +92,9 @@ private:
 // previous fix with a timestamp and the days either side, that puts it nearest that fix (an
 // exact 12 hours takes the later day); fixes before the first dated one the same way
 // backwards. A log with no date at all is dated from `firstDate`, the date of its first timed
-// fix, if given.
-void DateFixes(std::vector<Fix>& fixes, bool logHasDate, std::optional<std::int32_t> firstDate);
+// fix, if given. `before`, when given, is the fix with a timestamp that came last before these
+// (a follow dates only the fixes that came since).
+void DateFixes(std::span<Fix> fixes, bool logHasDate, std::optional<std::int32_t> firstDate,
+               const Fix* before = nullptr);
 
 }  // namespace kml

@@ -1,8 +1,10 @@
 #include "convert/LiveTrack.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "convert/GpxDocument.h"
@@ -12,6 +14,9 @@
 #include "convert/NmeaTime.h"
 #include "convert/NmeaToDegrees.h"
 #include "convert/ReadPositions.h"
+#include "convert/ShapePath.h"
+#include "convert/SimplifyTrack.h"
+#include "convert/SplitTrack.h"
 #include "platform/mfc/CMemoryException.h"
 
 namespace kml {
@@ -63,6 +68,14 @@ void NumberFirstLines(RunCounts& counts, const char* lines, DWORD size, DWORD li
 DWORD LineEnds(const char* lines, DWORD size) {
     const auto newlines = std::count(lines, lines + size, '\n');
     return static_cast<DWORD>(newlines != 0 ? newlines : std::count(lines, lines + size, '\r'));
+}
+
+std::vector<Fix> CopyOf(const std::vector<Fix>& fixes) {
+    try {
+        return fixes;
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
+    }
 }
 
 }  // namespace
@@ -137,30 +150,85 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     if (!OfFixes()) {
         WriteKml20Points(writer, hOutputFile, m_run.inputFile, m_run.view, m_points, m_texts);
     } else {
-        // Dating and splitting marks are made again the same way each time; what leaves fixes
-        // out, or dates a log without dates, works on a copy.
-        std::vector<Fix>& fixes = m_reader.Fixes();
-        const ShapeChoice& shape = choice.shape;
         std::vector<Fix> copy;
-        if (choice.time || choice.date || shape.simplify || shape.maxPoints) {
-            try {
-                copy.assign(fixes.begin(), fixes.end());
-            } catch (const std::bad_alloc&) {
-                throw CMemoryException();
+        bool timed = false;
+        const std::vector<Fix>* path = &m_reader.Fixes();
+        counts.logHasDate = m_reader.LogHasDate();
+        if (choice.date) {
+            // A log's first date given, which a date of the log's own may yet overrule: the
+            // whole path is shaped afresh, on a copy.
+            copy = CopyOf(m_reader.Fixes());
+            timed = ShapePath(copy, choice, nullptr, counts);
+            path = &copy;
+        } else {
+            timed = ShapeInPlace(counts, copy);
+            if (choice.shape.simplify || choice.shape.maxPoints) {
+                path = &copy;
             }
         }
-        std::vector<Fix>& path = copy.empty() ? fixes : copy;
         Kml22Document kml22(writer, hOutputFile, run);
         GpxDocument gpx(writer, hOutputFile, run);
         FixDocument& document =
             choice.gpx ? static_cast<FixDocument&>(gpx) : static_cast<FixDocument&>(kml22);
         document.Begin(nullptr, 0);
-        document.WriteFixes(path, m_reader.LogHasDate(), m_texts);
+        document.WriteShaped(*path, timed, m_texts);
     }
     if (archive && !writer.Failed() && !archive->Finish()) {
         writer.Fail();
     }
     return writer.Failed() ? -1 : 0;
+}
+
+bool LiveTrack::ShapeInPlace(RunCounts& counts, std::vector<Fix>& kept) {
+    const DocumentChoice& choice = m_run.document;
+    const ShapeChoice& shape = choice.shape;
+    std::vector<Fix>& fixes = m_reader.Fixes();
+    // Once a fix has a timestamp, the days of the fixes before it are settled: those that came
+    // since are dated from the last fix dated, which the track may have left out.
+    if (choice.time || shape.splitTime || choice.gpx) {
+        if (m_lastDated) {
+            DateFixes(std::span<Fix>(fixes).subspan(m_dated), counts.logHasDate, std::nullopt,
+                      &*m_lastDated);
+        } else {
+            DateFixes(fixes, counts.logHasDate, std::nullopt);
+        }
+        const auto last = std::find_if(fixes.rbegin(), fixes.rend(),
+                                       [](const Fix& fix) { return fix.HasTimestamp(); });
+        if (last != fixes.rend()) {
+            m_lastDated = *last;
+        }
+    }
+    // A fix that a track in time leaves out is left out for good (the fixes it follows stay),
+    // so that the track is shaped where it is kept; what was left out is counted on.
+    counts.untimedFixes = m_untimed;
+    counts.unorderedFixes = m_unordered;
+    bool lossAfterLast = false;
+    const bool timed = SplitTrack(fixes, choice, nullptr, counts, &lossAfterLast);
+    m_untimed = counts.untimedFixes;
+    m_unordered = counts.unorderedFixes;
+    if (lossAfterLast) {
+        m_reader.LoseFix();
+    }
+    if (m_lastDated) {
+        m_dated = fixes.size();
+    }
+    // A simplification marks the fixes it keeps, and only those are copied out.
+    if (shape.simplify || shape.maxPoints) {
+        counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
+        if (shape.maxPoints) {
+            counts.leftOutWithin = MarkSimplifiedToBudget(fixes, *shape.maxPoints, shape.simplify);
+        } else {
+            MarkSimplified(fixes, *shape.simplify);
+        }
+        try {
+            std::copy_if(fixes.begin(), fixes.end(), std::back_inserter(kept),
+                         [](const Fix& fix) { return fix.kept; });
+        } catch (const std::bad_alloc&) {
+            throw CMemoryException();
+        }
+        counts.simplifiedTo = static_cast<DWORD>(kept.size());
+    }
+    return timed;
 }
 
 }  // namespace kml

@@ -41,6 +41,10 @@ private:
     // Whether the document is one of fixes (KML 2.2, KMZ, GPX), not of sentences (KML 2.0).
     bool OfFixes() const { return m_run.document.kml22 || m_run.document.gpx; }
 
+    // Dates, keeps and splits the fixes in place, and with a simplification copies those it
+    // keeps into `kept`. True when the path is timed.
+    bool ShapeInPlace(RunCounts& counts, std::vector<Fix>& kept);
+
     const RunContext& m_run;
     PackedTexts m_texts;
     FixReader m_reader;
@@ -48,6 +52,12 @@ private:
     std::vector<Fix> m_points;
     std::size_t m_sentences = 0;
     std::optional<std::uint32_t> m_lastTime;
+    // The shaping so far: the last fix dated (kept or not), the fixes whose days are settled,
+    // and the fixes left out for want of a timestamp or of order.
+    std::optional<Fix> m_lastDated;
+    std::size_t m_dated = 0;
+    SkipCount m_untimed;
+    SkipCount m_unordered;
     DWORD m_linesBefore = 0;  // of the pieces read so far
 };
 

@@ -188,17 +188,28 @@ double DistanceToArc(const Fix& p, const Fix& a, const Fix& b) {
     return ChordToMetres(Arc(ToUnit(a), ToUnit(b)).SquaredChord(ToUnit(p)));
 }
 
-void SimplifyTrack(std::vector<Fix>& fixes, double tolerance) {
+void MarkSimplified(std::vector<Fix>& fixes, double tolerance) {
     const double toleranceChord = MetresToChord(tolerance);
     for (std::size_t begin = 0, end = 0; begin < fixes.size(); begin = end) {
         end = SegmentEnd(fixes, begin);
         SimplifySegment(fixes.data() + begin, end - begin, toleranceChord);
     }
+}
+
+void SimplifyTrack(std::vector<Fix>& fixes, double tolerance) {
+    MarkSimplified(fixes, tolerance);
     DropUnkept(fixes);
 }
 
 double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
                              std::optional<double> tolerance) {
+    const double within = MarkSimplifiedToBudget(fixes, budget, tolerance);
+    DropUnkept(fixes);
+    return within;
+}
+
+double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
+                              std::optional<double> tolerance) {
     // The spans still to split, the one whose farthest fix lies farthest first; of equal ones
     // the earliest, so that the fixes kept do not depend on the queue's order.
     struct Span {
@@ -237,7 +248,6 @@ double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
         add(span.a, span.farthest.at);
         add(span.farthest.at, span.b);
     }
-    DropUnkept(fixes);
     return spans.empty() || spans.top().farthest.chord <= 0
                ? 0
                : ChordToMetres(spans.top().farthest.chord);

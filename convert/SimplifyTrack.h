@@ -27,6 +27,12 @@ void SimplifyTrack(std::vector<Fix>& fixes, double tolerance);
 double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
                              std::optional<double> tolerance);
 
+// The same two, leaving every fix in place, marked `kept` or not (a follow keeps its fixes for
+// the next document, and copies out those kept).
+void MarkSimplified(std::vector<Fix>& fixes, double tolerance);
+double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
+                              std::optional<double> tolerance);
+
 // That distance in metres, from the fix `p` to the arc from `a` to `b`.
 double DistanceToArc(const Fix& p, const Fix& a, const Fix& b);
 

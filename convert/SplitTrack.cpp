@@ -38,7 +38,7 @@ std::optional<SplitReason> SplitBefore(const Fix& previous, const Fix& fix, bool
 }  // namespace
 
 bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-                RunCounts& counts) {
+                RunCounts& counts, bool* lossAfterLast) {
     const ShapeChoice& shape = choice.shape;
     // A GPX document gives a fix its time where it has one, with or without --time.
     if (choice.time || shape.splitTime || choice.gpx) {
@@ -77,6 +77,9 @@ bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const cha
                 }
             }
             fixes.resize(to);
+            if (lossAfterLast != nullptr) {
+                *lossAfterLast = lost;
+            }
         }
     }
     DWORD segments = 0;

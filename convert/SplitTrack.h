@@ -19,9 +19,11 @@ namespace kml {
 // option is given, one earlier than it starts a new segment instead, and only an equal one is
 // left out. A new segment starts where the log lost its fix between two fixes, where their
 // timestamps lie more than the split time apart, or where they lie more than the split
-// distance apart on the ground, as the choice asks.
+// distance apart on the ground, as the choice asks. `lossAfterLast`, when given, says whether
+// fixes left out after the last one kept had lost the fix: a loss that belongs to the next fix
+// to come (a follow's).
 bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-                RunCounts& counts);
+                RunCounts& counts, bool* lossAfterLast = nullptr);
 
 // Where the segment that begins at `begin` ends: at the next fix that starts one, or at the end.
 std::size_t SegmentEnd(const std::vector<Fix>& fixes, std::size_t begin);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -33,7 +34,7 @@ struct Choice {
 };
 
 std::vector<Choice> Choices() {
-    std::vector<Choice> choices(7);
+    std::vector<Choice> choices(9);
     choices[0].name = "KML 2.0";
     choices[1].name = "KML 2.2";
     choices[1].document.kml22 = true;
@@ -53,6 +54,13 @@ std::vector<Choice> Choices() {
     choices[6].name = "split by distance, untimed";
     choices[6].document.kml22 = true;
     choices[6].document.shape.splitDistance = 50;
+    choices[7].name = "GPX in time, lost fixes split";
+    choices[7].document.gpx = choices[7].document.time = true;
+    choices[7].document.shape.splitFixLoss = true;
+    choices[8].name = "in time, at most 3 points within 1 m";
+    choices[8].document.kml22 = choices[8].document.time = true;
+    choices[8].document.shape.maxPoints = 3;
+    choices[8].document.shape.simplify = 1;
     return choices;
 }
 
@@ -82,7 +90,8 @@ protected:
 
     // The log in pieces of whole lines, with a document written after some of them; the last
     // line may lack its line end, as at the end of a follow.
-    Written InPieces(const std::string& log, const kml::DocumentChoice& document) {
+    Written InPieces(const std::string& log, const kml::DocumentChoice& document,
+                     bool everyLine = false) {
         kml::RunCounts reading;
         const kml::RunContext run = Run(document, reading);
         kml::LiveTrack track(run);
@@ -99,13 +108,13 @@ protected:
         std::size_t from = 0;
         std::size_t next = 0;
         while (from < log.size()) {
-            next = std::min(ends.size() - 1, next + m_random() % 4);
+            next = std::min(ends.size() - 1, next + (everyLine ? 0 : m_random() % 4));
             std::string piece = log.substr(from, ends[next] - from);
             from = ends[next++];
             const std::size_t size = piece.size();
             piece.append(kml::kLogPadding, '\0');
             track.Read(piece.data(), static_cast<DWORD>(size));
-            if (m_random() % 3 == 0 || from == log.size()) {
+            if (everyLine || m_random() % 3 == 0 || from == log.size()) {
                 const kernel::ScopedHandle out(testing_support::CreateKml(m_dir.File("live")));
                 EXPECT_EQ(track.Write(out.Get(), written.counts), 0);
             }
@@ -153,6 +162,53 @@ TEST_F(LiveTrackTest, PiecesOfEveryFixtureWriteTheWholeLogsDocuments) {
             EXPECT_EQ(live.document, whole.document);
             ExpectSameCounts(whole.counts, live.counts);
         }
+    }
+}
+
+std::string Sentence(const std::string& body) {
+    unsigned checksum = 0;
+    for (const char c : body) {
+        checksum ^= static_cast<unsigned char>(c);
+    }
+    char end[8];
+    std::snprintf(end, sizeof end, "*%02X\r\n", checksum);
+    return "$" + body + end;
+}
+
+std::string Gga(const std::string& time, const std::string& minutes) {
+    return Sentence("GPGGA," + time + ",4807." + minutes + ",N,01131." + minutes +
+                    ",E,1,08,0.9,545.4,M,46.9,M,,");
+}
+
+// What a document leaves out stays left out, and what it implies for the fixes after still
+// holds when those come after a document has been written: a fix dated from one left out, a
+// loss of fix before one left out at the end.
+TEST_F(LiveTrackTest, ADocumentAfterEachLineLeavesOutWhatTheWholeLogDoes) {
+    const std::string log =
+        Sentence("GPRMC,235957.00,A,4807.000,N,01131.000,E,0.0,0.0,171226,,") +
+        Gga("235957.00", "000") + Gga("235958.00", "050") +
+        // Dated the same day, twelve hours earlier: left out of a track in time.
+        Gga("120000.00", "100") +
+        // Dated from the one left out: the same day again, and left out too.
+        Gga("000001.00", "200") +
+        Sentence("GPRMC,000005.00,A,4807.300,N,01131.300,E,0.0,0.0,181226,,") +
+        Gga("000005.00", "300") +
+        // A loss of fix before a fix without a time, which is left out: the next one has lost it.
+        Sentence("GPGGA,000005.50,,,,,0,00,,,M,,M,,") + Gga("", "400") + Gga("000006.00", "500") +
+        Gga("000007.00", "600");
+    std::vector<Choice> choices(4);
+    choices[0].document.kml22 = choices[0].document.time = true;
+    choices[1].document.kml22 = choices[1].document.time = true;
+    choices[1].document.shape.splitFixLoss = true;
+    choices[2].document.gpx = choices[2].document.time = true;
+    choices[2].document.shape.splitFixLoss = true;
+    choices[3].document.gpx = true;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Written whole = WholeLog(log, choices[i].document);
+        const Written live = InPieces(log, choices[i].document, true);
+        EXPECT_EQ(live.document, whole.document);
+        ExpectSameCounts(whole.counts, live.counts);
     }
 }
 
