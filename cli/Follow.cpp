@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/LineAssembler.h"
 #include "cli/NetworkLink.h"
 #include "cli/RunNotes.h"
 #include "convert/LiveTrack.h"
@@ -32,8 +33,6 @@ using Seconds = std::chrono::duration<double>;
 // How long a read waits for bytes at most: the latency that a follow adds to the refresh's.
 constexpr std::uint32_t kPollMilliseconds = 100;
 constexpr std::uint32_t kReadBytes = 64 * 1024;
-// A line longer than this is no sentence: it is dropped up to its end.
-constexpr std::size_t kLongestLine = 4096;
 
 void Print(const std::string& prefix, const std::string& text) {
     kernel::WriteStandardText(STD_ERROR_HANDLE, prefix + text + "\n");
@@ -83,75 +82,48 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
            kernel::CommitDocumentFile(file.Release());
 }
 
-// The log's lines as they come, handed to the track whole: a piece ends at its last line end,
-// and what follows waits for the rest of its line.
-class LineAssembler {
-public:
-    explicit LineAssembler(kml::LiveTrack& track) : m_track(track) {}
-
-    void Add(const char* bytes, std::size_t size) {
-        const char* end = bytes + size;
-        const char* lastEnd = nullptr;
-        for (const char* p = end; p != bytes; --p) {
-            if (p[-1] == '\n' || p[-1] == '\r') {
-                lastEnd = p;
-                break;
-            }
+// The follow's log, or null once a message has said why it cannot be read. `serial` tells
+// whether it is a serial device; `gpsdWhy` will hold why a connection to gpsd ended.
+std::unique_ptr<kernel::LiveLog> OpenLog(const Options& options, const std::string& kml,
+                                         const std::string& prefix, std::string& gpsdWhy,
+                                         bool& serial) {
+    const FollowChoice& follow = options.follow;
+    const std::string& log = options.logs.front();
+    if (follow.gpsd) {
+        std::unique_ptr<kernel::LiveLog> connection =
+            kernel::ConnectGpsd(follow.gpsd->host, follow.gpsd->port, gpsdWhy);
+        if (!connection) {
+            Print(prefix, "cannot connect to gpsd at " + follow.gpsd->host + ":" +
+                              follow.gpsd->port + ": " + gpsdWhy);
         }
-        if (lastEnd == nullptr) {
-            Keep(bytes, size);
-            return;
-        }
-        Keep(bytes, static_cast<std::size_t>(lastEnd - bytes));
-        Flush();
-        Keep(lastEnd, static_cast<std::size_t>(end - lastEnd));
+        return connection;
     }
-    // The log's start again: a partial line of the old content is no line of the new.
-    void Restart() {
-        m_pending.clear();
-        m_dropping = false;
+    if (log == kStandardStream) {
+        return kernel::StandardInputStream();
     }
-    // At the follow's end the last line counts without its line end, as in a whole log.
-    void Finish() { Flush(); }
-
-private:
-    void Keep(const char* bytes, std::size_t size) {
-        if (m_dropping) {
-            const char* lineEnd =
-                std::find_if(bytes, bytes + size, [](char c) { return c == '\n' || c == '\r'; });
-            if (lineEnd == bytes + size) {
-                return;
-            }
-            m_dropping = false;
-            size -= static_cast<std::size_t>(lineEnd - bytes);
-            bytes = lineEnd;
+    std::unique_ptr<kernel::LiveLog> source;
+    const std::optional<kernel::LiveKind> kind = kernel::KindOfLog(log.c_str());
+    if (kind == kernel::LiveKind::File) {
+        // The document would replace the very log it follows.
+        kernel::FileIdentity logIdentity;
+        kernel::FileIdentity kmlIdentity;
+        if (kernel::IdentityOfPath(log.c_str(), logIdentity) &&
+            kernel::IdentityOfPath(kml.c_str(), kmlIdentity) &&
+            kernel::SameFile(logIdentity, kmlIdentity)) {
+            Print(prefix, "Output file same as input file!");
+            Print(prefix, "Please select a different output filename.");
+            return nullptr;
         }
-        m_pending.insert(m_pending.end(), bytes, bytes + size);
-        // Only the tail after the last line end can grow without bound.
-        const auto lastEnd = std::find_if(m_pending.rbegin(), m_pending.rend(),
-                                          [](char c) { return c == '\n' || c == '\r'; });
-        if (static_cast<std::size_t>(lastEnd - m_pending.rbegin()) > kLongestLine) {
-            m_pending.erase(lastEnd.base(), m_pending.end());
-            m_dropping = true;
-        }
+        source = kernel::FollowFile(log.c_str());
+    } else if (kind) {
+        serial = *kind == kernel::LiveKind::Serial;
+        source = kernel::OpenStream(log.c_str(), serial, follow.baud.value_or(0));
     }
-    void Flush() {
-        if (m_pending.empty()) {
-            return;
-        }
-        const std::size_t size = m_pending.size();
-        m_pending.resize(size + kml::kLogPadding, '\0');
-        m_track.Read(m_pending.data(), static_cast<DWORD>(size));
-        m_pending.clear();
-        if (m_pending.capacity() > 4 * kReadBytes) {
-            m_pending.shrink_to_fit();
-        }
+    if (!source) {
+        Print(prefix, SystemText(GetLastError()));
     }
-
-    kml::LiveTrack& m_track;
-    std::vector<char> m_pending;
-    bool m_dropping = false;
-};
+    return source;
+}
 
 std::string SecondsText(double seconds) {
     char text[32];
@@ -164,45 +136,16 @@ std::string SecondsText(double seconds) {
 int Follow(const Options& options, ProgressLine& progress) {
     const FollowChoice& follow = options.follow;
     const std::string& log = options.logs.front();
-    const bool fromStandardInput = log == kStandardStream;
-    const std::string name = fromStandardInput ? "(standard input)" : log;
+    const std::string name = log == kStandardStream ? "(standard input)" : log;
     const std::string prefix = "ostrel-convert: " + name + ": ";
     const std::string kml = options.output.value_or(log + DocumentExtension(options.document));
     const std::string kmlPrefix = "ostrel-convert: " + kml + ": ";
 
     std::string gpsdWhy;
-    std::unique_ptr<kernel::LiveLog> source;
     bool serial = false;
-    if (follow.gpsd) {
-        source = kernel::ConnectGpsd(follow.gpsd->host, follow.gpsd->port, gpsdWhy);
-        if (!source) {
-            Print(prefix, "cannot connect to gpsd at " + follow.gpsd->host + ":" +
-                              follow.gpsd->port + ": " + gpsdWhy);
-            return 1;
-        }
-    } else if (fromStandardInput) {
-        source = kernel::StandardInputStream();
-    } else {
-        const std::optional<kernel::LiveKind> kind = kernel::KindOfLog(log.c_str());
-        if (kind == kernel::LiveKind::File) {
-            kernel::FileIdentity logIdentity;
-            kernel::FileIdentity kmlIdentity;
-            if (kernel::IdentityOfPath(log.c_str(), logIdentity) &&
-                kernel::IdentityOfPath(kml.c_str(), kmlIdentity) &&
-                kernel::SameFile(logIdentity, kmlIdentity)) {
-                Print(prefix, "Output file same as input file!");
-                Print(prefix, "Please select a different output filename.");
-                return 1;
-            }
-            source = kernel::FollowFile(log.c_str());
-        } else if (kind) {
-            serial = *kind == kernel::LiveKind::Serial;
-            source = kernel::OpenStream(log.c_str(), serial, follow.baud.value_or(0));
-        }
-        if (!source) {
-            Print(prefix, SystemText(GetLastError()));
-            return 1;
-        }
+    const std::unique_ptr<kernel::LiveLog> source = OpenLog(options, kml, prefix, gpsdWhy, serial);
+    if (!source) {
+        return 1;
     }
     kernel::StopOnInterrupt();
 
@@ -242,11 +185,11 @@ int Follow(const Options& options, ProgressLine& progress) {
     const double refresh = follow.Refresh();
     double interval = refresh;
     double longestWrite = 0;
-    bool stretched = false;
+    double longestInterval = refresh;
     bool caughtUp = false;
     bool changed = true;  // the first document is written even without a fix
     bool linkWritten = !follow.networkLink;
-    std::size_t fixesWritten = 0;
+    DWORD positionsWritten = 0;
     Clock::time_point nextWrite = Clock::now();
     std::vector<char> buffer(kReadBytes);
     int status = 0;
@@ -263,7 +206,7 @@ int Follow(const Options& options, ProgressLine& progress) {
             using Event = kernel::LiveLog::Event;
             if (read.event == Event::Data) {
                 lines.Add(buffer.data(), read.bytes);
-                changed = changed || track.FixCount() != fixesWritten;
+                changed = changed || counts.positions != positionsWritten;
             } else if (read.event == Event::Nothing) {
                 caughtUp = true;
             } else if (read.event == Event::Truncated || read.event == Event::Replaced) {
@@ -286,12 +229,12 @@ int Follow(const Options& options, ProgressLine& progress) {
                 const Clock::time_point start = Clock::now();
                 write();
                 const double took = Seconds(Clock::now() - start).count();
-                fixesWritten = track.FixCount();
+                positionsWritten = counts.positions;
                 changed = false;
                 // Writing takes at most half of the time.
                 longestWrite = std::max(longestWrite, took);
                 interval = std::max(refresh, 2 * took);
-                stretched = stretched || interval > refresh;
+                longestInterval = std::max(longestInterval, interval);
                 nextWrite = start + std::chrono::duration_cast<Clock::duration>(Seconds(interval));
                 if (!linkWritten && !writeFailed) {
                     linkWritten = true;
@@ -312,14 +255,15 @@ int Follow(const Options& options, ProgressLine& progress) {
         const Clock::time_point drainEnd = Clock::now() + std::chrono::seconds(1);
         for (bool more = !writeFailed && kernel::StopRequested(); more;) {
             const kernel::LiveLog::Result read = source->Read(buffer.data(), kReadBytes, 0);
-            more = read.event == kernel::LiveLog::Event::Data && Clock::now() < drainEnd;
+            more = read.event == kernel::LiveLog::Event::Data;
             if (more) {
                 lines.Add(buffer.data(), read.bytes);
+                more = Clock::now() < drainEnd;
             }
         }
         if (!writeFailed) {
             lines.Finish();
-            if (changed || track.FixCount() != fixesWritten) {
+            if (changed || counts.positions != positionsWritten) {
                 write();
             }
         }
@@ -336,10 +280,11 @@ int Follow(const Options& options, ProgressLine& progress) {
         for (const std::string& note : RunNotes(written)) {
             Print(prefix, note);
         }
-        if (stretched) {
+        if (longestInterval > refresh) {
             Print(prefix, "writing the document took up to " + SecondsText(longestWrite) +
-                              " s, so it was written every " + SecondsText(interval) +
-                              " s at the most, not every " + SecondsText(refresh) + " s");
+                              " s, so it was written as seldom as every " +
+                              SecondsText(longestInterval) + " s, not every " +
+                              SecondsText(refresh) + " s");
         }
     }
     return status;

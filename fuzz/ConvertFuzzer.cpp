@@ -1,6 +1,7 @@
 // The whole conversion, log bytes to document bytes, through the platform's file layer on
 // in-memory files: the KML 2.0 document, the KML 2.2 one with its track in time, whole and
-// split into segments and simplified, that document in a KMZ, and the GPX document.
+// split into segments and simplified, that document in a KMZ, and the GPX document; and the
+// same documents as a follow writes them from the log in pieces.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 
 #include "convert/ConvertToKml.h"
 #include "convert/Kml22Templates.h"
+#include "convert/LiveTrack.h"
+#include "convert/ReadLog.h"
 #include "fuzz/FuzzChecks.h"
 #include "platform/kernel/FileApi.h"
 
@@ -78,6 +81,37 @@ std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::str
     const std::string bytes = kml.Read();
     fuzz::Check(!xml || fuzz::IsWellFormedXml(bytes), "the document is not well-formed XML");
     return bytes;
+}
+
+// The same document as a follow writes it: the log read in pieces of `step` lines, with a
+// document written after each piece, the last one kept.
+std::string Follow(const std::uint8_t* data, std::size_t size, const MemoryFile& kml,
+                   const std::string& path, const kml::DocumentChoice& document, std::size_t step) {
+    NoErrorExpected errors;
+    SentenceFieldTable fields;
+    const kml::SentenceChoice choice;
+    kml::RunCounts counts;
+    kml::RunCounts written;
+    const std::function<void(DWORD, DWORD)> noProgress;
+    const kml::RunContext run{errors,     fields,  choice, counts, path, {"10000", "0", "0"},
+                              noProgress, document};
+    kml::LiveTrack track(run);
+    std::size_t from = 0;
+    do {
+        std::size_t to = from;
+        for (std::size_t lines = 0; to < size && lines < step; ++to) {
+            lines += data[to] == '\r' || data[to] == '\n';
+        }
+        std::string piece(reinterpret_cast<const char*>(data) + from, to - from);
+        piece.append(kml::kLogPadding, '\0');
+        track.Read(piece.data(), static_cast<DWORD>(to - from));
+        from = to;
+        const HANDLE out = CreateFileA(kml.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        fuzz::Check(track.Write(out, written) == 0, "a follow's document failed");
+        CloseHandle(out);
+    } while (from < size);
+    return kml.Read();
 }
 
 // The document's lines, each with its line end.
@@ -241,6 +275,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(shapedDocument.find("<gx:MultiTrack>") == std::string::npos ||
                     shapedDocument.find("<gx:interpolate>0</gx:interpolate>") != std::string::npos,
                 "a split track that is joined");
+
+    // A follow, which keeps the fixes and not the log, writes the same documents, the track in
+    // time also without a first date given, which it shapes where it keeps it.
+    const std::size_t step = size > 5 ? data[5] % 4 + 1 : 1;
+    const kml::DocumentChoice plain;
+    kml::DocumentChoice undated = timed;
+    undated.date.reset();
+    kml::DocumentChoice undatedShaped = shaped;
+    undatedShaped.date.reset();
+    for (const auto& [choice, whole] :
+         {std::pair<const kml::DocumentChoice*, std::string>{&plain, document},
+          {&timed, timedDocument},
+          {&shaped, shapedDocument},
+          {&gpx, gpxDocument},
+          {&undated, Convert(log, kml, path, undated)},
+          {&undatedShaped, Convert(log, kml, path, undatedShaped)}}) {
+        fuzz::Check(Follow(data, size, kml, path, *choice, step) == whole,
+                    "a follow's document is not the whole log's");
+    }
 
     // Every number the writer formed is finite; at most one coordinate line per input line.
     std::size_t coordinateLines = 0;

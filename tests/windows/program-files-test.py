@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll",
-               "msvcrt.dll", "advapi32.dll", "shell32.dll"}
+               "msvcrt.dll", "advapi32.dll", "shell32.dll", "ws2_32.dll"}
 MACHINES = {"x86_64": "pei-x86-64", "i686": "pei-i386"}
 SUBSYSTEMS = {"ostrel.exe": "(Windows GUI)", "ostrel-convert.exe": "(Windows CUI)"}
 

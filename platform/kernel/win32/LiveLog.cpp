@@ -3,9 +3,11 @@
 
 #include "platform/kernel/LiveLog.h"
 
-#include <windows.h>
+// Winsock's headers come before <windows.h>, which would bring in the old Winsock's.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <windows.h>
 
 #include <atomic>
 #include <cstring>

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "convert/LiveTrack.h"
+
+namespace cli {
+
+// A follow's log as it comes, handed to the track in whole lines: what a read gives up to its
+// last line end goes at once, and what follows waits for the rest of its line. A line longer
+// than any sentence is dropped up to its end, so that a stream without line ends holds no
+// memory.
+class LineAssembler {
+public:
+    explicit LineAssembler(kml::LiveTrack& track) : m_track(track) {}
+
+    void Add(const char* bytes, std::size_t size);
+    // The log's start again: a partial line of the old content is no line of the new.
+    void Restart();
+    // At the follow's end the last line counts without its line end, as in a whole log.
+    void Finish() { Flush(); }
+
+private:
+    void Keep(const char* bytes, std::size_t size);
+    void Flush();
+
+    kml::LiveTrack& m_track;
+    std::vector<char> m_pending;
+    bool m_dropping = false;
+};
+
+}  // namespace cli
