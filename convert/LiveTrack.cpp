@@ -27,20 +27,26 @@ namespace {
 constexpr int kKmzLevel = 1;
 constexpr int kTimeField = 1;
 
-// The fixes of a long follow, reserved as address space only, so that the list is never
-// copied (and never held twice) as it grows: 64 Mi fixes, 2 GiB, where there is room for it
-// and memory is given as it is touched. Windows commits what it reserves: there the list grows.
+// The fixes of a long follow, reserved as address space only once they are many, so that the
+// list is never copied (and never held twice) as it grows further: 64 Mi fixes, 2 GiB, where
+// there is room for it and memory is given as it is touched. Up to then (2 MiB) it grows as
+// lists do. Windows commits what it reserves: there the list grows on.
+constexpr std::size_t kReserveFrom = std::size_t{1} << 16;
 #if defined(_WIN32)
 constexpr std::size_t kReservedFixes = 0;
 #else
 constexpr std::size_t kReservedFixes = sizeof(void*) == 8 ? std::size_t{1} << 26 : 0;
 #endif
 
-void Reserve(std::vector<Fix>& fixes) {
-    try {
-        fixes.reserve(kReservedFixes);
-    } catch (const std::bad_alloc&) {
-        fixes.shrink_to_fit();
+// Before a fix is added to `fixes`.
+void MakeRoom(std::vector<Fix>& fixes) {
+    if (fixes.size() == fixes.capacity() && fixes.size() >= kReserveFrom &&
+        fixes.size() < kReservedFixes) {
+        try {
+            fixes.reserve(kReservedFixes);
+        } catch (const std::bad_alloc&) {
+            // Without the address space for it, the list grows as it goes.
+        }
     }
 }
 
@@ -83,7 +89,6 @@ std::vector<Fix> CopyOf(const std::vector<Fix>& fixes) {
 LiveTrack::LiveTrack(const RunContext& run)
     : m_run(run), m_reader(run.document.notBefore, m_texts, run.document.gpx) {
     run.counts = {};
-    Reserve(OfFixes() ? m_reader.Fixes() : m_points);
 }
 
 void LiveTrack::Read(const char* lines, DWORD size) {
@@ -101,6 +106,7 @@ void LiveTrack::Add(const PositionSentence& sentence) {
         m_lastTime = time;
     }
     if (OfFixes()) {
+        MakeRoom(m_reader.Fixes());
         m_reader.Add(sentence);
         return;
     }
@@ -125,6 +131,7 @@ void LiveTrack::Add(const PositionSentence& sentence) {
         }
     }
     m_texts.PackJoined(point, sentence.height);
+    MakeRoom(m_points);
     Append(m_points, point);
 }
 
