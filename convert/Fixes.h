@@ -68,6 +68,8 @@ public:
     // Every fix, in the log's order, dated by DateFixes.
     std::vector<Fix>& Fixes() { return m_fixes; }
     const std::vector<Fix>& Fixes() const { return m_fixes; }
+    // Whether sentences of the last fix's time would still be taken into it.
+    bool EpochOpen() const { return m_epochOpen; }
     // Whether the log gave a date of its own.
     bool LogHasDate() const { return m_logHasDate; }
 

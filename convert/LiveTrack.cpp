@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "convert/GpxDocument.h"
 #include "convert/Kml20Document.h"
@@ -159,19 +161,15 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     } else {
         std::vector<Fix> copy;
         bool timed = false;
-        const std::vector<Fix>* path = &m_reader.Fixes();
+        const std::vector<Fix>* path = &copy;
         counts.logHasDate = m_reader.LogHasDate();
         if (choice.date) {
             // A log's first date given, which a date of the log's own may yet overrule: the
             // whole path is shaped afresh, on a copy.
             copy = CopyOf(m_reader.Fixes());
             timed = ShapePath(copy, choice, nullptr, counts);
-            path = &copy;
         } else {
-            timed = ShapeInPlace(counts, copy);
-            if (choice.shape.simplify || choice.shape.maxPoints) {
-                path = &copy;
-            }
+            std::tie(timed, path) = ShapeInPlace(counts, copy);
         }
         Kml22Document kml22(writer, hOutputFile, run);
         GpxDocument gpx(writer, hOutputFile, run);
@@ -179,6 +177,10 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
             choice.gpx ? static_cast<FixDocument&>(gpx) : static_cast<FixDocument&>(kml22);
         document.Begin(nullptr, 0);
         document.WriteShaped(*path, timed, m_texts);
+        if (m_heldBack) {
+            Append(m_reader.Fixes(), *m_heldBack);
+            m_heldBack.reset();
+        }
     }
     if (archive && !writer.Failed() && !archive->Finish()) {
         writer.Fail();
@@ -186,22 +188,29 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     return writer.Failed() ? -1 : 0;
 }
 
-bool LiveTrack::ShapeInPlace(RunCounts& counts, std::vector<Fix>& kept) {
+std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeInPlace(RunCounts& counts,
+                                                                 std::vector<Fix>& copy) {
     const DocumentChoice& choice = m_run.document;
     const ShapeChoice& shape = choice.shape;
     std::vector<Fix>& fixes = m_reader.Fixes();
+    const RunCounts reading = counts;
+    // The last fix is open while sentences of its time may still come (a GGA moves it, an RMC
+    // dates it): the fixes before it are shaped for good, and it for this document only.
+    std::optional<Fix> open;
+    if (m_reader.EpochOpen() && !fixes.empty()) {
+        open = fixes.back();
+        fixes.pop_back();
+    }
     // Once a fix has a timestamp, the days of the fixes before it are settled: those that came
     // since are dated from the last fix dated, which the track may have left out.
-    if (choice.time || shape.splitTime || choice.gpx) {
-        if (m_lastDated) {
-            DateFixes(std::span<Fix>(fixes).subspan(m_dated), counts.logHasDate, std::nullopt,
-                      &*m_lastDated);
-        } else {
-            DateFixes(fixes, counts.logHasDate, std::nullopt);
-        }
-        const auto last = std::find_if(fixes.rbegin(), fixes.rend(),
+    const bool dates = choice.time || shape.splitTime || choice.gpx;
+    if (dates) {
+        const std::span<Fix> since = std::span<Fix>(fixes).subspan(m_lastDated ? m_dated : 0);
+        DateFixes(since, counts.logHasDate, std::nullopt, m_lastDated ? &*m_lastDated : nullptr);
+        // The track may have left out the last one dated before these: it stays the anchor.
+        const auto last = std::find_if(since.rbegin(), since.rend(),
                                        [](const Fix& fix) { return fix.HasTimestamp(); });
-        if (last != fixes.rend()) {
+        if (last != since.rend()) {
             m_lastDated = *last;
         }
     }
@@ -210,32 +219,72 @@ bool LiveTrack::ShapeInPlace(RunCounts& counts, std::vector<Fix>& kept) {
     counts.untimedFixes = m_untimed;
     counts.unorderedFixes = m_unordered;
     bool lossAfterLast = false;
-    const bool timed = SplitTrack(fixes, choice, nullptr, counts, &lossAfterLast);
+    bool timed = SplitTrack(fixes, choice, nullptr, counts, &lossAfterLast);
     m_untimed = counts.untimedFixes;
     m_unordered = counts.unorderedFixes;
-    if (lossAfterLast) {
-        m_reader.LoseFix();
-    }
     if (m_lastDated) {
         m_dated = fixes.size();
     }
-    // A simplification marks the fixes it keeps, and only those are copied out.
-    if (shape.simplify || shape.maxPoints) {
-        counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
-        if (shape.maxPoints) {
-            counts.leftOutWithin = MarkSimplifiedToBudget(fixes, *shape.maxPoints, shape.simplify);
+    const std::vector<Fix>* path = &fixes;
+    if (!open) {
+        if (lossAfterLast) {
+            m_reader.LoseFix();
+        }
+    } else {
+        // The losses of fix before the fixes left out belong to the open one.
+        open->lostBefore = open->lostBefore || lossAfterLast;
+        if (dates && m_lastDated && open->day == Fix::kNoDay) {
+            DateFixes(std::span<Fix>(&*open, 1), counts.logHasDate, std::nullopt, &*m_lastDated);
+        }
+        counts = reading;
+        counts.untimedFixes = m_untimed;
+        counts.unorderedFixes = m_unordered;
+        if (timed) {
+            // Every fix before it is kept again: only the open one may be left out, and is then
+            // held back while this document is written.
+            Append(fixes, *open);
+            const std::size_t withOpen = fixes.size();
+            SplitTrack(fixes, choice, nullptr, counts);
+            if (fixes.size() < withOpen) {
+                m_heldBack = open;
+            }
         } else {
-            MarkSimplified(fixes, *shape.simplify);
+            // Its timestamp may make the path timed, which would leave out fixes for good that a
+            // later one may keep: this document is shaped on a copy.
+            Append(fixes, *open);
+            copy = CopyOf(fixes);
+            timed = SplitTrack(copy, choice, nullptr, counts);
+            path = &copy;
         }
-        try {
-            std::copy_if(fixes.begin(), fixes.end(), std::back_inserter(kept),
-                         [](const Fix& fix) { return fix.kept; });
-        } catch (const std::bad_alloc&) {
-            throw CMemoryException();
-        }
-        counts.simplifiedTo = static_cast<DWORD>(kept.size());
     }
-    return timed;
+    if (shape.simplify || shape.maxPoints) {
+        counts.simplifiedFrom = static_cast<DWORD>(path->size());
+        if (path == &copy) {
+            if (shape.maxPoints) {
+                counts.leftOutWithin =
+                    SimplifyTrackToBudget(copy, *shape.maxPoints, shape.simplify);
+            } else {
+                SimplifyTrack(copy, *shape.simplify);
+            }
+        } else {
+            // The simplification marks the fixes it keeps, and only those are copied out.
+            if (shape.maxPoints) {
+                counts.leftOutWithin =
+                    MarkSimplifiedToBudget(fixes, *shape.maxPoints, shape.simplify);
+            } else {
+                MarkSimplified(fixes, *shape.simplify);
+            }
+            try {
+                std::copy_if(fixes.begin(), fixes.end(), std::back_inserter(copy),
+                             [](const Fix& fix) { return fix.kept; });
+            } catch (const std::bad_alloc&) {
+                throw CMemoryException();
+            }
+            path = &copy;
+        }
+        counts.simplifiedTo = static_cast<DWORD>(copy.size());
+    }
+    return {timed, path};
 }
 
 }  // namespace kml

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "convert/ConvertToKml.h"
@@ -41,9 +42,11 @@ private:
     // Whether the document is one of fixes (KML 2.2, KMZ, GPX), not of sentences (KML 2.0).
     bool OfFixes() const { return m_run.document.kml22 || m_run.document.gpx; }
 
-    // Dates, keeps and splits the fixes in place, and with a simplification copies those it
-    // keeps into `kept`. True when the path is timed.
-    bool ShapeInPlace(RunCounts& counts, std::vector<Fix>& kept);
+    // Dates, keeps and splits the fixes in place, as far as what is to come cannot undo it:
+    // whether the path is timed, and the path, the fixes or `copy` (the fixes a simplification
+    // keeps, or a path that cannot be shaped in place).
+    std::pair<bool, const std::vector<Fix>*> ShapeInPlace(RunCounts& counts,
+                                                          std::vector<Fix>& copy);
 
     const RunContext& m_run;
     PackedTexts m_texts;
@@ -58,6 +61,8 @@ private:
     std::size_t m_dated = 0;
     SkipCount m_untimed;
     SkipCount m_unordered;
+    // The open last fix, while a document that leaves it out is written.
+    std::optional<Fix> m_heldBack;
     DWORD m_linesBefore = 0;  // of the pieces read so far
 };
 
