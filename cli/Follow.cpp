@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +13,7 @@
 #include "cli/NetworkLink.h"
 #include "cli/RunNotes.h"
 #include "convert/LiveTrack.h"
-#include "convert/ReadLog.h"
+#include "dialog/Ostreldlg.h"
 #include "dialog/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/LiveLog.h"
@@ -275,6 +274,9 @@ int Follow(const Options& options, ProgressLine& progress) {
     progress.Erase();
     if (writeFailed) {
         return 1;
+    }
+    if (status == 0 && options.verbose) {
+        Print(prefix, CConvertDlg::kAllDone);
     }
     if (!options.quiet) {
         for (const std::string& note : RunNotes(written)) {

@@ -122,8 +122,7 @@ void LiveTrack::Add(const PositionSentence& sentence) {
         char unpacked[16];
         const std::string_view heights = m_texts.ReadJoined(last, unpacked);
         if (last.longitude == point.longitude && last.latitude == point.latitude &&
-            PackedTexts::FitsInPlace(heights) &&
-            heights.size() + 1 + sentence.height.size() <= sizeof unpacked) {
+            PackedTexts::FitsInPlace(heights)) {
             std::string joined(heights);
             joined.append(",").append(sentence.height);
             if (PackedTexts::FitsInPlace(joined)) {
@@ -139,11 +138,6 @@ void LiveTrack::Add(const PositionSentence& sentence) {
 
 std::size_t LiveTrack::FixCount() const {
     return OfFixes() ? m_reader.Fixes().size() : m_sentences;
-}
-
-std::size_t LiveTrack::Bytes() const {
-    return (OfFixes() ? m_reader.Fixes().size() : m_points.size()) * sizeof(Fix) +
-           m_texts.PoolBytes();
 }
 
 int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
@@ -169,7 +163,7 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
             copy = CopyOf(m_reader.Fixes());
             timed = ShapePath(copy, choice, nullptr, counts);
         } else {
-            std::tie(timed, path) = ShapeInPlace(counts, copy);
+            std::tie(timed, path) = ShapeFixes(counts, copy);
         }
         Kml22Document kml22(writer, hOutputFile, run);
         GpxDocument gpx(writer, hOutputFile, run);
@@ -188,8 +182,8 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     return writer.Failed() ? -1 : 0;
 }
 
-std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeInPlace(RunCounts& counts,
-                                                                 std::vector<Fix>& copy) {
+std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts,
+                                                               std::vector<Fix>& copy) {
     const DocumentChoice& choice = m_run.document;
     const ShapeChoice& shape = choice.shape;
     std::vector<Fix>& fixes = m_reader.Fixes();

@@ -26,8 +26,6 @@ public:
     std::size_t FixCount() const;
     // The time of day, in milliseconds, of the last fix that has one.
     std::optional<std::uint32_t> LastTime() const { return m_lastTime; }
-    // The bytes that the fixes and their texts take.
-    std::size_t Bytes() const;
 
     // Writes the whole document to `hOutputFile`: 0, or -1 after a failure reported to the run's
     // errors. `counts` gets the reading's counts and the shaping's.
@@ -45,8 +43,7 @@ private:
     // Dates, keeps and splits the fixes in place, as far as what is to come cannot undo it:
     // whether the path is timed, and the path, the fixes or `copy` (the fixes a simplification
     // keeps, or a path that cannot be shaped in place).
-    std::pair<bool, const std::vector<Fix>*> ShapeInPlace(RunCounts& counts,
-                                                          std::vector<Fix>& copy);
+    std::pair<bool, const std::vector<Fix>*> ShapeFixes(RunCounts& counts, std::vector<Fix>& copy);
 
     const RunContext& m_run;
     PackedTexts m_texts;

@@ -365,9 +365,10 @@ class GpsdTest(unittest.TestCase):
             gpsfake.wait()
         status, err = follow.finish()
         self.assertEqual(status, 1)
-        self.assertEqual(err.splitlines(),
-                         ["ostrel-convert: %s: gpsd went away: it closed the connection"
-                          % address])
+        # On a loaded machine a note may say that the refresh stretched.
+        lines = [line for line in err.splitlines() if "writing the document took" not in line]
+        self.assertEqual(lines, ["ostrel-convert: %s: gpsd went away: it closed the connection"
+                                 % address])
         self.assertEqual(document_text(kml, ["--time"]), expected)
 
     def test_a_refused_connection_gets_one_message(self):
