@@ -233,7 +233,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
         counts = reading;
         counts.untimedFixes = m_untimed;
         counts.unorderedFixes = m_unordered;
-        if (timed) {
+        if (timed || !choice.time) {
             // Every fix before it is kept again: only the open one may be left out, and is then
             // held back while this document is written.
             Append(fixes, *open);
