@@ -290,6 +290,17 @@ class FollowTest(unittest.TestCase):
         self.assertEqual(document_text(kml, ["--time"]),
                          direct(text, ["--time"], device, self.work))
 
+    def test_a_log_that_cannot_be_read_gets_one_message(self):
+        (self.work / "folder").mkdir()
+        for log, message in [("missing.log", "The system cannot find the file specified."),
+                             ("folder", "Access is denied.")]:
+            with self.subTest(log=log):
+                run = subprocess.run([PROGRAM, "--follow", log, "-o", "out.kml"], cwd=self.work,
+                                     capture_output=True, text=True, timeout=WAIT)
+                self.assertEqual((run.returncode, run.stderr),
+                                 (1, "ostrel-convert: %s: %s\n" % (log, message)))
+                self.assertFalse((self.work / "out.kml").exists())
+
     def test_usage_errors(self):
         log = self.work / "a.log"
         log.write_text(fixes(0, 2), newline="")
@@ -349,13 +360,13 @@ class GpsdTest(unittest.TestCase):
         try:
             kml = self.work / "live.kml"
             address = "gpsd://127.0.0.1:%d" % port
-            deadline = time.monotonic() + WAIT
-            while True:  # gpsfake's gpsd listens after a moment
-                with socket.socket() as s:
-                    if s.connect_ex(("127.0.0.1", port)) == 0:
-                        break
-                self.assertLess(time.monotonic(), deadline, "gpsd never listened")
-                time.sleep(0.05)
+            # gpsfake's gpsd listens after a moment; a connection that asks for nothing has it
+            # open no device yet.
+            def accepts():
+                with socket.socket() as probe:
+                    return probe.connect_ex(("127.0.0.1", port)) == 0
+
+            wait_for(accepts, "gpsd to listen on port %d" % port)
             follow = Follow(["--time", "--refresh", "0.2", address, "-o", str(kml)], self.work)
             expected = direct(track, ["--time"], address, self.work)
             wait_for(lambda: document_text(kml, ["--time"]) == expected,

@@ -209,6 +209,11 @@ std::optional<LiveKind> KindOfLog(const char* path) {
         SetLastErrorFromErrno(errno, path);
         return std::nullopt;
     }
+    if (S_ISDIR(status.st_mode)) {
+        // As the open of a folder for reading fails on Windows.
+        SetLastErrorFromErrno(EISDIR, path);
+        return std::nullopt;
+    }
     if (S_ISCHR(status.st_mode)) {
         return LiveKind::Serial;
     }
