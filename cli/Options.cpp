@@ -469,28 +469,28 @@ std::optional<GpsdAddress> GpsdAddressOf(const std::string& log, std::string& er
         rest.pop_back();
     }
     GpsdAddress address;
-    std::string port;
     // An IPv6 address is written in brackets, as in a URL.
-    const std::size_t hostEnd = rest.starts_with('[') ? rest.find(']') : rest.rfind(':');
+    std::size_t hostEnd = rest.size();
     if (rest.starts_with('[')) {
-        if (hostEnd == std::string::npos ||
-            (hostEnd + 1 < rest.size() && rest[hostEnd + 1] != ':')) {
+        const std::size_t close = rest.find(']');
+        if (close == std::string::npos || (close + 1 < rest.size() && rest[close + 1] != ':')) {
             error = "invalid gpsd address '" + Shown(log) + "': gpsd://HOST[:PORT]";
             return std::nullopt;
         }
-        address.host = rest.substr(1, hostEnd - 1);
-        port = hostEnd + 1 < rest.size() ? rest.substr(hostEnd + 2) : "";
-    } else if (hostEnd != std::string::npos) {
-        address.host = rest.substr(0, hostEnd);
-        port = rest.substr(hostEnd + 1);
+        address.host = rest.substr(1, close - 1);
+        hostEnd = close + 1;
     } else {
-        address.host = rest;
+        hostEnd = std::min(rest.rfind(':'), rest.size());
+        address.host = rest.substr(0, hostEnd);
     }
     if (address.host.empty()) {
         address.host = "localhost";
     }
+    // What follows the host is nothing, or ":" and the port.
+    const bool hasPort = hostEnd < rest.size();
+    const std::string port = hasPort ? rest.substr(hostEnd + 1) : "";
     unsigned number = 0;
-    if (hostEnd != std::string::npos || !port.empty()) {
+    if (hasPort) {
         const auto [end, failed] = std::from_chars(port.data(), port.data() + port.size(), number);
         if (port.empty() || failed != std::errc() || end != port.data() + port.size() ||
             number == 0 || number > 65535) {

@@ -321,6 +321,12 @@ class FollowTest(unittest.TestCase):
             (["gpsd://"], "--follow of gpsd needs --output, the file to write"),
             (["gpsd://host:0", "-o", "x.kml"],
              "invalid gpsd address 'gpsd://host:0': the port is a number from 1 to 65535"),
+            (["gpsd://host:", "-o", "x.kml"],
+             "invalid gpsd address 'gpsd://host:': the port is a number from 1 to 65535"),
+            (["gpsd://[::1", "-o", "x.kml"], "invalid gpsd address 'gpsd://[::1': gpsd://HOST[:PORT]"),
+            # Well-formed addresses, refused for want of --output.
+            (["gpsd://[::1]"], "--follow of gpsd needs --output, the file to write"),
+            (["gpsd://[::1]:2947/"], "--follow of gpsd needs --output, the file to write"),
         ]
         for args, message in cases:
             with self.subTest(args=args):

@@ -41,6 +41,7 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() { Reset(); }
     int Get() const { return m_fd; }
+    void Release() { m_fd = -1; }
     void Reset(int fd = -1) {
         if (m_fd >= 0) {
             close(m_fd);
@@ -99,7 +100,7 @@ public:
     explicit Stream(int fd, bool owned = true) : m_fd(fd), m_owned(owned) {}
     ~Stream() override {
         if (!m_owned) {
-            m_fd.Reset(-1);  // standard input stays open: only released
+            m_fd.Release();  // standard input stays open
         }
     }
     Stream(const Stream&) = delete;
