@@ -351,21 +351,24 @@ class GpsdTest(unittest.TestCase):
         shutil.rmtree(self.work, ignore_errors=True)
 
     def test_the_document_holds_what_gpsd_relays(self):
-        # gpsd reads its device only once a client watches, and takes a second to: the lead-in
-        # of satellite sentences covers that, and the track follows it.
+        # gpsd reads its device only once a client watches, and takes a moment to; what gpsfake
+        # writes before that is lost. A lead-in of satellite sentences covers it, and the
+        # document must hold the track whole, or, on a machine so loaded that the lead-in was
+        # not enough, all but its first few fixes.
         lead_in = sentence("GPGSV,1,1,04,02,45,120,40,05,30,060,38,12,60,200,42,15,20,300,35")
-        track = fixes(0, 25)
+        count = 25
         replay = self.work / "replay.log"
-        replay.write_text(lead_in * 40 + track, newline="")
+        replay.write_text(lead_in * 160 + fixes(0, count), newline="")
         port = free_port()
         environment = dict(os.environ, PATH=os.environ["PATH"] + ":/usr/sbin:/sbin")
-        gpsfake = subprocess.Popen(["gpsfake", "-q", "-1", "-c", "0.1", "-P", str(port),
+        gpsfake = subprocess.Popen(["gpsfake", "-q", "-1", "-c", "0.05", "-P", str(port),
                                     str(replay)], cwd=self.work, env=environment,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    start_new_session=True)
+        kml = self.work / "live.kml"
+        address = "gpsd://127.0.0.1:%d" % port
+        follow = None
         try:
-            kml = self.work / "live.kml"
-            address = "gpsd://127.0.0.1:%d" % port
             # gpsfake's gpsd listens after a moment; a connection that asks for nothing has it
             # open no device yet.
             def accepts():
@@ -374,19 +377,25 @@ class GpsdTest(unittest.TestCase):
 
             wait_for(accepts, "gpsd to listen on port %d" % port)
             follow = Follow(["--time", "--refresh", "0.2", address, "-o", str(kml)], self.work)
-            expected = direct(track, ["--time"], address, self.work)
-            wait_for(lambda: document_text(kml, ["--time"]) == expected,
+            expected = [direct(fixes(lost, count - lost), ["--time"], address, self.work)
+                        for lost in range(6)]
+            wait_for(lambda: document_text(kml, ["--time"]) == expected[0] or
+                     (follow.process.poll() is not None and
+                      document_text(kml, ["--time"]) in expected),
                      "the fixture's track", timeout=60)
         finally:
-            os.killpg(gpsfake.pid, signal.SIGTERM)
-            gpsfake.wait()
+            # gpsfake outlives a SIGTERM: its whole group goes at once.
+            os.killpg(gpsfake.pid, signal.SIGKILL)
+            gpsfake.wait(timeout=WAIT)
+            if follow is not None and follow.process.poll() is None:
+                follow.process.wait(timeout=WAIT)
         status, err = follow.finish()
         self.assertEqual(status, 1)
         # On a loaded machine a note may say that the refresh stretched.
         lines = [line for line in err.splitlines() if "writing the document took" not in line]
         self.assertEqual(lines, ["ostrel-convert: %s: gpsd went away: it closed the connection"
                                  % address])
-        self.assertEqual(document_text(kml, ["--time"]), expected)
+        self.assertIn(document_text(kml, ["--time"]), expected)
 
     def test_a_refused_connection_gets_one_message(self):
         port = free_port()
