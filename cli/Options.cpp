@@ -127,6 +127,13 @@ std::optional<double> TakeMeasure(const std::string& text, const std::vector<Uni
     return std::nullopt;
 }
 
+// A whole number written with digits alone, as the whole of `text`.
+template <typename Number>
+bool TakeWholeNumber(const std::string& text, Number& into) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
 // The extension of `name`, in small letters: ".kml", ".kmz", ".gpx", or "" for any other.
 std::string FormatExtension(const std::string& name) {
     const std::size_t dot = name.rfind('.');
@@ -348,10 +355,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "--simplify, no more than DISTANCE takes)",
          [&options](const std::string& value) -> std::optional<std::string> {
              std::size_t n = 0;
-             const auto [end, error] =
-                 std::from_chars(value.data(), value.data() + value.size(), n);
-             if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-                 n < 2 || value[0] == '+') {
+             if (!TakeWholeNumber(value, n) || n < 2) {
                  return "invalid --max-points '" + Shown(value) +
                         "': a whole number of fixes, 2 or more";
              }
@@ -436,10 +440,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "4800, 9600, 38400, 115200...; default: as it is set",
          [&options](const std::string& value) -> std::optional<std::string> {
              std::uint32_t baud = 0;
-             const auto [end, error] =
-                 std::from_chars(value.data(), value.data() + value.size(), baud);
-             if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-                 !kernel::IsLineSpeed(baud)) {
+             if (!TakeWholeNumber(value, baud) || !kernel::IsLineSpeed(baud)) {
                  return "invalid --baud '" + Shown(value) +
                         "': a line speed such as 4800, 9600, 38400 or 115200";
              }
@@ -491,9 +492,7 @@ std::optional<GpsdAddress> GpsdAddressOf(const std::string& log, std::string& er
     const std::string port = hasPort ? rest.substr(hostEnd + 1) : "";
     unsigned number = 0;
     if (hasPort) {
-        const auto [end, failed] = std::from_chars(port.data(), port.data() + port.size(), number);
-        if (port.empty() || failed != std::errc() || end != port.data() + port.size() ||
-            number == 0 || number > 65535) {
+        if (!TakeWholeNumber(port, number) || number == 0 || number > 65535) {
             error =
                 "invalid gpsd address '" + Shown(log) + "': the port is a number from 1 to 65535";
             return std::nullopt;
