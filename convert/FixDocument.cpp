@@ -32,7 +32,7 @@ void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* lo
 }
 
 std::string_view FixDocument::Altitude(const Fix& fix, FixTextViews& texts) const {
-    m_texts->Read(fix, texts);
+    m_texts->Read(fix, texts, false);
     return texts.altitude.empty() ? std::string_view("0") : texts.altitude;
 }
 

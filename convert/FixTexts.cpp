@@ -70,10 +70,12 @@ void ReadGgaTexts(const char* line, FixTextViews& texts) {
     }
 }
 
-void LogTexts::Read(const Fix& fix, FixTextViews& texts) const {
+void LogTexts::Read(const Fix& fix, FixTextViews& texts, bool gga) const {
     const char* line = m_log + fix.line;
     texts.altitude = std::string_view(line + fix.altitudeAt, fix.altitudeLength);
-    ReadGgaTexts(line, texts);
+    if (gga) {
+        ReadGgaTexts(line, texts);
+    }
 }
 
 bool PackedTexts::FitsInPlace(std::string_view joined) {
@@ -139,7 +141,7 @@ void PackedTexts::Pack(Fix& fix, std::string_view altitude, std::string_view qua
     PackJoined(fix, joined);
 }
 
-void PackedTexts::Read(const Fix& fix, FixTextViews& texts) const {
+void PackedTexts::Read(const Fix& fix, FixTextViews& texts, bool) const {
     SplitJoined(ReadJoined(fix, texts.unpacked), texts);
 }
 

@@ -24,7 +24,9 @@ struct FixTextViews {
 
 class FixTexts {
 public:
-    virtual void Read(const Fix& fix, FixTextViews& texts) const = 0;
+    // The altitude alone, or with `gga` the GGA's texts too (which a log's fixes find only by
+    // scanning their line again).
+    virtual void Read(const Fix& fix, FixTextViews& texts, bool gga) const = 0;
 
 protected:
     ~FixTexts() = default;
@@ -34,7 +36,7 @@ protected:
 class LogTexts final : public FixTexts {
 public:
     explicit LogTexts(const char* log) : m_log(log) {}
-    void Read(const Fix& fix, FixTextViews& texts) const override;
+    void Read(const Fix& fix, FixTextViews& texts, bool gga) const override;
 
 private:
     const char* m_log;
@@ -48,7 +50,7 @@ public:
     // Packs the texts into `fix`, replacing its line offsets.
     void Pack(Fix& fix, std::string_view altitude, std::string_view quality = {},
               std::string_view satellites = {}, std::string_view hdop = {});
-    void Read(const Fix& fix, FixTextViews& texts) const override;
+    void Read(const Fix& fix, FixTextViews& texts, bool gga) const override;
 
     // Any texts without commas, joined by commas, packed and read whole.
     void PackJoined(Fix& fix, std::string_view joined);

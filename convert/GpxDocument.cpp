@@ -92,7 +92,7 @@ void GpxDocument::WritePoint(const Fix& fix) {
     AppendFixedDecimal(point, fix.longitude);
     point.Append("\">");
     FixTextViews texts;
-    m_texts->Read(fix, texts);
+    m_texts->Read(fix, texts, true);
     // The altitude is a plain decimal number, as the fix keeps it.
     if (!texts.altitude.empty()) {
         AppendElement(point, "ele", texts.altitude);

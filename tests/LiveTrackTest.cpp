@@ -240,7 +240,7 @@ TEST(PackedTextsTest, TextsComeBackAsTheyWentIn) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         kml::FixTextViews read;
-        texts.Read(fixes[i], read);
+        texts.Read(fixes[i], read, true);
         EXPECT_EQ(read.altitude, c.altitude) << i;
         EXPECT_EQ(read.quality, c.quality) << i;
         EXPECT_EQ(read.satellites, c.satellites) << i;
