@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/EscapedName.h"
+
 namespace cli {
 
 namespace {
@@ -198,13 +200,13 @@ std::string OptionLines(std::span<const OptionRecord> options) {
 std::string Shown(std::string_view value) {
     constexpr std::size_t kShown = 60;
     if (value.size() <= kShown) {
-        return std::string(value);
+        return EscapedName(value);
     }
     std::size_t cut = kShown;
     while (cut > 0 && IsContinuationByte(value[cut])) {
         --cut;
     }
-    return std::string(value.substr(0, cut)) + "\u2026";
+    return EscapedName(value.substr(0, cut)) + "\u2026";
 }
 
 }  // namespace cli

@@ -35,7 +35,8 @@ ParsedArguments ParseArguments(std::span<const OptionRecord> options, int argc,
 // The option lines of the usage text: the names from column 3, the help from column 26.
 std::string OptionLines(std::span<const OptionRecord> options);
 
-// A value as a message quotes it: cut after about 60 characters, and never inside one.
+// A value as a message quotes it: cut after about 60 characters, and never inside one, with
+// its control characters escaped.
 std::string Shown(std::string_view value);
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "cli/EscapedName.h"
 #include "cli/Options.h"
 #include "platform/kernel/DocumentFile.h"
 
@@ -49,11 +50,11 @@ private:
 };
 
 std::string LogName(const std::string& log) {
-    return log == kStandardStream ? kStandardInputName : log;
+    return log == kStandardStream ? kStandardInputName : EscapedName(log);
 }
 
 std::string KmlName(const std::string& kml) {
-    return kml == kStandardStream ? kStandardOutputName : kml;
+    return kml == kStandardStream ? kStandardOutputName : EscapedName(kml);
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "cli/EscapedName.h"
 #include "cli/LineAssembler.h"
 #include "cli/NetworkLink.h"
 #include "cli/RunNotes.h"
+#include "cli/WrittenFiles.h"
 #include "convert/LiveTrack.h"
 #include "dialog/Ostreldlg.h"
 #include "dialog/ViewText.h"
@@ -32,6 +36,14 @@ using Seconds = std::chrono::duration<double>;
 // How long a read waits for bytes at most: the latency that a follow adds to the refresh's.
 constexpr std::uint32_t kPollMilliseconds = 100;
 constexpr std::uint32_t kReadBytes = 64 * 1024;
+// A gpsd that has sent no position for this long is said to be silent, once.
+constexpr int kSilentGpsdSeconds = 5;
+// How long the last document waits for a reader that holds the earlier one, and how often it
+// tries meanwhile.
+constexpr int kLastWriteSeconds = 10;
+constexpr std::uint32_t kHeldRetryMilliseconds = 200;
+// The exit status of a follow stopped twice, as a shell gives a program that SIGINT ended.
+constexpr int kInterruptedStatus = 130;
 
 void Print(const std::string& prefix, const std::string& text) {
     kernel::WriteStandardText(STD_ERROR_HANDLE, prefix + text + "\n");
@@ -124,11 +136,70 @@ std::unique_ptr<kernel::LiveLog> OpenLog(const Options& options, const std::stri
     return source;
 }
 
-std::string SecondsText(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
-    return text;
+// Seconds with the fewest decimals, up to three, that tell `seconds` from `other`.
+std::pair<std::string, std::string> SecondsTexts(double seconds, double other) {
+    char one[32];
+    char two[32];
+    for (int decimals = 1;; ++decimals) {
+        std::snprintf(one, sizeof one, "%.*f", decimals, seconds);
+        std::snprintf(two, sizeof two, "%.*f", decimals, other);
+        if (decimals == 3 || std::string_view(one) != two) {
+            return {one, two};
+        }
+    }
 }
+
+std::string BytesText(std::uint64_t bytes) {
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+// What became of one write of the document.
+enum class Outcome { Written, Held, CutShort, Failed };
+
+// The follow's document, written whole again each time; a reader that holds the earlier one
+// where the system lets it block the replacement (Windows) only delays it.
+class DocumentWrites {
+public:
+    DocumentWrites(const std::string& kml, kml::LiveTrack& track, Failures& failures)
+        : m_kml(kml), m_track(track), m_failures(failures) {}
+
+    Outcome Write() {
+        kml::RunCounts counts;
+        kernel::ScopedHandle file(
+            kernel::CreateDocumentFile(m_kml.c_str(), kernel::PipeReader::Wait));
+        int result = -1;
+        if (file.IsOpen()) {
+            result = m_track.Write(file.Get(), counts);
+            if (result == kml::LiveTrack::kCutShort) {
+                m_failures.Take();
+                return Outcome::CutShort;  // the handle's close leaves the earlier document
+            }
+        }
+        if (result == 0 && kernel::CommitDocumentFile(file.Release())) {
+            m_written = counts;
+            m_error = NO_ERROR;
+            return Outcome::Written;
+        }
+        m_error = m_failures.Take().value_or(GetLastError());
+        if (m_error == ERROR_SHARING_VIOLATION || m_error == ERROR_ACCESS_DENIED) {
+            ++m_held;
+            return Outcome::Held;
+        }
+        return Outcome::Failed;
+    }
+
+    DWORD Error() const { return m_error; }
+    unsigned TimesHeld() const { return m_held; }
+    const kml::RunCounts& Written() const { return m_written; }
+
+private:
+    const std::string& m_kml;
+    kml::LiveTrack& m_track;
+    Failures& m_failures;
+    kml::RunCounts m_written;
+    DWORD m_error = NO_ERROR;
+    unsigned m_held = 0;
+};
 
 }  // namespace
 
@@ -136,15 +207,26 @@ int Follow(const Options& options, ProgressLine& progress) {
     const FollowChoice& follow = options.follow;
     const std::string& log = options.logs.front();
     const std::string name = log == kStandardStream ? "(standard input)" : log;
-    const std::string prefix = "ostrel-convert: " + name + ": ";
-    const std::string kml = options.output.value_or(log + DocumentExtension(options.document));
-    const std::string kmlPrefix = "ostrel-convert: " + kml + ": ";
+    const std::string prefix = "ostrel-convert: " + EscapedName(name) + ": ";
+    const std::string kml = KmlFileOf(options, log);
+    const std::string kmlPrefix = "ostrel-convert: " + EscapedName(kml) + ": ";
 
     std::string gpsdWhy;
     bool serial = false;
     const std::unique_ptr<kernel::LiveLog> source = OpenLog(options, kml, prefix, gpsdWhy, serial);
     if (!source) {
         return 1;
+    }
+    // No other run may write the document, nor the network link, while the follow lasts.
+    std::vector<std::unique_ptr<kernel::DocumentNameHold>> holds;
+    for (const std::string* held : {&kml, follow.networkLink ? &*follow.networkLink : nullptr}) {
+        if (held != nullptr) {
+            holds.push_back(kernel::HoldDocumentName(held->c_str()));
+            if (!holds.back()) {
+                Print("ostrel-convert: " + EscapedName(*held) + ": ", SystemText(GetLastError()));
+                return 1;
+            }
+        }
     }
     kernel::StopOnInterrupt();
 
@@ -165,19 +247,16 @@ int Follow(const Options& options, ProgressLine& progress) {
                               noProgress,
                               options.document};
     kml::LiveTrack track(run);
+    // A write is cut short by a stop beyond those it was started after.
+    unsigned stopsBefore = 0;
+    track.SetStopCheck([&stopsBefore] { return kernel::StopsRequested() > stopsBefore; });
     LineAssembler lines(track);
-    kml::RunCounts written;
+    DocumentWrites document(kml, track, failures);
     bool writeFailed = false;
-    const auto write = [&]() {
-        kernel::ScopedHandle file(
-            kernel::CreateDocumentFile(kml.c_str(), kernel::PipeReader::Wait));
-        if (!file.IsOpen() || track.Write(file.Get(), written) != 0 ||
-            !kernel::CommitDocumentFile(file.Release())) {
-            const std::optional<DWORD> error = failures.Take();
-            progress.Erase();
-            Print(kmlPrefix, SystemText(error.value_or(GetLastError())));
-            writeFailed = true;
-        }
+    const auto sayFailure = [&](DWORD error) {
+        progress.Erase();
+        Print(kmlPrefix, SystemText(error));
+        writeFailed = true;
     };
 
     progress.StartLog(name);
@@ -188,8 +267,13 @@ int Follow(const Options& options, ProgressLine& progress) {
     bool caughtUp = false;
     bool changed = true;  // the first document is written even without a fix
     bool linkWritten = !follow.networkLink;
+    bool ended = false;
     DWORD positionsWritten = 0;
-    Clock::time_point nextWrite = Clock::now();
+    const Clock::time_point started = Clock::now();
+    // gpsd's own lines (VERSION, DEVICES) come at once; a receiver's sentences may never.
+    bool saidSilence = !follow.gpsd;
+    bool sawSentence = false;
+    Clock::time_point nextWrite = started;
     std::vector<char> buffer(kReadBytes);
     int status = 0;
     try {
@@ -204,66 +288,146 @@ int Follow(const Options& options, ProgressLine& progress) {
             const kernel::LiveLog::Result read = source->Read(buffer.data(), kReadBytes, wait);
             using Event = kernel::LiveLog::Event;
             if (read.event == Event::Data) {
+                sawSentence = sawSentence || std::find(buffer.data(), buffer.data() + read.bytes,
+                                                       '$') != buffer.data() + read.bytes;
                 lines.Add(buffer.data(), read.bytes);
                 changed = changed || counts.positions != positionsWritten;
             } else if (read.event == Event::Nothing) {
                 caughtUp = true;
-            } else if (read.event == Event::Truncated || read.event == Event::Replaced) {
+            } else if (read.event == Event::Truncated || read.event == Event::Replaced ||
+                       read.event == Event::Rewritten) {
                 lines.Restart();
                 progress.Erase();
                 Print(prefix, read.event == Event::Truncated
                                   ? "the log was truncated: reading it again from its start"
-                                  : "the log was replaced: reading the new one from its start");
+                              : read.event == Event::Replaced
+                                  ? "the log was replaced: reading the new one from its start"
+                                  : "the log was written again from its start: reading it "
+                                    "again from there");
+            } else if (read.event == Event::Folder) {
+                progress.Erase();
+                Print(prefix,
+                      "the log's name now names a folder: waiting for a file of that "
+                      "name again");
             } else {
                 progress.Erase();
                 if (follow.gpsd) {
                     Print(prefix, "gpsd went away: " + gpsdWhy);
                     status = 1;
                 } else if (serial) {
-                    Print(prefix, "the device went away: " + SystemText(GetLastError()));
+                    const DWORD error = GetLastError();
+                    Print(prefix, error == NO_ERROR ? std::string("the device went away")
+                                                    : "the device went away: " + SystemText(error));
                 }
+                ended = true;
                 break;
+            }
+            if (!saidSilence && !sawSentence &&
+                Clock::now() - started >= std::chrono::seconds(kSilentGpsdSeconds)) {
+                saidSilence = true;
+                progress.Erase();
+                Print(prefix, "connected to gpsd at " + follow.gpsd->host + ":" +
+                                  follow.gpsd->port + "; no sentence yet");
             }
             if (caughtUp && changed && Clock::now() >= nextWrite) {
                 const Clock::time_point start = Clock::now();
-                write();
+                const Outcome outcome = document.Write();
                 const double took = Seconds(Clock::now() - start).count();
-                positionsWritten = counts.positions;
-                changed = false;
+                if (outcome == Outcome::Failed) {
+                    sayFailure(document.Error());
+                } else if (outcome == Outcome::Written) {
+                    positionsWritten = counts.positions;
+                    changed = false;
+                }
                 // Writing takes at most half of the time.
                 longestWrite = std::max(longestWrite, took);
                 interval = std::max(refresh, 2 * took);
                 longestInterval = std::max(longestInterval, interval);
                 nextWrite = start + std::chrono::duration_cast<Clock::duration>(Seconds(interval));
-                if (!linkWritten && !writeFailed) {
+                if (!linkWritten && outcome == Outcome::Written) {
                     linkWritten = true;
                     if (!WriteWhole(
                             *follow.networkLink,
                             NetworkLinkDocument(*follow.networkLink, kml, refresh, follow.flyTo))) {
                         progress.Erase();
-                        Print("ostrel-convert: " + *follow.networkLink + ": ",
+                        Print("ostrel-convert: " + EscapedName(*follow.networkLink) + ": ",
                               SystemText(GetLastError()));
                         writeFailed = true;
                     }
                 }
             }
-            progress.UpdateFollow(track.FixCount(), track.LastTime());
+            if (!sawSentence && follow.gpsd) {
+                progress.UpdateStatus("connected to gpsd, waiting for its first sentence");
+            } else {
+                progress.UpdateFollow(track.FixCount(), track.LastTime());
+            }
         }
-        // What the log holds at a stop goes into the last document too, as far as a second's
-        // reading takes it (a stream may never pause).
-        const Clock::time_point drainEnd = Clock::now() + std::chrono::seconds(1);
-        for (bool more = !writeFailed && kernel::StopRequested(); more;) {
-            const kernel::LiveLog::Result read = source->Read(buffer.data(), kReadBytes, 0);
-            more = read.event == kernel::LiveLog::Event::Data;
-            if (more) {
+        // What the log holds at a stop goes into the last document: a file up to the size it
+        // had then, however long that takes, a stream as far as it gives at once (it may never
+        // pause). A second stop ends the reading there.
+        bool interrupted = false;
+        if (!writeFailed && !ended && kernel::StopRequested()) {
+            stopsBefore = kernel::StopsRequested();
+            std::optional<std::uint64_t> left = source->BytesLeft();
+            const Clock::time_point streamEnd = Clock::now() + std::chrono::seconds(1);
+            for (;;) {
+                if (kernel::StopsRequested() > stopsBefore) {
+                    interrupted = true;
+                    break;
+                }
+                const std::uint32_t want =
+                    left ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*left, kReadBytes))
+                         : kReadBytes;
+                if (want == 0 || (!left && Clock::now() >= streamEnd)) {
+                    break;
+                }
+                const kernel::LiveLog::Result read = source->Read(buffer.data(), want, 0);
+                if (read.event != kernel::LiveLog::Event::Data) {
+                    break;
+                }
                 lines.Add(buffer.data(), read.bytes);
-                more = Clock::now() < drainEnd;
+                if (left) {
+                    *left -= read.bytes;
+                    progress.UpdateStatus("stopping: reading the rest of the log, " +
+                                          BytesText(*left) + " to go");
+                }
             }
         }
         if (!writeFailed) {
+            const std::optional<std::uint64_t> unread =
+                interrupted ? source->BytesLeft() : std::nullopt;
             lines.Finish();
+            Outcome outcome = Outcome::Written;
             if (changed || counts.positions != positionsWritten) {
-                write();
+                progress.UpdateStatus("writing the last document");
+                // A reader that holds the document is waited for, a while.
+                const Clock::time_point giveUp =
+                    Clock::now() + std::chrono::seconds(kLastWriteSeconds);
+                for (;;) {
+                    outcome = document.Write();
+                    if (outcome != Outcome::Held || Clock::now() >= giveUp ||
+                        kernel::StopsRequested() > stopsBefore) {
+                        break;
+                    }
+                    kernel::WaitUnlessStopped(kHeldRetryMilliseconds);
+                }
+            }
+            if (outcome == Outcome::Failed || outcome == Outcome::Held) {
+                sayFailure(document.Error());
+            }
+            if (outcome == Outcome::CutShort) {
+                interrupted = true;
+            }
+            if (interrupted) {
+                progress.Erase();
+                Print(prefix,
+                      outcome == Outcome::CutShort
+                          ? std::string("stopped again while the last document was written: the "
+                                        "one before it stays")
+                          : "stopped again before the log's end: " +
+                                (unread ? BytesText(*unread) + " of it" : std::string("the rest")) +
+                                " not read into the document");
+                status = writeFailed ? 1 : kInterruptedStatus;
             }
         }
     } catch (const CMemoryException&) {
@@ -279,14 +443,23 @@ int Follow(const Options& options, ProgressLine& progress) {
         Print(prefix, CConvertDlg::kAllDone);
     }
     if (!options.quiet) {
-        for (const std::string& note : RunNotes(written)) {
+        for (const std::string& note : RunNotes(document.Written())) {
             Print(prefix, note);
         }
         if (longestInterval > refresh) {
-            Print(prefix, "writing the document took up to " + SecondsText(longestWrite) +
-                              " s, so it was written as seldom as every " +
-                              SecondsText(longestInterval) + " s, not every " +
-                              SecondsText(refresh) + " s");
+            const auto [longest, given] = SecondsTexts(longestInterval, refresh);
+            char took[32];
+            std::snprintf(took, sizeof took, "%.*f",
+                          static_cast<int>(longest.size() - longest.find('.') - 1), longestWrite);
+            Print(prefix, "writing the document took up to " + std::string(took) +
+                              " s, so it was written as seldom as every " + longest +
+                              " s, not every " + given + " s");
+        }
+        if (document.TimesHeld() != 0) {
+            Print(prefix, "another program held the document " +
+                              std::to_string(document.TimesHeld()) +
+                              (document.TimesHeld() == 1 ? " time" : " times") +
+                              ": it was written again at the next refresh");
         }
     }
     return status;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace cli {
 
@@ -25,17 +26,37 @@ std::string PercentEncoded(const std::string& path) {
     return url;
 }
 
+// The program's paths are UTF-8 on both systems: a path made from them, and its text, say so,
+// where the narrow forms would go through Windows' code page.
+std::filesystem::path PathOf(const std::string& text) {
+    std::string_view path = text;
+    // A URL has no room for Windows' prefixes of long paths and devices.
+    if (path.starts_with("\\\\?\\UNC\\")) {
+        return PathOf("\\\\" + std::string(path.substr(8)));
+    }
+    if (path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\")) {
+        path.remove_prefix(4);
+    }
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
+std::string TextOf(const std::filesystem::path& path) {
+    const std::u8string text = path.generic_u8string();
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
 std::string LinkTo(const std::string& linkFile, const std::string& document) {
     namespace fs = std::filesystem;
-    const fs::path link = fs::weakly_canonical(fs::absolute(fs::path(linkFile)));
-    const fs::path target = fs::weakly_canonical(fs::absolute(fs::path(document)));
+    const fs::path link = fs::weakly_canonical(fs::absolute(PathOf(linkFile)));
+    const fs::path target = fs::weakly_canonical(fs::absolute(PathOf(document)));
     if (link.parent_path() == target.parent_path()) {
         // A name that begins like a URL's scheme ("a:b.kml") is kept a relative path by "./".
-        const std::string name = target.filename().generic_string();
+        const std::string name = TextOf(target.filename());
         const std::string encoded = PercentEncoded(name);
         return encoded.find(':') != std::string::npos ? "./" + encoded : encoded;
     }
-    std::string absolute = target.generic_string();
+    std::string absolute = TextOf(target);
     // file:///C:/folder/track.kml on Windows, file:///home/... elsewhere.
     if (!absolute.starts_with('/')) {
         absolute = "/" + absolute;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "cli/ArgumentParser.h"
+#include "cli/WrittenFiles.h"
 #include "convert/NmeaTime.h"
 #include "dialog/ViewText.h"
+#include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/LiveLog.h"
 #include "res/Version.h"
 
@@ -20,6 +22,7 @@ namespace cli {
 namespace {
 
 constexpr const char* kProgram = "ostrel-convert";
+constexpr double kLongestRefresh = 86400;
 
 ParseResult UsageError(const std::string& what) {
     ParseResult result;
@@ -157,7 +160,7 @@ std::optional<std::string> ChooseFormat(Options& options) {
     if (!options.output) {
         return std::nullopt;
     }
-    const std::string extension = FormatExtension(*options.output);
+    const std::string extension = FormatExtension(kernel::StoredPath(*options.output));
     const char* const option = document.kmz ? "--kmz" : document.gpx ? "--gpx" : nullptr;
     const bool kmz = extension == ".kmz";
     const bool gpx = extension == ".gpx";
@@ -183,6 +186,14 @@ std::optional<std::string> ChooseFollow(Options& options) {
             return error;
         }
     }
+    if (!options.output) {
+        for (const std::string& log : options.logs) {
+            if (log != kStandardStream && !follow.gpsd &&
+                kernel::KindOfLog(log.c_str()) == kernel::LiveKind::Serial) {
+                return "the log '" + Shown(log) + "' is a device: give --output, the file to write";
+            }
+        }
+    }
     if (!follow.follow) {
         const char* const given = follow.refreshSeconds ? "--refresh"
                                   : follow.networkLink  ? "--network-link"
@@ -206,6 +217,11 @@ std::optional<std::string> ChooseFollow(Options& options) {
     }
     if (follow.flyTo && !follow.networkLink) {
         return std::string("--fly-to is for --network-link, which is not given");
+    }
+    if (follow.baud &&
+        (follow.gpsd || options.logs.front() == kStandardStream ||
+         kernel::KindOfLog(options.logs.front().c_str()) != kernel::LiveKind::Serial)) {
+        return "--baud is for a serial device, which '" + Shown(options.logs.front()) + "' is not";
     }
     return std::nullopt;
 }
@@ -416,9 +432,9 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "at most: 0.2 or more, default 2",
          [&options](const std::string& value) -> std::optional<std::string> {
              const std::optional<double> seconds = TakeMeasure(value + "s", {{"s", 1}});
-             if (!seconds || *seconds < 0.2) {
+             if (!seconds || *seconds < 0.2 || *seconds > kLongestRefresh) {
                  return "invalid --refresh '" + Shown(value) +
-                        "': a number of seconds, 0.2 or more";
+                        "': a number of seconds from 0.2 to 86400 (a day)";
              }
              options.follow.refreshSeconds = seconds;
              return std::nullopt;
@@ -483,6 +499,11 @@ std::optional<GpsdAddress> GpsdAddressOf(const std::string& log, std::string& er
     } else {
         hostEnd = std::min(rest.rfind(':'), rest.size());
         address.host = rest.substr(0, hostEnd);
+        if (address.host.find(':') != std::string::npos) {
+            error = "invalid gpsd address '" + Shown(log) +
+                    "': an IPv6 address goes in brackets, as in gpsd://[::1]:2947";
+            return std::nullopt;
+        }
     }
     if (address.host.empty()) {
         address.host = "localhost";
@@ -567,11 +588,17 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (options.output && options.output->empty()) {
         return UsageError("--output needs the name of a KML file");
     }
+    if (options.output && *options.output != kStandardStream) {
+        options.output = kernel::StoredPath(*options.output);
+    }
     if (options.output && options.logs.size() > 1) {
         return UsageError("--output takes one LOG only");
     }
     if (std::count(options.logs.begin(), options.logs.end(), kStandardStream) > 1) {
         return UsageError("standard input ('-') can be read only once");
+    }
+    if (std::optional<std::string> inTheWay = FilesInTheWay(options)) {
+        return UsageError(*inTheWay);
     }
     options.document.creator = std::string("Ostrel ") + version::kFileVersionText;
     return {std::move(options), "", false, 0};

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/EscapedName.h"
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
 
@@ -19,7 +20,7 @@ std::size_t TerminalWidth() {
 }  // namespace
 
 void ProgressLine::StartLog(const std::string& name) {
-    m_name = name;
+    m_name = EscapedName(name);
     m_logStart = Clock::now();
 }
 
@@ -56,6 +57,14 @@ void ProgressLine::UpdateFollow(std::size_t fixes, std::optional<std::uint32_t> 
         text += std::string(", the last at ") + clock + " UTC";
     }
     Draw(std::move(text), now);
+}
+
+void ProgressLine::UpdateStatus(const std::string& status) {
+    const Clock::time_point now = Clock::now();
+    if (!m_enabled || (m_shown && now - m_lastDrawn < std::chrono::milliseconds(100))) {
+        return;
+    }
+    Draw("ostrel-convert: " + m_name + ": " + status, now);
 }
 
 void ProgressLine::Draw(std::string text, Clock::time_point now) {

@@ -26,6 +26,8 @@ public:
     // A follow's line, drawn from the start: the fixes so far and the time of day (UTC, in
     // milliseconds) of the last one that has it.
     void UpdateFollow(std::size_t fixes, std::optional<std::uint32_t> lastTime);
+    // A follow's line that says what it is doing instead: waiting, reading the rest at a stop.
+    void UpdateStatus(const std::string& status);
     void Erase();
 
 private:

@@ -6,10 +6,12 @@
 
 #include "cli/BatchLogs.h"
 #include "cli/CommandLineDlg.h"
+#include "cli/EscapedName.h"
 #include "cli/Follow.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunNotes.h"
+#include "cli/WrittenFiles.h"
 #include "platform/desktop/headless/HeadlessDesktop.h"
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
@@ -42,23 +44,17 @@ void PrintMessage(const std::string& prefix, const std::string& text) {
     }
 }
 
-std::string KmlFileOf(const cli::Options& options, const std::string& log) {
-    return options.output.value_or(log == cli::kStandardStream
-                                       ? cli::kStandardStream
-                                       : log + cli::DocumentExtension(options.document));
-}
-
 // Runs the Convert command once for `log`; true when its document is in place.
 bool ConvertOne(const cli::Options& options, const std::string& log, cli::ProgressLine& progress) {
     auto& desktop = desktop::Headless();
     desktop.ClearMessageBoxes();
     const bool fromStandardInput = log == cli::kStandardStream;
     const std::string name = fromStandardInput ? kStandardInputName : log;
-    const std::string prefix = "ostrel-convert: " + name + ": ";
+    const std::string prefix = "ostrel-convert: " + cli::EscapedName(name) + ": ";
     const bool verbose = options.verbose;
 
     cli::CCommandLineDlg dlg;
-    const std::string kml = KmlFileOf(options, log);
+    const std::string kml = cli::KmlFileOf(options, log);
     dlg.m_bLogIsStandardInput = fromStandardInput;
     dlg.m_bKmlIsStandardOutput = kml == cli::kStandardStream;
     dlg.m_strInputFile = name.c_str();
@@ -87,7 +83,7 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     const std::string about =
         outcome == ConvertOutcome::KmlFileFailed
             ? "ostrel-convert: " +
-                  std::string(dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml) + ": "
+                  cli::EscapedName(dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml) + ": "
             : prefix;
     for (const std::string& text : shown) {
         progress.Erase();
@@ -140,7 +136,7 @@ int main(int argc, char** argv) {
     bool allConverted = true;
     std::vector<std::string> kmlFiles;
     for (const std::string& log : options.logs) {
-        kmlFiles.push_back(KmlFileOf(options, log));
+        kmlFiles.push_back(cli::KmlFileOf(options, log));
     }
     // A log whose document would replace another log of the batch, or go into the file of
     // another log's document.
@@ -149,17 +145,18 @@ int main(int argc, char** argv) {
         const std::string& log = options.logs[i];
         if (!refusals[i].empty()) {
             progress.Erase();
-            PrintMessage("ostrel-convert: " +
-                             std::string(log == cli::kStandardStream ? kStandardInputName : log) +
-                             ": ",
-                         refusals[i]);
+            PrintMessage(
+                "ostrel-convert: " +
+                    cli::EscapedName(log == cli::kStandardStream ? kStandardInputName : log) + ": ",
+                refusals[i]);
             allConverted = false;
             continue;
         }
 #if defined(_WIN32)
         if (IsUnmatchedPattern(log)) {
             progress.Erase();
-            PrintMessage("ostrel-convert: " + log + ": ", "no file matches this pattern");
+            PrintMessage("ostrel-convert: " + cli::EscapedName(log) + ": ",
+                         "no file matches this pattern");
             allConverted = false;
             continue;
         }

@@ -161,9 +161,16 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
             // A log's first date given, which a date of the log's own may yet overrule: the
             // whole path is shaped afresh, on a copy.
             copy = CopyOf(m_reader.Fixes());
-            timed = ShapePath(copy, choice, nullptr, counts);
+            timed = ShapePath(copy, choice, nullptr, counts, m_stop);
         } else {
             std::tie(timed, path) = ShapeFixes(counts, copy);
+        }
+        if (m_stop && m_stop()) {
+            if (m_heldBack) {
+                Append(m_reader.Fixes(), *m_heldBack);
+                m_heldBack.reset();
+            }
+            return kCutShort;
         }
         Kml22Document kml22(writer, hOutputFile, run);
         GpxDocument gpx(writer, hOutputFile, run);
@@ -256,17 +263,20 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
         if (path == &copy) {
             if (shape.maxPoints) {
                 counts.leftOutWithin =
-                    SimplifyTrackToBudget(copy, *shape.maxPoints, shape.simplify);
+                    SimplifyTrackToBudget(copy, *shape.maxPoints, shape.simplify, m_stop);
             } else {
-                SimplifyTrack(copy, *shape.simplify);
+                SimplifyTrack(copy, *shape.simplify, m_stop);
             }
         } else {
             // The simplification marks the fixes it keeps, and only those are copied out.
             if (shape.maxPoints) {
                 counts.leftOutWithin =
-                    MarkSimplifiedToBudget(fixes, *shape.maxPoints, shape.simplify);
+                    MarkSimplifiedToBudget(fixes, *shape.maxPoints, shape.simplify, m_stop);
             } else {
-                MarkSimplified(fixes, *shape.simplify);
+                MarkSimplified(fixes, *shape.simplify, m_stop);
+            }
+            if (m_stop && m_stop()) {
+                return {timed, path};
             }
             try {
                 std::copy_if(fixes.begin(), fixes.end(), std::back_inserter(copy),

@@ -12,6 +12,7 @@
 #include "convert/ConvertToKml.h"
 #include "convert/FixTexts.h"
 #include "convert/Fixes.h"
+#include "convert/SimplifyTrack.h"
 
 namespace kml {
 
@@ -28,8 +29,12 @@ public:
     std::optional<std::uint32_t> LastTime() const { return m_lastTime; }
 
     // Writes the whole document to `hOutputFile`: 0, or -1 after a failure reported to the run's
-    // errors. `counts` gets the reading's counts and the shaping's.
+    // errors, or kCutShort when the stop check said so (the document is then no whole one).
+    // `counts` gets the reading's counts and the shaping's.
+    static constexpr int kCutShort = 1;
     int Write(HANDLE hOutputFile, RunCounts& counts);
+    // Asked during a write's long steps (the simplification); true cuts the write short.
+    void SetStopCheck(StopCheck stop) { m_stop = std::move(stop); }
 
 private:
     void Begin(const char*, std::size_t) override {}
@@ -61,6 +66,7 @@ private:
     // The open last fix, while a document that leaves it out is written.
     std::optional<Fix> m_heldBack;
     DWORD m_linesBefore = 0;  // of the pieces read so far
+    StopCheck m_stop;
 };
 
 }  // namespace kml

@@ -6,15 +6,16 @@
 namespace kml {
 
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-               RunCounts& counts) {
+               RunCounts& counts, const StopCheck& stop) {
     const bool timed = SplitTrack(fixes, choice, log, counts);
     const ShapeChoice& shape = choice.shape;
     if (shape.simplify || shape.maxPoints) {
         counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
         if (shape.maxPoints) {
-            counts.leftOutWithin = SimplifyTrackToBudget(fixes, *shape.maxPoints, shape.simplify);
+            counts.leftOutWithin =
+                SimplifyTrackToBudget(fixes, *shape.maxPoints, shape.simplify, stop);
         } else {
-            SimplifyTrack(fixes, *shape.simplify);
+            SimplifyTrack(fixes, *shape.simplify, stop);
         }
         counts.simplifiedTo = static_cast<DWORD>(fixes.size());
     }

@@ -7,11 +7,12 @@
 #include "convert/DocumentChoice.h"
 #include "convert/Fixes.h"
 #include "convert/Recognition.h"
+#include "convert/SimplifyTrack.h"
 
 namespace kml {
 
-// True when the path is timed (SplitTrack).
+// True when the path is timed (SplitTrack). `stop` may cut the simplification short.
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-               RunCounts& counts);
+               RunCounts& counts, const StopCheck& stop = {});
 
 }  // namespace kml

@@ -138,10 +138,36 @@ Farthest FindFarthest(std::size_t a, std::size_t b, double farthest, const Posit
     return {at, farthest};
 }
 
+// How many positions are measured between two questions whether to stop: a few milliseconds.
+constexpr std::size_t kWorkBetweenChecks = std::size_t{1} << 20;
+
+// Counts the work done and asks, now and then, whether to stop.
+class StopWatch {
+public:
+    explicit StopWatch(const StopCheck& stop) : m_stop(stop) {}
+    bool Stopped(std::size_t work) {
+        if (m_stopped || !m_stop) {
+            return m_stopped;
+        }
+        m_work += work;
+        if (m_work >= kWorkBetweenChecks) {
+            m_work = 0;
+            m_stopped = m_stop();
+        }
+        return m_stopped;
+    }
+
+private:
+    const StopCheck& m_stop;
+    std::size_t m_work = 0;
+    bool m_stopped = false;
+};
+
 // Douglas-Peucker over one segment, without recursion: the kept marks themselves hold what is
 // left to do. Each span between two neighbouring kept fixes is either split at its farthest
 // fix, whose mark is set, or done, and the work moves on to the next span.
-void SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord) {
+// False when it was stopped.
+bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopWatch& watch) {
     for (std::size_t i = 0; i < count; ++i) {
         fixes[i].kept = i == 0 || i == count - 1;
     }
@@ -151,6 +177,9 @@ void SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord) {
         std::size_t b = a + 1;
         while (!fixes[b].kept) {
             ++b;
+        }
+        if (watch.Stopped(b - a)) {
+            return false;
         }
         if (b - a >= 2) {
             const std::size_t at =
@@ -167,6 +196,7 @@ void SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord) {
         }
         a = b;
     }
+    return true;
 }
 
 // The squared chord of a distance in metres; half the earth's circumference or more is the
@@ -188,28 +218,32 @@ double DistanceToArc(const Fix& p, const Fix& a, const Fix& b) {
     return ChordToMetres(Arc(ToUnit(a), ToUnit(b)).SquaredChord(ToUnit(p)));
 }
 
-void MarkSimplified(std::vector<Fix>& fixes, double tolerance) {
+void MarkSimplified(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop) {
     const double toleranceChord = MetresToChord(tolerance);
+    StopWatch watch(stop);
     for (std::size_t begin = 0, end = 0; begin < fixes.size(); begin = end) {
         end = SegmentEnd(fixes, begin);
-        SimplifySegment(fixes.data() + begin, end - begin, toleranceChord);
+        if (!SimplifySegment(fixes.data() + begin, end - begin, toleranceChord, watch)) {
+            return;
+        }
     }
 }
 
-void SimplifyTrack(std::vector<Fix>& fixes, double tolerance) {
-    MarkSimplified(fixes, tolerance);
+void SimplifyTrack(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop) {
+    MarkSimplified(fixes, tolerance, stop);
     DropUnkept(fixes);
 }
 
 double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
-                             std::optional<double> tolerance) {
-    const double within = MarkSimplifiedToBudget(fixes, budget, tolerance);
+                             std::optional<double> tolerance, const StopCheck& stop) {
+    const double within = MarkSimplifiedToBudget(fixes, budget, tolerance, stop);
     DropUnkept(fixes);
     return within;
 }
 
 double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
-                              std::optional<double> tolerance) {
+                              std::optional<double> tolerance, const StopCheck& stop) {
+    StopWatch watch(stop);
     // The spans still to split, the one whose farthest fix lies farthest first; of equal ones
     // the earliest, so that the fixes kept do not depend on the queue's order.
     struct Span {
@@ -223,7 +257,7 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
     std::priority_queue<Span, std::vector<Span>, decltype(later)> spans(later);
     const auto position = [&fixes](std::size_t i) { return ToUnit(fixes[i]); };
     const auto add = [&](std::size_t a, std::size_t b) {
-        if (b - a >= 2) {
+        if (b - a >= 2 && !watch.Stopped(b - a)) {
             spans.push({a, b, FindFarthest(a, b, -1, position)});
         }
     };
@@ -240,7 +274,8 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
     // Without a tolerance, spans whose fixes lie on their arc are split too, while the budget
     // allows: the fewest fixes are left out.
     const double toleranceChord = tolerance ? MetresToChord(*tolerance) : -1;
-    while (!spans.empty() && kept < budget && spans.top().farthest.chord > toleranceChord) {
+    while (!spans.empty() && kept < budget && spans.top().farthest.chord > toleranceChord &&
+           !watch.Stopped(0)) {
         const Span span = spans.top();
         spans.pop();
         fixes[span.farthest.at].kept = true;

@@ -3,12 +3,17 @@
 // distance that no fix of it exceeds.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "convert/Fixes.h"
 
 namespace kml {
+
+// Asked between pieces of a long simplification, at least every few milliseconds: true ends it
+// at once, and what it leaves is of no use.
+using StopCheck = std::function<bool()>;
 
 // Leaves out fixes of each segment (SplitTrack marks their starts) so that every fix left out
 // lies within `tolerance` metres on the ground of the path through the fixes kept, by the
@@ -17,7 +22,7 @@ namespace kml {
 // first and last fix; the fixes kept are unchanged, in their order. The distance is the
 // great-circle distance, on the sphere of GroundDistance, from a fix to the nearest point of
 // that arc: exact but for rounding.
-void SimplifyTrack(std::vector<Fix>& fixes, double tolerance);
+void SimplifyTrack(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop = {});
 
 // The same rule for a path of at most `budget` fixes, with as few left out as it allows: the
 // spans are split farthest fix first, until the path holds `budget` fixes, or, with a
@@ -25,13 +30,13 @@ void SimplifyTrack(std::vector<Fix>& fixes, double tolerance);
 // the segments are always kept, even beyond the budget. Returns the largest distance in
 // metres from a fix left out to the path.
 double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
-                             std::optional<double> tolerance);
+                             std::optional<double> tolerance, const StopCheck& stop = {});
 
 // The same two, leaving every fix in place, marked `kept` or not (a follow keeps its fixes for
 // the next document, and copies out those kept).
-void MarkSimplified(std::vector<Fix>& fixes, double tolerance);
+void MarkSimplified(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop = {});
 double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
-                              std::optional<double> tolerance);
+                              std::optional<double> tolerance, const StopCheck& stop = {});
 
 // That distance in metres, from the fix `p` to the arc from `a` to `b`.
 double DistanceToArc(const Fix& p, const Fix& a, const Fix& b);

@@ -88,27 +88,38 @@ TEST(CommandLineTest, SeveralLogsOneFailingStillConvertsTheOthers) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing.log.kml")));
 }
 
-// A batch never writes over one of its own logs, however the two are named: the log whose
-// document that would be is refused, naming the other log (once, where its name is the KML
-// file's), and the others are converted.
-TEST(CommandLineTest, ABatchNeverWritesOverOneOfItsOwnLogs) {
+// No run writes a file that it reads or writes already, however the two are named and whether
+// the file is there yet or not: a usage error names both, and nothing is written.
+TEST(CommandLineTest, NoRunWritesOverAFileOfItsOwn) {
     TempDir dir;
     WriteBytes(dir.File("v.log"), kLog);
     WriteBytes(dir.File("v.log.kml"), kLog);
-    for (const std::vector<std::string>& batch :
-         {std::vector<std::string>{"v.log", "v.log.kml"},
-          std::vector<std::string>{"./v.log.kml", "v.log"}}) {
-        const Outcome run = RunConvert(dir, batch);
-        EXPECT_EQ(run.exitCode, 1) << batch[0];
-        const std::string named = batch[0] == "v.log" ? "" : " is ./v.log.kml,";
-        EXPECT_EQ(run.err, "ostrel-convert: v.log: not converted: its KML file v.log.kml" +
-                               (named.empty() ? " is another log of this batch\n"
-                                              : named + " another log of this batch\n"))
-            << batch[0];
-        EXPECT_EQ(ReadBytes(dir.File("v.log.kml")), kLog) << batch[0];
-        const std::string other = batch[0] == "v.log" ? batch[1] : batch[0];
-        EXPECT_EQ(ReadBytes(dir.File("v.log.kml.kml")), ExpectedDocument(other, {kPosition}))
-            << batch[0];
+    WriteBytes(dir.File("a.log"), kLog);
+    const std::string usage = "\nTry 'ostrel-convert --help'.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"v.log", "v.log.kml"}, "the document 'v.log.kml' of 'v.log' is the log 'v.log.kml'"},
+        {{"./v.log.kml", "v.log"}, "the document 'v.log.kml' of 'v.log' is the log './v.log.kml'"},
+        // The batch would read the document of its first log as its second.
+        {{"a.log", "a.log.kml"}, "the document 'a.log.kml' of 'a.log' is the log 'a.log.kml'"},
+        {{"a.log", "./a.log"},
+         "the document './a.log.kml' of './a.log' is the document 'a.log.kml' of 'a.log'"},
+        {{"-o", "./a.log", "a.log"}, "the document './a.log' is the log 'a.log'"},
+        {{"-o", "sub/../a.log", "a.log"}, "the document 'sub/../a.log' is the log 'a.log'"},
+    };
+    std::filesystem::create_directory(dir.File("sub"));
+    for (const auto& c : cases) {
+        const Outcome run = RunConvert(dir, c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args[0];
+        EXPECT_EQ(run.err,
+                  "ostrel-convert: " + c.error + ": give each file a name of its own" + usage)
+            << c.args[0];
+        EXPECT_EQ(ReadBytes(dir.File("v.log.kml")), kLog);
+        EXPECT_EQ(ReadBytes(dir.File("a.log")), kLog);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("a.log.kml")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("v.log.kml.kml")));
     }
 }
 

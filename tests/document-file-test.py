@@ -416,12 +416,12 @@ def batches(root):
         r = subprocess.run([convert, "-q", "x.log"] + logs + ["x.log.kml"], cwd=work,
                            capture_output=True, preexec_fn=limits(RLIMIT_NOFILE=limit))
         err = r.stderr.decode()
-        check(f"{count} logs under ulimit -n {limit}: x.log refused, exit 1, its KML intact",
-              r.returncode == 1 and read(os.path.join(work, "x.log.kml")) == before and
-              err == "ostrel-convert: x.log: not converted: its KML file x.log.kml is another "
-                     "log of this batch\n", err[:300])
-        check(f"{count} logs under ulimit -n {limit}: the others converted",
-              all(os.path.exists(os.path.join(work, log + ".kml")) for log in logs))
+        check(f"{count} logs under ulimit -n {limit}: a usage error, exit 2, its KML intact",
+              r.returncode == 2 and read(os.path.join(work, "x.log.kml")) == before and
+              err.startswith("ostrel-convert: the document 'x.log.kml' of 'x.log' is the log "
+                             "'x.log.kml': give each file a name of its own\n"), err[:300])
+        check(f"{count} logs under ulimit -n {limit}: nothing written",
+              not any(os.path.exists(os.path.join(work, log + ".kml")) for log in logs))
 
     work = os.path.join(root, "streams")
     os.mkdir(work)

@@ -307,9 +307,16 @@ class FollowTest(unittest.TestCase):
         cases = [
             (["--refresh", "1", str(log)], "--refresh is for --follow, which is not given"),
             (["--follow", "--refresh", "0.1", str(log)],
-             "invalid --refresh '0.1': a number of seconds, 0.2 or more"),
+             "invalid --refresh '0.1': a number of seconds from 0.2 to 86400 (a day)"),
             (["--follow", "--refresh", "2s", str(log)],
-             "invalid --refresh '2s': a number of seconds, 0.2 or more"),
+             "invalid --refresh '2s': a number of seconds from 0.2 to 86400 (a day)"),
+            (["--follow", "--refresh", "99999999999", str(log)],
+             "invalid --refresh '99999999999': a number of seconds from 0.2 to 86400 (a day)"),
+            (["--follow", "--baud", "4800", str(log)],
+             "--baud is for a serial device, which '%s' is not" % log),
+            (["gpsd://::1", "-o", "x.kml"],
+             "invalid gpsd address 'gpsd://::1': an IPv6 address goes in brackets, as in "
+             "gpsd://[::1]:2947"),
             (["--follow", "--baud", "1234", str(log)],
              "invalid --baud '1234': a line speed such as 4800, 9600, 38400 or 115200"),
             (["--follow", "--fly-to", str(log)],

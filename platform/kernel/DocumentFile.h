@@ -16,6 +16,8 @@
 //   (none where the system has unnamed files), and the next open of that name removes it.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "platform/kernel/FileApi.h"
 
@@ -34,6 +36,16 @@ HANDLE CreateDocumentFile(LPCSTR path, PipeReader pipeReader);
 // earlier file stays as it was. A handle of another kind (a standard stream, a device) is
 // flushed and closed, and any failure of that is reported in the same way.
 BOOL CommitDocumentFile(HANDLE hFile);
+
+// A document's name held for a long run of writes (a follow): while it lives, a document of any
+// other process of ours that names the same file, there yet or not, is refused with
+// ERROR_SHARING_VIOLATION, as while one document is written; this process's own go ahead.
+class DocumentNameHold {
+public:
+    virtual ~DocumentNameHold() = default;
+};
+// Null, with the last error set, when another process holds or writes it already.
+std::unique_ptr<DocumentNameHold> HoldDocumentName(LPCSTR path);
 
 // True when `path` names the very file that `file` is open on, by its identity on the disk
 // (a link, "./", another letter case on a folder that ignores it).
@@ -54,5 +66,29 @@ bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity);
 // True when two identities name one file: the same index, on the same volume or on a volume
 // that one of them does not know (so as to refuse rather than overwrite).
 bool SameFile(const FileIdentity& one, const FileIdentity& other);
+
+// What names a file that a run is to write, whether it is there yet or not: the file's own
+// identity, or, for one not there yet, its folder's and its name there, as that folder tells
+// names apart (on Windows: letter case aside, and trailing dots and spaces dropped).
+struct TargetIdentity {
+    bool exists = false;
+    FileIdentity file;  // the file, or the folder it would be made in
+    std::string name;   // its name in that folder, where it is not there yet
+};
+// False where not even the folder is there.
+bool IdentityOfTarget(LPCSTR path, TargetIdentity& identity);
+bool SameTarget(const TargetIdentity& one, const TargetIdentity& other);
+
+}  // namespace kernel
+
+namespace kernel {
+
+// The path as the system stores the file that it names: on Windows without the dots and
+// spaces that end its last name, which Windows drops; elsewhere as it is.
+std::string StoredPath(const std::string& path);
+// Whether the system opens `path` as a device, in whatever folder: on Windows CON, PRN, AUX,
+// NUL, COM1 to COM9 and LPT1 to LPT9, with any extension and trailing dots or spaces; no name
+// elsewhere.
+bool IsReservedDeviceName(const std::string& path);
 
 }  // namespace kernel

@@ -17,6 +17,8 @@ public:
         Nothing,    // none came in the time given
         Truncated,  // the file became shorter than what was read: read again from its start
         Replaced,   // another file took its name (rotated): read from that one's start
+        Rewritten,  // the bytes before where it was read changed: read again from its start
+        Folder,     // a folder took its name: said once, then waited on like a missing file
         Ended       // the stream ended: a device went away, a writer or a server closed it
     };
     struct Result {
@@ -27,6 +29,8 @@ public:
     virtual ~LiveLog() = default;
     // Waits at most `milliseconds` for bytes, and reads up to `capacity` of them.
     virtual Result Read(char* buffer, std::uint32_t capacity, std::uint32_t milliseconds) = 0;
+    // How many bytes of a file lie beyond what was read; nothing for a stream.
+    virtual std::optional<std::uint64_t> BytesLeft() { return std::nullopt; }
 };
 
 // What a log's name is to a follow.
@@ -48,9 +52,15 @@ std::unique_ptr<LiveLog> ConnectGpsd(const std::string& host, const std::string&
 // Whether `baud` is a line speed that serial devices take.
 bool IsLineSpeed(std::uint32_t baud);
 
-// From now on Ctrl+C, Ctrl+Break, closing the console, SIGINT and SIGTERM do not end the
-// process: they only turn StopRequested true, and a wait in Read ends early.
+// From now on Ctrl+C, Ctrl+Break, closing the console, SIGINT, SIGTERM and SIGHUP do not end
+// the process: they are only counted, and a wait in Read ends early.
 void StopOnInterrupt();
-bool StopRequested();
+// How many stops were asked for so far.
+unsigned StopsRequested();
+inline bool StopRequested() {
+    return StopsRequested() != 0;
+}
+// Waits `milliseconds`, or less when another stop comes meanwhile.
+void WaitUnlessStopped(std::uint32_t milliseconds);
 
 }  // namespace kernel

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/posix/ErrnoMapping.h"
 #include "platform/kernel/posix/OpenByName.h"
@@ -206,6 +208,55 @@ HANDLE Fail(DWORD error) {
     return INVALID_HANDLE_VALUE;
 }
 
+// The names that this process holds, by their folder and name there: its own documents of them
+// need no claim of their own, which the hold's claim would refuse.
+struct HeldName {
+    dev_t device;
+    ino_t inode;
+    std::string name;
+};
+std::mutex heldNamesLock;
+std::vector<HeldName> heldNames;
+
+bool HeldHere(int folder, const std::string& name) {
+    struct stat st {};
+    if (fstat(folder, &st) != 0) {
+        return false;
+    }
+    const std::lock_guard lock(heldNamesLock);
+    return std::any_of(heldNames.begin(), heldNames.end(), [&](const HeldName& held) {
+        return held.device == st.st_dev && held.inode == st.st_ino && held.name == name;
+    });
+}
+
+class PosixNameHold final : public DocumentNameHold {
+public:
+    PosixNameHold(int folder, HeldName held) : m_folder(folder), m_held(std::move(held)) {
+        const std::lock_guard lock(heldNamesLock);
+        heldNames.push_back(m_held);
+    }
+    ~PosixNameHold() override {
+        {
+            const std::lock_guard lock(heldNamesLock);
+            const auto found =
+                std::find_if(heldNames.begin(), heldNames.end(), [&](const HeldName& held) {
+                    return held.device == m_held.device && held.inode == m_held.inode &&
+                           held.name == m_held.name;
+                });
+            if (found != heldNames.end()) {
+                heldNames.erase(found);
+            }
+        }
+        close(m_folder);  // which lets the claim go
+    }
+    PosixNameHold(const PosixNameHold&) = delete;
+    PosixNameHold& operator=(const PosixNameHold&) = delete;
+
+private:
+    int m_folder;
+    HeldName m_held;
+};
+
 HANDLE InPlace(const std::string& path, PipeReader pipeReader) {
     struct stat st {};
     const bool pipe = stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
@@ -274,7 +325,8 @@ HANDLE CreateDocumentFile(LPCSTR path, PipeReader pipeReader) {
         SetLastErrorFromErrno(error, target.c_str());
         return INVALID_HANDLE_VALUE;
     }
-    if (ClaimName(replacement->folder, replacement->name) == Claim::Taken) {
+    if (!HeldHere(replacement->folder, replacement->name) &&
+        ClaimName(replacement->folder, replacement->name) == Claim::Taken) {
         Release(*replacement);
         return Fail(ERROR_SHARING_VIOLATION);
     }
@@ -399,6 +451,30 @@ BOOL CommitDocumentFile(HANDLE hFile) {
     return TRUE;
 }
 
+std::unique_ptr<DocumentNameHold> HoldDocumentName(LPCSTR path) {
+    if (path == nullptr || *path == '\0') {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+    const std::string target = FollowLinks(path);
+    const std::string name = NameOf(target);
+    const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (folder < 0 || fstat(folder, &st) != 0) {
+        SetLastErrorFromErrno(errno, target.c_str());
+        if (folder >= 0) {
+            close(folder);
+        }
+        return nullptr;
+    }
+    if (!HeldHere(folder, name) && ClaimName(folder, name) == Claim::Taken) {
+        close(folder);
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return nullptr;
+    }
+    return std::make_unique<PosixNameHold>(folder, HeldName{st.st_dev, st.st_ino, name});
+}
+
 bool PathNamesFile(LPCSTR path, HANDLE file) {
     const auto open = OpenFileTable::Instance().Find(file);
     struct stat named {};
@@ -440,6 +516,34 @@ bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity) {
 bool SameFile(const FileIdentity& one, const FileIdentity& other) {
     return one.indexHigh == other.indexHigh && one.indexLow == other.indexLow &&
            (one.volume == other.volume || one.volume == 0 || other.volume == 0);
+}
+
+bool IdentityOfTarget(LPCSTR path, TargetIdentity& identity) {
+    if (path == nullptr || *path == '\0') {
+        return false;
+    }
+    // A link that points at no file yet names the file that a document would make.
+    const std::string target = FollowLinks(path);
+    if (IdentityOfPath(target.c_str(), identity.file)) {
+        identity.exists = true;
+        identity.name.clear();
+        return true;
+    }
+    identity.exists = false;
+    identity.name = NameOf(target);
+    return IdentityOfPath(FolderOf(target).c_str(), identity.file);
+}
+
+std::string StoredPath(const std::string& path) {
+    return path;
+}
+
+bool IsReservedDeviceName(const std::string&) {
+    return false;
+}
+
+bool SameTarget(const TargetIdentity& one, const TargetIdentity& other) {
+    return one.exists == other.exists && SameFile(one.file, other.file) && one.name == other.name;
 }
 
 }  // namespace kernel

@@ -16,16 +16,20 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/kernel/LogTail.h"
 #include "platform/kernel/posix/ErrnoMapping.h"
 
 namespace kernel {
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopsRequested = 0;
 
 void RequestStop(int) {
-    stopRequested = 1;
+    // A count that a handler can keep: stops come seconds apart, not in thousands.
+    if (stopsRequested < 1000) {
+        stopsRequested = stopsRequested + 1;
+    }
 }
 
 // Sleeps, or waits on `fd`, for at most `milliseconds`, ending early at a stop signal.
@@ -59,40 +63,86 @@ public:
         : m_path(std::move(path)), m_fd(fd), m_device(status.st_dev), m_inode(status.st_ino) {}
 
     Result Read(char* buffer, std::uint32_t capacity, std::uint32_t milliseconds) override {
+        // Once the end was reached, the log may have been written again meanwhile, from its
+        // start and past where it was read: the bytes before that offset tell.
+        if (m_atEnd && !TailIsThere()) {
+            Restart();
+            return {Event::Rewritten, 0};
+        }
         const ssize_t got = read(m_fd.Get(), buffer, capacity);
         if (got > 0) {
             m_offset += got;
+            m_tail.Append(buffer, static_cast<std::size_t>(got));
+            m_atEnd = false;
             return {Event::Data, static_cast<std::uint32_t>(got)};
         }
+        m_atEnd = true;
         // At the end: the file under the name now, and its size, say what became of the log.
         struct stat named {};
         struct stat open {};
-        if (stat(m_path.c_str(), &named) == 0 &&
-            (named.st_dev != m_device || named.st_ino != m_inode)) {
+        if (stat(m_path.c_str(), &named) == 0 && S_ISDIR(named.st_mode)) {
+            const bool said = m_folder;
+            m_folder = true;
+            if (!said) {
+                return {Event::Folder, 0};
+            }
+        } else if (stat(m_path.c_str(), &named) == 0 &&
+                   (named.st_dev != m_device || named.st_ino != m_inode)) {
             const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0) {
                 m_fd.Reset(fd);
                 fstat(fd, &named);
                 m_device = named.st_dev;
                 m_inode = named.st_ino;
+                m_folder = false;
                 m_offset = 0;
+                m_tail.Clear();
                 return {Event::Replaced, 0};
             }
         } else if (fstat(m_fd.Get(), &open) == 0 && open.st_size < m_offset) {
-            lseek(m_fd.Get(), 0, SEEK_SET);
-            m_offset = 0;
+            Restart();
             return {Event::Truncated, 0};
         }
         Wait(-1, milliseconds);
         return {Event::Nothing, 0};
     }
 
+    std::optional<std::uint64_t> BytesLeft() override {
+        struct stat open {};
+        if (fstat(m_fd.Get(), &open) != 0) {
+            return std::nullopt;
+        }
+        return open.st_size > m_offset ? static_cast<std::uint64_t>(open.st_size - m_offset) : 0;
+    }
+
 private:
+    bool TailIsThere() {
+        if (m_tail.Size() == 0) {
+            return true;
+        }
+        char now[LogTail::kBytes];
+        const off_t from = m_offset - static_cast<off_t>(m_tail.Size());
+        const ssize_t got = pread(m_fd.Get(), now, m_tail.Size(), from);
+        // A shorter file is a truncation, which the end's look says.
+        return got < static_cast<ssize_t>(m_tail.Size()) ||
+               m_tail.Matches(std::string_view(now, static_cast<std::size_t>(got)));
+    }
+
+    void Restart() {
+        lseek(m_fd.Get(), 0, SEEK_SET);
+        m_offset = 0;
+        m_tail.Clear();
+        m_atEnd = false;
+    }
+
     std::string m_path;
     Descriptor m_fd;
     dev_t m_device;
     ino_t m_inode;
     off_t m_offset = 0;
+    LogTail m_tail;
+    bool m_atEnd = false;
+    bool m_folder = false;  // its name names a folder, which was said
 };
 
 class Stream final : public LiveLog {
@@ -297,10 +347,15 @@ void StopOnInterrupt() {
     // No SA_RESTART: a wait in poll ends at once.
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
-bool StopRequested() {
-    return stopRequested != 0;
+void WaitUnlessStopped(std::uint32_t milliseconds) {
+    Wait(-1, milliseconds);  // a signal ends the wait
+}
+
+unsigned StopsRequested() {
+    return static_cast<unsigned>(stopsRequested);
 }
 
 }  // namespace kernel

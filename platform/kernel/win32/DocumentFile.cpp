@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/kernel/WriteBehind.h"
 #include "platform/kernel/win32/Kernel32.h"
@@ -23,17 +25,66 @@ constexpr DWORD kDelete = 0x00010000;  // DELETE access, which the mark needs
 constexpr DWORD kHidden = 0x00000002;  // FILE_ATTRIBUTE_HIDDEN
 
 // ".NAME.ostrel-new" in the named file's folder, cut to the longest name that folders take.
-std::string HiddenPathFor(const std::string& path) {
+std::string HiddenPathFor(const std::string& path, std::string_view suffix = ".ostrel-new") {
     const auto separator = path.find_last_of("\\/");
     const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
     constexpr std::size_t kLongestName = 255;
-    constexpr std::string_view kSuffix = ".ostrel-new";
     std::string hidden = path.substr(0, nameStart);
     hidden.append(".");
-    hidden.append(path, nameStart, kLongestName - 1 - kSuffix.size());
-    hidden.append(kSuffix);
+    hidden.append(path, nameStart, kLongestName - 1 - suffix.size());
+    hidden.append(suffix);
     return hidden;
 }
+
+// A held name is a hidden ".NAME.ostrel-hold" beside it, open without sharing and deleted when
+// its handle closes, however the process ends: another process cannot delete it.
+std::string HoldPathFor(const std::string& path) {
+    return HiddenPathFor(path, ".ostrel-hold");
+}
+
+std::mutex heldPathsLock;
+std::vector<std::string> heldPaths;
+
+bool HeldHere(const std::string& holdPath) {
+    const std::lock_guard lock(heldPathsLock);
+    return std::find(heldPaths.begin(), heldPaths.end(), holdPath) != heldPaths.end();
+}
+
+// Whether another process holds the name: its hold cannot be deleted (one that a process left
+// that could not delete it is deleted now).
+bool HeldElsewhere(const std::string& path) {
+    const std::string holdPath = HoldPathFor(path);
+    if (HeldHere(holdPath)) {
+        return false;
+    }
+    win32::DeleteByName(holdPath.c_str());
+    return win32::Exists(holdPath.c_str());
+}
+
+class Win32NameHold final : public DocumentNameHold {
+public:
+    Win32NameHold(HANDLE file, std::string holdPath)
+        : m_file(file), m_holdPath(std::move(holdPath)) {
+        const std::lock_guard lock(heldPathsLock);
+        heldPaths.push_back(m_holdPath);
+    }
+    ~Win32NameHold() override {
+        {
+            const std::lock_guard lock(heldPathsLock);
+            const auto found = std::find(heldPaths.begin(), heldPaths.end(), m_holdPath);
+            if (found != heldPaths.end()) {
+                heldPaths.erase(found);
+            }
+        }
+        win32::CloseHandle(m_file);
+    }
+    Win32NameHold(const Win32NameHold&) = delete;
+    Win32NameHold& operator=(const Win32NameHold&) = delete;
+
+private:
+    HANDLE m_file;
+    std::string m_holdPath;
+};
 
 HANDLE InPlace(LPCSTR path) {
     return CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -51,6 +102,9 @@ HANDLE CreateDocumentFile(LPCSTR path, PipeReader /*pipeReader*/) {
     // A pipe's open on Windows never waits for its other end.
     if (path == nullptr || *path == '\0') {
         return InPlace(path);
+    }
+    if (HeldElsewhere(path)) {
+        return Fail(ERROR_SHARING_VIOLATION);
     }
     auto replacement = std::make_shared<win32::Replacement>();
     replacement->path = path;
@@ -177,6 +231,40 @@ FileIdentity FromWin32(const win32::FileIdentity& identity) {
 
 }  // namespace
 
+std::unique_ptr<DocumentNameHold> HoldDocumentName(LPCSTR path) {
+    if (path == nullptr || *path == '\0') {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+    const std::string holdPath = HoldPathFor(path);
+    if (HeldHere(holdPath)) {
+        return std::make_unique<DocumentNameHold>();
+    }
+    // A document that another run is writing now holds the name too.
+    const std::string hiddenPath = HiddenPathFor(path);
+    win32::DeleteByName(hiddenPath.c_str());
+    if (HeldElsewhere(path) || win32::Exists(hiddenPath.c_str())) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return nullptr;
+    }
+    const HANDLE hold =
+        win32::OpenByName(holdPath.c_str(), GENERIC_WRITE | kDelete, 0, CREATE_NEW, kHidden);
+    if (hold == INVALID_HANDLE_VALUE) {
+        if (win32::Exists(holdPath.c_str())) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+        }
+        return nullptr;
+    }
+    if (!win32::SetDeleteOnClose(hold, true)) {
+        const DWORD error = GetLastError();
+        win32::CloseHandle(hold);
+        win32::DeleteByName(holdPath.c_str());
+        SetLastError(error);
+        return nullptr;
+    }
+    return std::make_unique<Win32NameHold>(hold, holdPath);
+}
+
 bool PathNamesFile(LPCSTR path, HANDLE file) {
     win32::FileIdentity named;
     win32::FileIdentity held;
@@ -221,6 +309,66 @@ bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity) {
 bool SameFile(const FileIdentity& one, const FileIdentity& other) {
     return win32::FileIdentity{one.volume, one.indexLow, one.indexHigh}.SameFileAs(
         win32::FileIdentity{other.volume, other.indexLow, other.indexHigh});
+}
+
+bool IdentityOfTarget(LPCSTR path, TargetIdentity& identity) {
+    if (path == nullptr || *path == '\0') {
+        return false;
+    }
+    if (IdentityOfPath(path, identity.file)) {
+        identity.exists = true;
+        identity.name.clear();
+        return true;
+    }
+    const std::string whole(path);
+    const std::size_t separator = whole.find_last_of("\\/:");
+    std::string folder = separator == std::string::npos ? "." : whole.substr(0, separator + 1);
+    if (!folder.empty() && folder.back() == ':') {
+        folder += ".";  // "C:name" is in drive C's current folder
+    }
+    identity.exists = false;
+    identity.name = StoredPath(whole.substr(separator == std::string::npos ? 0 : separator + 1));
+    std::transform(identity.name.begin(), identity.name.end(), identity.name.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return IdentityOfPath(folder.c_str(), identity.file);
+}
+
+std::string StoredPath(const std::string& path) {
+    const std::size_t nameStart =
+        path.find_last_of("\\/:") == std::string::npos ? 0 : path.find_last_of("\\/:") + 1;
+    std::size_t end = path.size();
+    while (end > nameStart && (path[end - 1] == '.' || path[end - 1] == ' ')) {
+        --end;
+    }
+    // "." and ".." are names of their own.
+    const std::string_view name = std::string_view(path).substr(nameStart);
+    if (name == "." || name == "..") {
+        return path;
+    }
+    return path.substr(0, end);
+}
+
+bool IsReservedDeviceName(const std::string& path) {
+    const std::size_t separator = path.find_last_of("\\/:");
+    std::string name = path.substr(separator == std::string::npos ? 0 : separator + 1);
+    // The device's name is what comes before the first dot, its trailing spaces dropped.
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") {
+        return true;
+    }
+    return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
+           name[3] >= '1' && name[3] <= '9';
+}
+
+bool SameTarget(const TargetIdentity& one, const TargetIdentity& other) {
+    return one.exists == other.exists && SameFile(one.file, other.file) && one.name == other.name;
 }
 
 }  // namespace kernel

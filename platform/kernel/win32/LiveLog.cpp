@@ -13,13 +13,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/kernel/LogTail.h"
 #include "platform/kernel/win32/Kernel32.h"
 
 namespace kernel {
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
+std::atomic<unsigned> stopsRequested{0};
 
 // Set by a console control, so that a wait ends at once.
 HANDLE StopEvent() {
@@ -28,7 +29,7 @@ HANDLE StopEvent() {
 }
 
 BOOL WINAPI RequestStop(DWORD event) {
-    stopRequested = true;
+    ++stopsRequested;
     ::SetEvent(StopEvent());
     // The system ends the process when a close handler returns: the follow's last document is
     // written meanwhile, and the end of main ends the process before the system's time is up.
@@ -73,37 +74,93 @@ public:
         : m_path(std::move(path)), m_file(file), m_identity(identity) {}
 
     Result Read(char* buffer, std::uint32_t capacity, std::uint32_t milliseconds) override {
+        // Once the end was reached, the log may have been written again meanwhile, from its
+        // start and past where it was read: the bytes before that offset tell.
+        if (m_atEnd && !TailIsThere()) {
+            Restart();
+            return {Event::Rewritten, 0};
+        }
         DWORD got = 0;
         if (::ReadFile(m_file.Get(), buffer, capacity, &got, nullptr) && got > 0) {
             m_offset += got;
+            m_tail.Append(buffer, got);
+            m_atEnd = false;
             return {Event::Data, got};
         }
+        m_atEnd = true;
         win32::FileIdentity named;
         LARGE_INTEGER size{};
-        if (win32::IdentityOf(m_path.c_str(), named) && !named.SameFileAs(m_identity)) {
+        const DWORD attributes = ::GetFileAttributesA(m_path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            const bool said = m_folder;
+            m_folder = true;
+            if (!said) {
+                return {Event::Folder, 0};
+            }
+        } else if (win32::IdentityOf(m_path.c_str(), named) && !named.SameFileAs(m_identity)) {
             const HANDLE file = OpenShared(m_path.c_str());
             if (file != INVALID_HANDLE_VALUE) {
                 m_file.Reset(file);
                 win32::IdentityOf(file, m_identity);
+                m_folder = false;
                 m_offset = 0;
+                m_tail.Clear();
                 return {Event::Replaced, 0};
             }
         } else if (::GetFileSizeEx(m_file.Get(), &size) &&
                    static_cast<std::uint64_t>(size.QuadPart) < m_offset) {
-            LARGE_INTEGER start{};
-            ::SetFilePointerEx(m_file.Get(), start, nullptr, FILE_BEGIN);
-            m_offset = 0;
+            Restart();
             return {Event::Truncated, 0};
         }
         Wait(milliseconds);
         return {Event::Nothing, 0};
     }
 
+    std::optional<std::uint64_t> BytesLeft() override {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(m_file.Get(), &size)) {
+            return std::nullopt;
+        }
+        const auto total = static_cast<std::uint64_t>(size.QuadPart);
+        return total > m_offset ? total - m_offset : 0;
+    }
+
 private:
+    // Reads the bytes before the offset again, which leaves the file's position at it.
+    bool TailIsThere() {
+        if (m_tail.Size() == 0) {
+            return true;
+        }
+        char now[LogTail::kBytes];
+        const std::uint64_t from = m_offset - m_tail.Size();
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(from);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
+        DWORD got = 0;
+        const bool read =
+            ::ReadFile(m_file.Get(), now, static_cast<DWORD>(m_tail.Size()), &got, &at) != FALSE;
+        LARGE_INTEGER offset{};
+        offset.QuadPart = static_cast<LONGLONG>(m_offset);
+        ::SetFilePointerEx(m_file.Get(), offset, nullptr, FILE_BEGIN);
+        // A shorter file is a truncation, which the end's look says.
+        return !read || got < m_tail.Size() || m_tail.Matches(std::string_view(now, got));
+    }
+
+    void Restart() {
+        LARGE_INTEGER start{};
+        ::SetFilePointerEx(m_file.Get(), start, nullptr, FILE_BEGIN);
+        m_offset = 0;
+        m_tail.Clear();
+        m_atEnd = false;
+    }
+
     std::string m_path;
     Handle m_file;
     win32::FileIdentity m_identity;
     std::uint64_t m_offset = 0;
+    LogTail m_tail;
+    bool m_atEnd = false;
+    bool m_folder = false;  // its name names a folder, which was said
 };
 
 class SerialPort final : public LiveLog {
@@ -350,8 +407,17 @@ void StopOnInterrupt() {
     ::SetConsoleCtrlHandler(RequestStop, TRUE);
 }
 
-bool StopRequested() {
-    return stopRequested;
+void WaitUnlessStopped(std::uint32_t milliseconds) {
+    // The stop event stays set after the first stop: the count tells a new one.
+    const unsigned before = stopsRequested;
+    const DWORD start = ::GetTickCount();
+    while (stopsRequested == before && ::GetTickCount() - start < milliseconds) {
+        ::Sleep(10);
+    }
+}
+
+unsigned StopsRequested() {
+    return stopsRequested;
 }
 
 }  // namespace kernel
