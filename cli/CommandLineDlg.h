@@ -10,6 +10,10 @@
 
 namespace cli {
 
+// The document's file, as CreateDocumentFile makes it. On Windows a viewer that holds the
+// earlier document open blocks it: that is tried again for up to 2 s.
+HANDLE CreateDocumentFileWaiting(LPCSTR path);
+
 // The converter dialog as the command line drives it: the log may be standard input and the
 // document may go to standard output, the run reads and writes what the options choose, and
 // its counts stay for the notes; everything else is the dialog's own Convert command.
@@ -34,9 +38,8 @@ protected:
     }
     // A pipeline's reader of a named pipe may come after the program has started.
     HANDLE CreateKmlFile() override {
-        return m_bKmlIsStandardOutput
-                   ? GetStdHandle(STD_OUTPUT_HANDLE)
-                   : kernel::CreateDocumentFile(m_strKmlFile, kernel::PipeReader::Wait);
+        return m_bKmlIsStandardOutput ? GetStdHandle(STD_OUTPUT_HANDLE)
+                                      : CreateDocumentFileWaiting(m_strKmlFile);
     }
     // Standard output may be the very file that the log is (both streams on it, or a
     // descriptor that a shell left closed and an open of ours took): refused before a byte is

@@ -442,7 +442,8 @@ int Follow(const Options& options, ProgressLine& progress) {
     if (status == 0 && options.verbose) {
         Print(prefix, CConvertDlg::kAllDone);
     }
-    if (!options.quiet) {
+    // Stopped twice, the user asked for no more than the stop's own word.
+    if (!options.quiet && status != kInterruptedStatus) {
         for (const std::string& note : RunNotes(document.Written())) {
             Print(prefix, note);
         }

@@ -22,7 +22,10 @@ struct RunFile {
 };
 
 std::string Quoted(const std::string& path) {
-    return "'" + Shown(path) + "'";
+    std::string quoted = Shown(path);
+    quoted.insert(quoted.begin(), '\'');
+    quoted.push_back('\'');
+    return quoted;
 }
 
 // What tells files apart quickly; SameTarget decides among those that share it.

@@ -3,9 +3,14 @@
 # step the document becomes what the Linux build writes of the log so far; a console's Ctrl+C
 # (SIGINT to Wine, a console control event to the program) ends the follow with exit 0 and the
 # document of every fix, those that came after the last refresh included.
-#   follow-test.sh WINE_RUN OSTREL_CONVERT_EXE LINUX_OSTREL_CONVERT SAMPLE_LOG
+# A reader (hold-file, a program of ours) that holds the document open, with each share mode,
+# while the log grows never ends the follow: once it lets go, the document catches up; one that
+# holds it at the stop is waited for. Names that Windows opens as devices are refused, a name's
+# trailing dot is dropped before the format is chosen from it, and a network link's href is the
+# document's UTF-8 name, percent-encoded once.
+#   follow-test.sh WINE_RUN OSTREL_CONVERT_EXE LINUX_OSTREL_CONVERT SAMPLE_LOG HOLD_FILE_EXE
 set -uo pipefail
-wine_run=$1 exe=$2 linux=$3 sample=$4
+wine_run=$1 exe=$2 linux=$3 sample=$4 hold=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -52,4 +57,70 @@ for options in "" "--time"; do
     cmp -s expected.kml live.kml
     check "[$options] Ctrl+C: the document of the whole log" $? "$(cmp expected.kml live.kml)"
 done
+
+# A reader that holds the document, with each share mode, for 3 s while the log grows.
+rm -f drive.log live.kml
+head -n 10 "$sample" >drive.log
+"$wine_run" "$exe" --follow --refresh 0.2 drive.log -o live.kml 2>follow-err.txt &
+runner=$!
+caught_up
+check "[held] the first document" $? "$(ls -l)"
+end=10
+for share in rwd rw r -; do
+    "$wine_run" "$hold" "$share" live.kml 3 >held.txt &
+    holder=$!
+    for _ in $(seq 100); do grep -q held held.txt && break; sleep 0.1; done
+    end=$((end + 10))
+    head -n "$end" "$sample" | tail -n 10 >>drive.log
+    wait "$holder"
+    caught_up
+    check "[held $share] the follow goes on, and its document is the Linux build's" $? \
+        "$(cat follow-err.txt)"
+done
+# Held at the stop: the last document waits for the reader.
+"$wine_run" "$hold" r live.kml 3 >held.txt &
+holder=$!
+for _ in $(seq 100); do grep -q held held.txt && break; sleep 0.1; done
+tail -n 8 "$sample" >>drive.log
+sleep 0.3
+pkill -INT -f 'ostrel-convert.exe --follow --refresh 0.2 drive.log'
+wait $runner
+code=$?
+wait "$holder"
+check "[held at the stop] exit 0" "$code" "exit $code: $(cat follow-err.txt)"
+"$linux" -q drive.log -o expected.kml
+cmp -s expected.kml live.kml
+check "[held at the stop] the document of the whole log" $? "$(cmp expected.kml live.kml)"
+grep -q "another program held the document" follow-err.txt
+check "[held] a note says how often the document was held" $? "$(cat follow-err.txt)"
+
+# Names that Windows opens as devices are never written; a LOG that is a port needs -o.
+for name in NUL.kml aux.kmz COM1.kml "nul .kml" lpt9.gpx; do
+    err=$("$wine_run" "$exe" -q drive.log -o "$name" 2>&1 >/dev/null)
+    code=$?
+    [ "$code" = 2 ] && [[ "$err" == *"is the name of a device"* ]]
+    check "[device] -o '$name' is refused" $? "exit $code: $err"
+done
+err=$("$wine_run" "$exe" --follow COM5 2>&1 >/dev/null)
+code=$?
+[ "$code" = 2 ] && [[ "$err" == "ostrel-convert: the log 'COM5' is a device: give --output"* ]]
+check "[device] --follow COM5 without -o is refused" $? "exit $code: $err"
+
+# The format of the name that Windows stores: x.kmz. is x.kmz, a KMZ archive.
+rm -f x.kmz
+"$wine_run" "$exe" -q drive.log -o "x.kmz."
+code=$?
+[ "$code" = 0 ] && [ "$(head -c 2 x.kmz)" = PK ]
+check "[trailing dot] -o x.kmz. writes the KMZ archive x.kmz" $? "exit $code: $(ls)"
+
+# A network link to a name beyond ASCII: its UTF-8, percent-encoded once.
+rm -f live.kml
+"$wine_run" "$exe" -q --follow --refresh 0.2 --network-link link.kml drive.log \
+    -o "Fahrt über.kml" &
+runner=$!
+for _ in $(seq 300); do [ -f link.kml ] && break; sleep 0.1; done
+pkill -INT -f 'ostrel-convert.exe -q --follow --refresh 0.2 --network-link'
+wait $runner
+grep -q "<href>Fahrt%20%C3%BCber.kml</href>" link.kml
+check "[href] the link names Fahrt über.kml as Linux does" $? "$(cat link.kml 2>&1)"
 exit $failed

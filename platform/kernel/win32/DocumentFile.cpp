@@ -23,6 +23,7 @@ namespace {
 
 constexpr DWORD kDelete = 0x00010000;  // DELETE access, which the mark needs
 constexpr DWORD kHidden = 0x00000002;  // FILE_ATTRIBUTE_HIDDEN
+constexpr DWORD kShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // ".NAME.ostrel-new" in the named file's folder, cut to the longest name that folders take.
 std::string HiddenPathFor(const std::string& path, std::string_view suffix = ".ostrel-new") {
@@ -109,9 +110,11 @@ HANDLE CreateDocumentFile(LPCSTR path, PipeReader /*pipeReader*/) {
     auto replacement = std::make_shared<win32::Replacement>();
     replacement->path = path;
     replacement->hiddenPath = HiddenPathFor(path);
-    // The earlier file, held as a CREATE_ALWAYS open holds it, but left whole.
-    replacement->earlier =
-        CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The earlier file, held for writing as a CREATE_ALWAYS open holds it, but left whole. A
+    // reader that lets others write and delete it (a viewer of a followed document) keeps it
+    // open meanwhile, and through the rename; a reader that does not still refuses the write.
+    replacement->earlier = CreateFileA(path, GENERIC_WRITE, kShareEverything, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     const bool existed = replacement->earlier != INVALID_HANDLE_VALUE;
     if (!existed && GetLastError() != ERROR_FILE_NOT_FOUND) {
         return INVALID_HANDLE_VALUE;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kernel::win32 {
 
@@ -201,12 +202,61 @@ std::uint32_t LinkCount(void* file) {
     return ::GetFileInformationByHandle(file, &information) ? information.nNumberOfLinks : 1;
 }
 
+namespace {
+
+// The rename of the file at `from` over `to` with POSIX semantics (Windows 10 1809 on): a file
+// that readers hold open, sharing its deletion, is replaced all the same, and they go on
+// reading the earlier one. False where the system or the file system has no such rename.
+// FileRenameInfoEx and its record, which the headers give only to programs for that version.
+constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kReplaceIfExists = 0x1;
+constexpr DWORD kPosixSemantics = 0x2;
+struct RenameInfoEx {
+    DWORD flags;
+    HANDLE rootDirectory;
+    DWORD fileNameLength;
+    WCHAR fileName[1];
+};
+
+bool RenameOverOpenFile(const std::wstring& from, const std::wstring& to) {
+    const HANDLE file = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const std::size_t nameBytes = to.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(RenameInfoEx) + nameBytes);
+    auto* rename = reinterpret_cast<RenameInfoEx*>(buffer.data());
+    rename->flags = kReplaceIfExists | kPosixSemantics;
+    rename->rootDirectory = nullptr;
+    rename->fileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->fileName, to.data(), nameBytes);
+    const bool renamed = ::SetFileInformationByHandle(file, kRenameInfoEx, rename,
+                                                      static_cast<DWORD>(buffer.size())) != FALSE;
+    ::CloseHandle(file);
+    return renamed;
+}
+
+}  // namespace
+
 bool MoveReplacing(const char* from, const char* to) {
     std::wstring wideFrom;
     std::wstring wideTo;
-    return WidePath(from, wideFrom) && WidePath(to, wideTo) &&
-           ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!WidePath(from, wideFrom) || !WidePath(to, wideTo)) {
+        return false;
+    }
+    if (::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE) {
+        return true;
+    }
+    // A reader of the earlier file may be in the way, where it lets the file be deleted.
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ACCESS_DENIED && RenameOverOpenFile(wideFrom, wideTo)) {
+        return true;
+    }
+    ::SetLastError(error);
+    return false;
 }
 
 bool DeleteByName(const char* path) {
