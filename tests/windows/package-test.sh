@@ -13,9 +13,11 @@
 # registration as they were; once the programs are closed, the uninstall takes all away.
 # The home folder of whoever runs the test is never touched: the test runs with one of its
 # own, which stays empty.
-#   package-test.sh WINE_RUN WINEPREFIX BUILD_DIR ARCH LINUX_OSTREL_CONVERT LOG
+# An uninstall while a reader holds one installed file (the readme) without letting it be
+# deleted removes nothing: every file stays, and so do the entry and the registration.
+#   package-test.sh WINE_RUN WINEPREFIX BUILD_DIR ARCH LINUX_OSTREL_CONVERT LOG HOLD_FILE_EXE
 set -uo pipefail
-wine_run=$1 build=$3 arch=$4 linux=$5 log=$6
+wine_run=$1 build=$3 arch=$4 linux=$5 log=$6 hold=$7
 source "$(dirname "$0")/../x-server.sh"
 export OSTREL_WINEPREFIX=$2
 work=$(mktemp -d)
@@ -174,6 +176,19 @@ for mode in AllUsers CurrentUser; do
         exec 4>&-
         wait "$converting"
     fi
+
+    "$wine_run" "$hold" r "$folder\\README.txt" 20 >"$work/held.txt" 2>&1 &
+    holder=$!
+    check "$mode: a reader holds README.txt" eventually grep -q held "$work/held.txt"
+    check "$mode: the uninstall while README.txt is held fails" \
+        fails_with_2 windows_command "$uninstall"
+    check "$mode: every installed file is still there" \
+        test "$(fingerprint "$installed")" = "$before"
+    check "$mode: the Start-menu entry stays with it" test -f "$link"
+    check "$mode: the registration stays with it" registered "$key"
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+    WINEPREFIX=$OSTREL_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null
 
     check "$mode: once the programs are closed, the uninstall goes through" \
         windows_command "$uninstall"
