@@ -10,8 +10,11 @@
 
 namespace cli {
 
-// The document's file, as CreateDocumentFile makes it. On Windows a viewer that holds the
-// earlier document open blocks it: that is tried again for up to 2 s.
+// How long a run waits for a viewer on Windows that holds the earlier document open.
+inline constexpr DWORD kWaitForReaders = 2000;
+
+// The document's file, as CreateDocumentFile makes it; on Windows a viewer that holds the
+// earlier document open blocks it, and that is tried again for up to kWaitForReaders.
 HANDLE CreateDocumentFileWaiting(LPCSTR path);
 
 // The converter dialog as the command line drives it: the log may be standard input and the
@@ -44,6 +47,9 @@ protected:
     // Standard output may be the very file that the log is (both streams on it, or a
     // descriptor that a shell left closed and an open of ours took): refused before a byte is
     // written.
+    BOOL CommitKmlFile(HANDLE hOutputFile) override {
+        return kernel::CommitDocumentFile(hOutputFile, kWaitForReaders);
+    }
     bool KmlFileIsTheLog(HANDLE hInputFile) override {
         return m_bKmlIsStandardOutput ? kernel::StandardStreamIsFile(STD_OUTPUT_HANDLE, hInputFile)
                                       : CConvertDlg::KmlFileIsTheLog(hInputFile);

@@ -59,7 +59,7 @@ ConvertOutcome CConvertDlg::ConvertCommand() {
         hOutputFile.Close();
         return m_bKmlFileFailed ? ConvertOutcome::KmlFileFailed : ConvertOutcome::Failed;
     }
-    if (!kernel::CommitDocumentFile(hOutputFile.Release())) {
+    if (!CommitKmlFile(hOutputFile.Release())) {
         ReportLastError();
         return ConvertOutcome::KmlFileFailed;
     }
@@ -74,6 +74,10 @@ HANDLE CConvertDlg::OpenLogFile() {
 // A pipe with no reader is refused at once: the dialog would hang in the open.
 HANDLE CConvertDlg::CreateKmlFile() {
     return kernel::CreateDocumentFile(m_strKmlFile, kernel::PipeReader::DontWait);
+}
+
+BOOL CConvertDlg::CommitKmlFile(HANDLE hOutputFile) {
+    return kernel::CommitDocumentFile(hOutputFile);
 }
 
 bool CConvertDlg::KmlFileIsTheLog(HANDLE hInputFile) {

@@ -102,6 +102,8 @@ protected:
     virtual HANDLE OpenLogFile();
     virtual HANDLE CreateKmlFile();
     virtual bool KmlFileIsTheLog(HANDLE hInputFile);
+    // Gives the document its name (CommitDocumentFile), with the last error set when it fails.
+    virtual BOOL CommitKmlFile(HANDLE hOutputFile);
 
     // The dialog's frame (app/ConvertDlgFrame.cpp): the About entry of the system menu, the
     // icons, the minimised dialog's painting.

@@ -34,8 +34,10 @@ HANDLE CreateDocumentFile(LPCSTR path, PipeReader pipeReader);
 // Writes what waits in the buffers, has the file's data reach the disk, gives the document its
 // name and closes the handle. FALSE with the last error set when any step fails: then the
 // earlier file stays as it was. A handle of another kind (a standard stream, a device) is
-// flushed and closed, and any failure of that is reported in the same way.
-BOOL CommitDocumentFile(HANDLE hFile);
+// flushed and closed, and any failure of that is reported in the same way. On Windows a reader
+// that holds the earlier file may block the rename: it is tried again for up to
+// `waitForReaders` milliseconds (elsewhere readers never block it).
+BOOL CommitDocumentFile(HANDLE hFile, DWORD waitForReaders = 0);
 
 // A document's name held for a long run of writes (a follow): while it lives, a document of any
 // other process of ours that names the same file, there yet or not, is refused with

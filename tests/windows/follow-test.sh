@@ -94,6 +94,29 @@ check "[held at the stop] the document of the whole log" $? "$(cmp expected.kml 
 grep -q "another program held the document" follow-err.txt
 check "[held] a note says how often the document was held" $? "$(cat follow-err.txt)"
 
+# A one-shot run waits up to 2 s for a reader of the earlier document, then fails as before.
+for share in rwd r; do
+    "$wine_run" "$hold" "$share" live.kml 1 >held.txt &
+    holder=$!
+    for _ in $(seq 100); do grep -q held held.txt && break; sleep 0.1; done
+    "$wine_run" "$exe" -q drive.log -o live.kml
+    code=$?
+    wait "$holder"
+    check "[held $share] a one-shot run waits for a reader that lets go within 2 s" "$code" \
+        "exit $code"
+done
+cp live.kml before.kml
+"$wine_run" "$hold" r live.kml 6 >held.txt &
+holder=$!
+for _ in $(seq 100); do grep -q held held.txt && break; sleep 0.1; done
+err=$("$wine_run" "$exe" -q drive.log -o other.kml 2>&1 >/dev/null; \
+      "$wine_run" "$exe" -q "$sample" -o live.kml 2>&1 >/dev/null)
+code=$?
+wait "$holder"
+[ "$code" = 1 ] && cmp -s before.kml live.kml
+check "[held r] a one-shot run on a document held longer fails, and the document stays" $? \
+    "exit $code: $err"
+
 # Names that Windows opens as devices are never written; a LOG that is a port needs -o.
 for name in NUL.kml aux.kmz COM1.kml "nul .kml" lpt9.gpx; do
     err=$("$wine_run" "$exe" -q drive.log -o "$name" 2>&1 >/dev/null)

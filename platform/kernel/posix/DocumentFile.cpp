@@ -393,7 +393,7 @@ void AbandonReplacement(const Replacement& pending) {
     Release(replacement);
 }
 
-BOOL CommitDocumentFile(HANDLE hFile) {
+BOOL CommitDocumentFile(HANDLE hFile, DWORD /*waitForReaders*/) {
     const auto file = OpenFileTable::Instance().Remove(hFile);
     if (!file) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -24,6 +24,7 @@ namespace {
 constexpr DWORD kDelete = 0x00010000;  // DELETE access, which the mark needs
 constexpr DWORD kHidden = 0x00000002;  // FILE_ATTRIBUTE_HIDDEN
 constexpr DWORD kShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kReaderRetryMilliseconds = 100;
 
 // ".NAME.ostrel-new" in the named file's folder, cut to the longest name that folders take.
 std::string HiddenPathFor(const std::string& path, std::string_view suffix = ".ostrel-new") {
@@ -171,7 +172,7 @@ void AbandonReplacement(const OpenedFile& file) {
 
 }  // namespace win32
 
-BOOL CommitDocumentFile(HANDLE hFile) {
+BOOL CommitDocumentFile(HANDLE hFile, DWORD waitForReaders) {
     std::optional<win32::OpenedFile> file;
     {
         const std::lock_guard lock(win32::OpenedLock());
@@ -216,6 +217,14 @@ BOOL CommitDocumentFile(HANDLE hFile) {
     if (error == NO_ERROR &&
         !win32::MoveReplacing(replacement.hiddenPath.c_str(), replacement.path.c_str())) {
         error = GetLastError();
+        const DWORD start = win32::TickCount();
+        while ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+               win32::TickCount() - start < waitForReaders) {
+            win32::SleepFor(kReaderRetryMilliseconds);
+            error = win32::MoveReplacing(replacement.hiddenPath.c_str(), replacement.path.c_str())
+                        ? NO_ERROR
+                        : GetLastError();
+        }
     }
     if (error != NO_ERROR) {
         win32::DeleteByName(replacement.hiddenPath.c_str());

@@ -240,6 +240,14 @@ bool RenameOverOpenFile(const std::wstring& from, const std::wstring& to) {
 
 }  // namespace
 
+std::uint32_t TickCount() {
+    return ::GetTickCount();
+}
+
+void SleepFor(std::uint32_t milliseconds) {
+    ::Sleep(milliseconds);
+}
+
 bool MoveReplacing(const char* from, const char* to) {
     std::wstring wideFrom;
     std::wstring wideTo;

@@ -56,6 +56,9 @@ bool MoveReplacing(const char* from, const char* to);
 bool DeleteByName(const char* path);
 // Whether anything of that name is there.
 bool Exists(const char* path);
+// Milliseconds since the system started, which wrap around; a sleep.
+std::uint32_t TickCount();
+void SleepFor(std::uint32_t milliseconds);
 
 // Ctrl+C, Ctrl+Break and the closing of the console end the process at once with
 // STATUS_CONTROL_C_EXIT: no document of this run is left, and no success is reported.
