@@ -429,7 +429,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          flag(options.follow.follow)},
         {"refresh", 0, "SECONDS",
          "with --follow, how often the document is written again\n"
-         "at most: 0.2 or more, default 2",
+         "at most: 0.2 to 86400 (a day), default 2",
          [&options](const std::string& value) -> std::optional<std::string> {
              const std::optional<double> seconds = TakeMeasure(value + "s", {{"s", 1}});
              if (!seconds || *seconds < 0.2 || *seconds > kLongestRefresh) {
