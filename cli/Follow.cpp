@@ -396,6 +396,8 @@ int Follow(const Options& options, ProgressLine& progress) {
         if (!writeFailed) {
             const std::optional<std::uint64_t> unread =
                 interrupted ? source->BytesLeft() : std::nullopt;
+            // Stopped again while reading: what was read is written, unless another stop comes.
+            stopsBefore = std::max(stopsBefore, kernel::StopsRequested());
             lines.Finish();
             Outcome outcome = Outcome::Written;
             if (changed || counts.positions != positionsWritten) {

@@ -112,34 +112,9 @@ private:
     std::size_t m_end = 0;
 };
 
-// The fix farthest from the arc from `a` to `b`, of those between, and its squared chord.
-struct Farthest {
-    std::size_t at = 0;  // 0: none lies farther than was asked
-    double chord = 0;
-};
-
-// Where in the span from `a` to `b` the fix farthest from the arc between them lies, if it lies
-// farther than `farthest`. Of equally far fixes, the one nearest the span's middle: a receiver
-// that stands still or laps a course repeats its positions exactly, and splitting there keeps
-// the spans balanced.
-template <typename Position>
-Farthest FindFarthest(std::size_t a, std::size_t b, double farthest, const Position& position) {
-    const Arc arc(position(a), position(b));
-    const std::size_t middle = a + (b - a) / 2;
-    const auto offCentre = [middle](std::size_t i) { return i > middle ? i - middle : middle - i; };
-    std::size_t at = 0;
-    for (std::size_t i = a + 1; i < b; ++i) {
-        const double chord = arc.SquaredChord(position(i));
-        if (chord > farthest || (chord == farthest && at != 0 && offCentre(i) < offCentre(at))) {
-            farthest = chord;
-            at = i;
-        }
-    }
-    return {at, farthest};
-}
-
-// How many positions are measured between two questions whether to stop: a few milliseconds.
-constexpr std::size_t kWorkBetweenChecks = std::size_t{1} << 20;
+// How many positions are measured between two questions whether to stop: well under a
+// millisecond in an optimised build, some tens of them in a sanitized one.
+constexpr std::size_t kWorkBetweenChecks = std::size_t{1} << 16;
 
 // Counts the work done and asks, now and then, whether to stop.
 class StopWatch {
@@ -163,6 +138,41 @@ private:
     bool m_stopped = false;
 };
 
+// The fix farthest from the arc from `a` to `b`, of those between, and its squared chord.
+struct Farthest {
+    std::size_t at = 0;  // 0: none lies farther than was asked
+    double chord = 0;
+};
+
+// Where in the span from `a` to `b` the fix farthest from the arc between them lies, if it lies
+// farther than `farthest`. Of equally far fixes, the one nearest the span's middle: a receiver
+// that stands still or laps a course repeats its positions exactly, and splitting there keeps
+// the spans balanced.
+// A long span is measured in pieces, asking `watch` between them; a stop gives none.
+template <typename Position>
+Farthest FindFarthest(std::size_t a, std::size_t b, double farthest, const Position& position,
+                      StopWatch& watch) {
+    const Arc arc(position(a), position(b));
+    const std::size_t middle = a + (b - a) / 2;
+    const auto offCentre = [middle](std::size_t i) { return i > middle ? i - middle : middle - i; };
+    std::size_t at = 0;
+    for (std::size_t from = a + 1; from < b; from += kWorkBetweenChecks) {
+        const std::size_t to = std::min(b, from + kWorkBetweenChecks);
+        for (std::size_t i = from; i < to; ++i) {
+            const double chord = arc.SquaredChord(position(i));
+            if (chord > farthest ||
+                (chord == farthest && at != 0 && offCentre(i) < offCentre(at))) {
+                farthest = chord;
+                at = i;
+            }
+        }
+        if (watch.Stopped(to - from)) {
+            return {0, farthest};
+        }
+    }
+    return {at, farthest};
+}
+
 // Douglas-Peucker over one segment, without recursion: the kept marks themselves hold what is
 // left to do. Each span between two neighbouring kept fixes is either split at its farthest
 // fix, whose mark is set, or done, and the work moves on to the next span.
@@ -184,11 +194,16 @@ bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopW
         if (b - a >= 2) {
             const std::size_t at =
                 (cache.Covers(a, b)
-                     ? FindFarthest(a, b, toleranceChord,
-                                    [&cache](std::size_t i) { return cache[i]; })
-                     : FindFarthest(a, b, toleranceChord,
-                                    [fixes](std::size_t i) { return ToUnit(fixes[i]); }))
+                     ? FindFarthest(
+                           a, b, toleranceChord, [&cache](std::size_t i) { return cache[i]; },
+                           watch)
+                     : FindFarthest(
+                           a, b, toleranceChord,
+                           [fixes](std::size_t i) { return ToUnit(fixes[i]); }, watch))
                     .at;
+            if (watch.Stopped(0)) {
+                return false;
+            }
             if (at != 0) {
                 fixes[at].kept = true;
                 continue;
@@ -257,8 +272,8 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
     std::priority_queue<Span, std::vector<Span>, decltype(later)> spans(later);
     const auto position = [&fixes](std::size_t i) { return ToUnit(fixes[i]); };
     const auto add = [&](std::size_t a, std::size_t b) {
-        if (b - a >= 2 && !watch.Stopped(b - a)) {
-            spans.push({a, b, FindFarthest(a, b, -1, position)});
+        if (b - a >= 2 && !watch.Stopped(0)) {
+            spans.push({a, b, FindFarthest(a, b, -1, position, watch)});
         }
     };
     // Each segment's ends, and the span between them.

@@ -38,6 +38,9 @@ Follow = follow_test.Follow
 
 PROGRAM = None
 LARGE_BYTES = None
+# How soon a second stop ends the follow: a second, and more in the sanitized build, whose
+# allocator takes a second of its own to free the follow's reserved list of fixes.
+SECOND_STOP_SECONDS = None
 WAIT = 20
 USAGE = "\nTry 'ostrel-convert --help'.\n"
 
@@ -68,14 +71,18 @@ def zigzag(count):
     return "".join(lines)
 
 
-class RefusedRunsTest(unittest.TestCase):
-    """Runs that would write a file of their own: a usage error naming both, nothing written."""
+class InWorkFolder(unittest.TestCase):
+    """A test in a folder of its own, removed afterwards."""
 
     def setUp(self):
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="ostrel-safety-"))
 
     def tearDown(self):
         shutil.rmtree(self.work, ignore_errors=True)
+
+
+class RefusedRunsTest(InWorkFolder):
+    """Runs that would write a file of their own: a usage error naming both, nothing written."""
 
     def test_files_that_are_one(self):
         log = self.work / "d.log"
@@ -128,14 +135,8 @@ class RefusedRunsTest(unittest.TestCase):
                           "specified.\n"))
 
 
-class HeldDocumentTest(unittest.TestCase):
+class HeldDocumentTest(InWorkFolder):
     """A follow's document is its own for as long as the follow lasts."""
-
-    def setUp(self):
-        self.work = pathlib.Path(tempfile.mkdtemp(prefix="ostrel-safety-"))
-
-    def tearDown(self):
-        shutil.rmtree(self.work, ignore_errors=True)
 
     def test_no_other_run_writes_it(self):
         first = self.work / "first.log"
@@ -169,13 +170,7 @@ class HeldDocumentTest(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
 
 
-class StopsAndRewritesTest(unittest.TestCase):
-    def setUp(self):
-        self.work = pathlib.Path(tempfile.mkdtemp(prefix="ostrel-safety-"))
-
-    def tearDown(self):
-        shutil.rmtree(self.work, ignore_errors=True)
-
+class StopsAndRewritesTest(InWorkFolder):
     def test_a_log_rewritten_past_where_it_was_read(self):
         log = self.work / "boat.log"
         kml = self.work / "boat.kml"
@@ -261,16 +256,15 @@ class StopsAndRewritesTest(unittest.TestCase):
         stopped = time.monotonic()
         follow.process.send_signal(signal.SIGINT)
         status, err = follow.finish()
-        self.assertLess(time.monotonic() - stopped, 1)
+        self.assertLess(time.monotonic() - stopped, SECOND_STOP_SECONDS)
         self.assertEqual(status, 130, err)
         self.assertEqual(err, "ostrel-convert: %s: stopped again while the last document was "
                               "written: the one before it stays\n" % log)
         self.assertFalse(kml.exists())
 
 
-class SilentGpsdTest(unittest.TestCase):
+class SilentGpsdTest(InWorkFolder):
     def test_a_gpsd_that_says_nothing_is_noted(self):
-        work = pathlib.Path(tempfile.mkdtemp(prefix="ostrel-safety-"))
         server = socket.socket()
         server.bind(("127.0.0.1", 0))
         server.listen(1)
@@ -279,7 +273,7 @@ class SilentGpsdTest(unittest.TestCase):
         threading.Thread(target=lambda: accepted.append(server.accept()), daemon=True).start()
         try:
             address = "gpsd://127.0.0.1:%d" % port
-            follow = Follow([address, "-o", "live.kml"], work)
+            follow = Follow([address, "-o", "live.kml"], self.work)
             time.sleep(6)
             status, err = follow.stop()
             self.assertEqual(status, 0, err)
@@ -290,11 +284,12 @@ class SilentGpsdTest(unittest.TestCase):
             server.close()
             for connection, _ in accepted:
                 connection.close()
-            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
-    LARGE_BYTES = 10**9 if sys.argv.pop(1) == "plain" else 10**8
+    plain = sys.argv.pop(1) == "plain"
+    LARGE_BYTES = 10**9 if plain else 10**8
+    SECOND_STOP_SECONDS = 1 if plain else 5
     follow_test.PROGRAM = PROGRAM
     unittest.main(verbosity=2)

@@ -94,6 +94,34 @@ check "[held at the stop] the document of the whole log" $? "$(cmp expected.kml 
 grep -q "another program held the document" follow-err.txt
 check "[held] a note says how often the document was held" $? "$(cat follow-err.txt)"
 
+# The follow's document is its own while it runs: another follow or a run on it is refused.
+rm -f drive.log live.kml
+head -n 10 "$sample" >drive.log
+"$wine_run" "$exe" -q --follow --refresh 0.2 drive.log -o live.kml &
+runner=$!
+caught_up
+for other in "--follow drive.log -o live.kml" "drive.log -o .\\live.kml"; do
+    # shellcheck disable=SC2086
+    err=$("$wine_run" "$exe" -q $other 2>&1 >/dev/null)
+    code=$?
+    [ "$code" = 1 ] && [[ "$err" == *"being used by another process"* ]]
+    check "[held] '$other' beside the follow is refused" $? "exit $code: $err"
+done
+# Written again from its start and past where it was read: seen, and read from its start.
+head -n 30 "$sample" | tail -n 20 >rewrite.log
+cat rewrite.log >drive.log.new
+dd if=drive.log.new of=drive.log conv=notrunc status=none
+{ head -n 10 "$sample"; cat rewrite.log; } >both.log
+sleep 1
+"$linux" -q both.log -o expected.kml
+sed -i "s|both.log|drive.log|g" expected.kml
+for _ in $(seq 300); do cmp -s expected.kml live.kml && break; sleep 0.1; done
+cmp -s expected.kml live.kml
+check "[rewritten] the document holds the fixes before and after the rewrite" $? \
+    "$(cmp expected.kml live.kml)"
+pkill -INT -f 'ostrel-convert.exe -q --follow --refresh 0.2 drive.log'
+wait $runner
+
 # A one-shot run waits up to 2 s for a reader of the earlier document, then fails as before.
 for share in rwd r; do
     "$wine_run" "$hold" "$share" live.kml 1 >held.txt &
@@ -128,6 +156,21 @@ err=$("$wine_run" "$exe" --follow COM5 2>&1 >/dev/null)
 code=$?
 [ "$code" = 2 ] && [[ "$err" == "ostrel-convert: the log 'COM5' is a device: give --output"* ]]
 check "[device] --follow COM5 without -o is refused" $? "exit $code: $err"
+
+# Two files of a run that are one, there yet or not, by any name: a usage error, nothing written.
+rm -f fresh.log.kml
+cp drive.log fresh.log
+cp drive.log before.log
+for run in "fresh.log fresh.log.kml" "fresh.log .\\FRESH.LOG.KML" \
+           "--follow --network-link fresh.log -o live2.kml fresh.log" \
+           "--follow --network-link LIVE2.kml. -o live2.kml fresh.log"; do
+    # shellcheck disable=SC2086
+    err=$("$wine_run" "$exe" -q $run 2>&1 >/dev/null)
+    code=$?
+    [ "$code" = 2 ] && [[ "$err" == *"give each file a name of its own"* ]] &&
+        cmp -s before.log fresh.log && [ ! -e fresh.log.kml ] && [ ! -e live2.kml ]
+    check "[one file] '$run' is refused" $? "exit $code: $err"
+done
 
 # The format of the name that Windows stores: x.kmz. is x.kmz, a KMZ archive.
 rm -f x.kmz
