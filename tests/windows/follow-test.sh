@@ -104,7 +104,8 @@ for other in "--follow drive.log -o live.kml" "drive.log -o .\\live.kml"; do
     # shellcheck disable=SC2086
     err=$("$wine_run" "$exe" -q $other 2>&1 >/dev/null)
     code=$?
-    [ "$code" = 1 ] && [[ "$err" == *"being used by another process"* ]]
+    # Wine's text of ERROR_SHARING_VIOLATION, or Windows' own.
+    [ "$code" = 1 ] && [[ "$err" == *"Sharing violation."* || "$err" == *"another process"* ]]
     check "[held] '$other' beside the follow is refused" $? "exit $code: $err"
 done
 # Written again from its start and past where it was read: seen, and read from its start.
@@ -121,6 +122,26 @@ check "[rewritten] the document holds the fixes before and after the rewrite" $?
     "$(cmp expected.kml live.kml)"
 pkill -INT -f 'ostrel-convert.exe -q --follow --refresh 0.2 drive.log'
 wait $runner
+
+# A second Ctrl+C ends a long simplification at once, with exit 130.
+python3 -c 'import importlib.util, sys
+spec = importlib.util.spec_from_file_location("safety", sys.argv[1])
+safety = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(safety)
+open("zigzag.log", "w", newline="").write(safety.zigzag(80000))' \
+    "$(dirname "$0")/../follow-safety-test.py"
+"$wine_run" "$exe" --follow --simplify 1m zigzag.log -o zigzag.kml 2>zigzag-err.txt &
+runner=$!
+sleep 3
+pkill -INT -f 'ostrel-convert.exe --follow --simplify 1m zigzag.log'
+sleep 1.5
+started=$(date +%s%N)
+pkill -INT -f 'ostrel-convert.exe --follow --simplify 1m zigzag.log'
+wait $runner
+code=$?
+took=$((($(date +%s%N) - started) / 1000000))
+[ "$code" = 130 ] && [ "$took" -lt 1000 ]
+check "[second Ctrl+C] exit 130 within a second" $? "exit $code after $took ms: $(cat zigzag-err.txt)"
 
 # A one-shot run waits up to 2 s for a reader of the earlier document, then fails as before.
 for share in rwd r; do
