@@ -337,12 +337,13 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "which a viewer's time slider plays (the dates: see below)",
          kml22Flag(options.document.time)},
         {"date", 0, "YYYY-MM-DD",
-         "with --time or --split-time, the date of the first fix\n"
-         "of a log that has no date of its own",
+         "with --time, --split-time or GPX, the date of the first\n"
+         "fix of a log that has no date of its own",
          date("date", options.document.date)},
         {"not-before", 0, "YYYY-MM-DD",
-         "with --time or --split-time, a date of the log before\n"
-         "this one is a GPS week rollover: 1024 weeks are added",
+         "with --time, --split-time or GPX, a date of the log\n"
+         "before this one is a GPS week rollover: 1024 weeks are\n"
+         "added",
          date("not-before", options.document.notBefore)},
         {"split-time", 0, "DURATION",
          "write a KML 2.2 document whose path is split where two\n"
@@ -570,13 +571,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (answer) {
         return *answer;
     }
-    if ((options.document.date || options.document.notBefore) && !options.document.time &&
-        !options.document.shape.splitTime) {
-        return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
-                          " dates the fixes of --time or --split-time, neither of which is given");
-    }
     if (const std::optional<std::string> contradiction = ChooseFormat(options)) {
         return UsageError(*contradiction);
+    }
+    // Every document that writes times takes them.
+    if ((options.document.date || options.document.notBefore) && !options.document.time &&
+        !options.document.shape.splitTime && !options.document.gpx) {
+        return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
+                          " dates the fixes of --time, --split-time or a GPX document, none of "
+                          "which is given");
     }
     options.logs = parsed.operands;
     if (options.logs.empty()) {

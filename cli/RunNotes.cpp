@@ -21,6 +21,20 @@ std::string FixSkips(DWORD count) {
     return Sentences(count) + " without a valid fix skipped";
 }
 
+std::string OutsideSkips(DWORD count) {
+    return std::to_string(count) + (count == 1 ? " position" : " positions") +
+           " beyond 90\u00b0 of latitude or 180\u00b0 of longitude left out";
+}
+
+std::string LeapSecondFixes(DWORD count) {
+    return std::to_string(count) + (count == 1 ? " fix" : " fixes") + " at a leap second left out";
+}
+
+std::string OutOfCalendarFixes(DWORD count) {
+    return std::to_string(count) + (count == 1 ? " fix" : " fixes") +
+           " dated before 0001-01-01 or after 9999-12-31 left out";
+}
+
 std::string Fixes(DWORD count) {
     return std::to_string(count) + (count == 1 ? " fix" : " fixes");
 }
@@ -108,8 +122,11 @@ std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
         std::string (*text)(DWORD);
     } skipped[] = {{counts.checksumSkips, ChecksumSkips},
                    {counts.fixSkips, FixSkips},
+                   {counts.outsideSkips, OutsideSkips},
                    {counts.untimedFixes, UntimedFixes},
-                   {counts.unorderedFixes, UnorderedFixes}};
+                   {counts.unorderedFixes, UnorderedFixes},
+                   {counts.leapSecondFixes, LeapSecondFixes},
+                   {counts.outOfCalendarFixes, OutOfCalendarFixes}};
     if (counts.positions == 0) {
         std::string why = OtherTalkers(counts);
         for (const auto& s : skipped) {
@@ -133,10 +150,12 @@ std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
     // A follow, which keeps no log, knows no line of the fixes that a document leaves out.
     for (const auto& s : skipped) {
         if (s.skips.count != 0) {
-            notes.push_back(s.text(s.skips.count) +
-                            (s.skips.firstLine == 0 ? ""
-                                                    : " (the first on line " +
-                                                          std::to_string(s.skips.firstLine) + ")"));
+            const std::string line = std::to_string(s.skips.firstLine);
+            // A leap second comes once in a log, and its note names its line.
+            const bool one = s.skips.count == 1 && &s.skips == &counts.leapSecondFixes;
+            notes.push_back(s.text(s.skips.count) + (s.skips.firstLine == 0 ? ""
+                                                     : one                  ? " (line " + line + ")"
+                                                           : " (the first on line " + line + ")"));
         }
     }
     if (counts.segments != 0) {

@@ -51,7 +51,8 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     }
 
     for (SkipCount* skips :
-         {&counts.checksumSkips, &counts.fixSkips, &counts.untimedFixes, &counts.unorderedFixes}) {
+         {&counts.checksumSkips, &counts.fixSkips, &counts.outsideSkips, &counts.untimedFixes,
+          &counts.unorderedFixes, &counts.leapSecondFixes, &counts.outOfCalendarFixes}) {
         if (skips->first != nullptr) {
             skips->firstLine = LineNumberAt(buffer.get(), bytesRead,
                                             static_cast<std::size_t>(skips->first - buffer.get()));

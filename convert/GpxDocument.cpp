@@ -12,6 +12,12 @@ namespace kml {
 
 namespace {
 
+// GPX's longitudeType ends before 180: the meridian's other name, -180, is the same place,
+// also for a longitude that its 11 decimals would round to 180.
+double GpxLongitude(double longitude) {
+    return longitude >= 179.999999999995 ? -180 : longitude;
+}
+
 constexpr std::string_view kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
     "<gpx version=\"1.1\" creator=\"%s\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
@@ -73,12 +79,14 @@ void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes) {
         const auto [south, north] =
             std::minmax_element(fixes.begin(), fixes.end(),
                                 [](const Fix& a, const Fix& b) { return a.latitude < b.latitude; });
-        const auto [west, east] = std::minmax_element(
-            fixes.begin(), fixes.end(),
-            [](const Fix& a, const Fix& b) { return a.longitude < b.longitude; });
+        const auto [west, east] =
+            std::minmax_element(fixes.begin(), fixes.end(), [](const Fix& a, const Fix& b) {
+                return GpxLongitude(a.longitude) < GpxLongitude(b.longitude);
+            });
         Fragment bounds;
         FormatFragment(bounds, kBounds,
-                       {south->latitude, west->longitude, north->latitude, east->longitude});
+                       {south->latitude, GpxLongitude(west->longitude), north->latitude,
+                        GpxLongitude(east->longitude)});
         m_writer.WriteFragment(m_hFile, bounds.View());
     }
     m_writer.WriteFragment(m_hFile, kMetadataClose);
@@ -89,7 +97,7 @@ void GpxDocument::WritePoint(const Fix& fix) {
     point.Append("\t\t\t<trkpt lat=\"");
     AppendFixedDecimal(point, fix.latitude);
     point.Append("\" lon=\"");
-    AppendFixedDecimal(point, fix.longitude);
+    AppendFixedDecimal(point, GpxLongitude(fix.longitude));
     point.Append("\">");
     FixTextViews texts;
     m_texts->Read(fix, texts, true);

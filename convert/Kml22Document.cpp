@@ -136,7 +136,7 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
     Fragment lookAt;
     FormatFragment(
         lookAt, kml22::kLookAt,
-        {path.front().longitude, path.front().latitude, view.range, view.tilt, view.heading});
+        {path.front().longitude, path.front().latitude, view.heading, view.tilt, view.range});
     m_writer.WriteFragment(m_hFile, lookAt.View());
     if (timed) {
         // A segment that goes back in time may hold the earliest or the latest.

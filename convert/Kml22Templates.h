@@ -48,13 +48,14 @@ inline constexpr std::string_view kTimeSpan =
 
 inline constexpr std::string_view kStyleUrl = "\t\t<styleUrl>#%s</styleUrl>\r\n";
 
+// The view in the order of OGC's LookAtType: heading, tilt, range.
 inline constexpr std::string_view kLookAt =
     "\t\t<LookAt>\r\n"
     "\t\t\t<longitude>%.11f</longitude>\r\n"
     "\t\t\t<latitude>%.11f</latitude>\r\n"
-    "\t\t\t<range>%s</range>\r\n"
-    "\t\t\t<tilt>%s</tilt>\r\n"
     "\t\t\t<heading>%s</heading>\r\n"
+    "\t\t\t<tilt>%s</tilt>\r\n"
+    "\t\t\t<range>%s</range>\r\n"
     "\t\t</LookAt>\r\n";
 
 inline constexpr std::string_view kExtrude = "\t\t\t<extrude>1</extrude>\r\n";

@@ -63,7 +63,7 @@ void Append(std::vector<Fix>& fixes, const Fix& fix) {
 // The first line of each kind of skipped sentence that a piece found, counted from the log's
 // start: the piece's own line number after the lines before it.
 void NumberFirstLines(RunCounts& counts, const char* lines, DWORD size, DWORD linesBefore) {
-    for (SkipCount* skips : {&counts.checksumSkips, &counts.fixSkips}) {
+    for (SkipCount* skips : {&counts.checksumSkips, &counts.fixSkips, &counts.outsideSkips}) {
         if (skips->first != nullptr) {
             skips->firstLine =
                 linesBefore +
@@ -219,10 +219,14 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     // so that the track is shaped where it is kept; what was left out is counted on.
     counts.untimedFixes = m_untimed;
     counts.unorderedFixes = m_unordered;
+    counts.leapSecondFixes = m_leapSeconds;
+    counts.outOfCalendarFixes = m_outOfCalendar;
     bool lossAfterLast = false;
     bool timed = SplitTrack(fixes, choice, nullptr, counts, &lossAfterLast);
     m_untimed = counts.untimedFixes;
     m_unordered = counts.unorderedFixes;
+    m_leapSeconds = counts.leapSecondFixes;
+    m_outOfCalendar = counts.outOfCalendarFixes;
     if (m_lastDated) {
         m_dated = fixes.size();
     }
@@ -240,6 +244,8 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
         counts = reading;
         counts.untimedFixes = m_untimed;
         counts.unorderedFixes = m_unordered;
+        counts.leapSecondFixes = m_leapSeconds;
+        counts.outOfCalendarFixes = m_outOfCalendar;
         if (timed || !choice.time) {
             // Every fix before it is kept again: only the open one may be left out, and is then
             // held back while this document is written.

@@ -63,6 +63,8 @@ private:
     std::size_t m_dated = 0;
     SkipCount m_untimed;
     SkipCount m_unordered;
+    SkipCount m_leapSeconds;
+    SkipCount m_outOfCalendar;
     // The open last fix, while a document that leaves it out is written.
     std::optional<Fix> m_heldBack;
     DWORD m_linesBefore = 0;  // of the pieces read so far

@@ -57,7 +57,8 @@ std::optional<std::uint32_t> ReadTimeOfDay(std::string_view field) {
     }
     std::uint32_t millisecond = 0;
     if (field.size() > 6) {
-        if (field[6] != '.' || field.size() == 7) {
+        // "hhmmss." names the second as exactly as "hhmmss" does.
+        if (field[6] != '.') {
             return std::nullopt;
         }
         std::uint32_t scale = 100;

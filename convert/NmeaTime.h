@@ -11,9 +11,10 @@ inline constexpr std::uint32_t kMillisecondsPerDay = 86'400'000;
 // Added to a date read from a receiver that has rolled over: 1024 GPS weeks.
 inline constexpr std::int32_t kRolloverDays = 7168;
 
-// A time-of-day field: "hhmmss", perhaps a "." and fraction digits, with hh at most 23, mm at
-// most 59 and ss at most 59, or the leap second 23:59:60. The milliseconds of the day, the
-// fraction cut after three digits; a leap second gives 86,400,000 and more, kept as written.
+// A time-of-day field: "hhmmss", perhaps a "." and fraction digits (none: the second itself),
+// with hh at most 23, mm at most 59 and ss at most 59, or the leap second 23:59:60. The
+// milliseconds of the day, the fraction cut after three digits; a leap second gives 86,400,000
+// and more, kept as written.
 std::optional<std::uint32_t> ReadTimeOfDay(std::string_view field);
 
 // The same time of day written in two ways ("123519" and "123519.00") is one value: the

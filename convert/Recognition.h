@@ -68,11 +68,18 @@ struct RunCounts {
     std::array<DWORD, 26 * 26> otherTalkerSentences{};
     SkipCount checksumSkips;
     SkipCount fixSkips;
+    // Positions that a KML 2.2 or GPX document cannot hold: a latitude beyond ±90°, a
+    // longitude beyond ±180°.
+    SkipCount outsideSkips;
     // The KML 2.2 document with time: the fixes left out of its track, for want of a date and
     // time or for a time not later than the fix before; whether it has no time at all (fewer
     // than two timed fixes), and whether the log gave any date.
     SkipCount untimedFixes;
     SkipCount unorderedFixes;
+    // A document that writes times (--time, --split-time, GPX): the fixes that an XML Schema
+    // dateTime cannot hold, at a leap second (23:59:60) or dated outside the years 1 to 9999.
+    SkipCount leapSecondFixes;
+    SkipCount outOfCalendarFixes;
     bool timeless = false;
     bool logHasDate = false;
     // With a split option, the path's segments, the splits by reason and the segments of one

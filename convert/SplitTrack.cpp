@@ -1,5 +1,6 @@
 #include "convert/SplitTrack.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -35,6 +36,43 @@ std::optional<SplitReason> SplitBefore(const Fix& previous, const Fix& fix, bool
     return std::nullopt;
 }
 
+// A time that an XML Schema dateTime cannot hold has no place in a document that writes
+// times: 23:59:60, and a day before 0001-01-01 or after 9999-12-31 (a date given, a rollover
+// or a midnight away from them). Its fix is left out, and a loss of fix before it belongs to
+// the next one.
+void LeaveOutUnwritableTimes(std::vector<Fix>& fixes, const char* log, RunCounts& counts,
+                             bool* lossAfterLast) {
+    static const std::int32_t firstDay = DaysFromCivil(1, 1, 1);
+    static const std::int32_t lastDay = DaysFromCivil(9999, 12, 31);
+    const auto leap = [](const Fix& fix) {
+        return fix.HasTime() && fix.millisecond >= kMillisecondsPerDay;
+    };
+    const auto outside = [](const Fix& fix) {
+        return fix.day != Fix::kNoDay && (fix.day < firstDay || fix.day > lastDay);
+    };
+    if (std::none_of(fixes.begin(), fixes.end(),
+                     [&](const Fix& fix) { return leap(fix) || outside(fix); })) {
+        return;
+    }
+    std::size_t to = 0;
+    bool lost = false;
+    for (const Fix& fix : fixes) {
+        lost = lost || fix.lostBefore;
+        if (leap(fix) || outside(fix)) {
+            (leap(fix) ? counts.leapSecondFixes : counts.outOfCalendarFixes)
+                .Add(log != nullptr ? log + fix.line : nullptr);
+            continue;
+        }
+        fixes[to] = fix;
+        fixes[to++].lostBefore = lost;
+        lost = false;
+    }
+    fixes.resize(to);
+    if (lossAfterLast != nullptr && lost) {
+        *lossAfterLast = true;
+    }
+}
+
 }  // namespace
 
 bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
@@ -43,6 +81,7 @@ bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const cha
     // A GPX document gives a fix its time where it has one, with or without --time.
     if (choice.time || shape.splitTime || choice.gpx) {
         DateFixes(fixes, counts.logHasDate, choice.date);
+        LeaveOutUnwritableTimes(fixes, log, counts, lossAfterLast);
     }
     bool timed = false;
     if (choice.time) {
@@ -78,7 +117,7 @@ bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const cha
             }
             fixes.resize(to);
             if (lossAfterLast != nullptr) {
-                *lossAfterLast = lost;
+                *lossAfterLast = *lossAfterLast || lost;
             }
         }
     }

@@ -11,6 +11,7 @@
 
 namespace {
 
+using testing_support::AllMatches;
 using testing_support::Outcome;
 using testing_support::ReadBytes;
 using testing_support::RunConvert;
@@ -134,15 +135,42 @@ TEST(OutputFormatsTest, GpxPointsCarryWhatTheirFixHas) {
                            "<hdop>0.9</hdop></trkpt>"),
               std::string::npos)
         << run.out;
-    // A leap second has no time in GPX; a field that is no number is left out.
-    EXPECT_NE(run.out.find("<trkpt lat=\"48.11763333333\" lon=\"11.51666666667\"><ele>5</ele>"
-                           "</trkpt>"),
-              std::string::npos)
-        << run.out;
+    // A leap second has no time in GPX: its point is left out.
+    EXPECT_EQ(run.out.find("48.11763333333"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("<metadata>\r\n\t\t<name>a.log</name>\r\n\t\t<desc>The track from "
                            "2026-03-15T12:00:00Z to 2026-03-15T12:00:01Z</desc>"),
               std::string::npos)
         << run.out;
+}
+
+// The documents of fixes hold only what their coordinate types allow: GPX's longitude 180 is
+// -180, and a position beyond 90 degrees of latitude or 180 of longitude is left out of the
+// KML 2.2 and GPX documents and counted; the KML 2.0 document keeps it as it is.
+TEST(OutputFormatsTest, PositionsStayWithinTheCoordinateTypes) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"),
+               "$GPRMC,120000,A,1000.000,N,18000.000,E,0,0,150626,,\r\n"
+               "$GPRMC,120001,A,9100.000,N,01000.000,E,0,0,150626,,\r\n"
+               "$GPRMC,120002,A,1000.000,N,18100.000,W,0,0,150626,,\r\n"
+               "$GPRMC,120003,A,1000.000,N,17959.000,W,0,0,150626,,\r\n");
+    const std::string note =
+        "ostrel-convert: a.log: 2 positions beyond 90\u00b0 of latitude or "
+        "180\u00b0 of longitude left out (the first on line 2)\n";
+    const Outcome gpx = RunConvert(dir, {"-o", "-", "--gpx", "a.log"});
+    EXPECT_EQ(gpx.err, note);
+    EXPECT_EQ(AllMatches(gpx.out, "<trkpt lat=\"([^\"]*\" lon=\"[^\"]*)\""),
+              (std::vector<std::string>{"10.00000000000\" lon=\"-180.00000000000",
+                                        "10.00000000000\" lon=\"-179.98333333333"}));
+    EXPECT_NE(gpx.out.find("minlon=\"-180.00000000000\" maxlat=\"10.00000000000\" "
+                           "maxlon=\"-179.98333333333\""),
+              std::string::npos)
+        << gpx.out;
+    const Outcome kml22 = RunConvert(dir, {"-o", "-", "--time", "a.log"});
+    EXPECT_EQ(kml22.err, note);
+    EXPECT_EQ(AllMatches(kml22.out, "<gx:coord>([^ ]*) "),
+              (std::vector<std::string>{"180.00000000000", "-179.98333333333"}));
+    const Outcome kml20 = RunConvert(dir, {"-q", "-o", "-", "a.log"});
+    EXPECT_NE(kml20.out.find("91.00000000000"), std::string::npos) << kml20.out;
 }
 
 }  // namespace

@@ -366,8 +366,8 @@ TEST(ShapedTracksTest, DistancesAndDurationsNeedTheirUnits) {
     const Outcome date = RunConvert(dir, {"--date", "2026-03-15", "-o", "-", "a.log"});
     EXPECT_EQ(date.exitCode, 2);
     EXPECT_EQ(date.err,
-              "ostrel-convert: --date dates the fixes of --time or --split-time, neither of which "
-              "is given\nTry 'ostrel-convert --help'.\n");
+              "ostrel-convert: --date dates the fixes of --time, --split-time or a GPX document, "
+              "none of which is given\nTry 'ostrel-convert --help'.\n");
 }
 
 }  // namespace

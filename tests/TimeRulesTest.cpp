@@ -96,10 +96,36 @@ TEST(TimeRulesTest, EachLogGetsItsWhensAndNotes) {
          {"--date", "2026-03-15"},
          {"2026-03-15T12:00:00Z", "2026-03-15T12:00:01Z"},
          ""},
-        {"the leap second, kept as written",
+        // No XML Schema dateTime has a second 60, nor a year outside 1 to 9999.
+        {"the leap second is left out",
          Rmc("235959", "311216") + Gga("235960") + Gga("000000"),
          {},
-         {"2016-12-31T23:59:59Z", "2016-12-31T23:59:60Z", "2017-01-01T00:00:00Z"},
+         {"2016-12-31T23:59:59Z", "2017-01-01T00:00:00Z"},
+         "ostrel-convert: a.log: 1 fix at a leap second left out (line 2)\n"},
+        {"--date 9999-12-31 ends at the calendar's end",
+         Gga("235958") + Gga("235959") + Gga("000001"),
+         {"--date", "9999-12-31"},
+         {"9999-12-31T23:59:58Z", "9999-12-31T23:59:59Z"},
+         "ostrel-convert: a.log: 1 fix dated before 0001-01-01 or after 9999-12-31 left out (the "
+         "first on line 3)\n"},
+        {"--date 0001-01-01 and a step back before it",
+         Gga("000001") + Gga("235959") + Gga("000002"),
+         {"--date", "0001-01-01"},
+         {"0001-01-01T00:00:01Z", "0001-01-01T00:00:02Z"},
+         "ostrel-convert: a.log: 1 fix dated before 0001-01-01 or after 9999-12-31 left out (the "
+         "first on line 2)\n"},
+        {"a rollover beyond the calendar's end",
+         Rmc("120000", "150326") + Rmc("120001", "150326") +
+             "+WGPSPOS:2,0,0,48.1173,11.5166,545\r\n",
+         {"--not-before", "9999-12-31"},
+         {},
+         "ostrel-convert: a.log: the document has no time: fewer than two fixes have a date and "
+         "time\nostrel-convert: a.log: 2 fixes dated before 0001-01-01 or after 9999-12-31 left "
+         "out (the first on line 1)\n"},
+        {"hhmmss. is that second",
+         Rmc("222509.", "150626") + Gga("222509.") + Gga("222510."),
+         {},
+         {"2026-06-15T22:25:09Z", "2026-06-15T22:25:10Z"},
          ""},
         {"a second 60 elsewhere is no time",
          Rmc("120000", "150326") + Gga("120060") + Gga("120100"),

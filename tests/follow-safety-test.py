@@ -53,6 +53,20 @@ def direct(log, options, work, name=None):
     return text if name is None else text.replace(str(log), name)
 
 
+def read_to_end(pid, log):
+    """Whether the process has read the file `log` to its end, by its descriptor's offset."""
+    size = log.stat().st_size
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}") == str(log):
+                with open(f"/proc/{pid}/fdinfo/{fd}") as info:
+                    if int(info.readline().split()[1]) >= size:
+                        return True
+        except (FileNotFoundError, ValueError, IndexError):
+            pass
+    return False
+
+
 def zigzag(count):
     """GGA sentences of a zig-zag whose amplitude decays: Douglas-Peucker's slowest shape, each
     span split next to its start."""
@@ -248,10 +262,12 @@ class StopsAndRewritesTest(InWorkFolder):
         kml = self.work / "zigzag.kml"
         log.write_text(zigzag(80000), newline="")
         follow = Follow(["--follow", "--simplify", "1m", str(log), "-o", str(kml)], self.work)
-        time.sleep(1.5)  # into the first document's simplification
+        # Once the whole log is read, the first document's simplification has begun.
+        wait_for(lambda: read_to_end(follow.process.pid, log), "the log read", timeout=120)
+        time.sleep(0.3)
         self.assertIsNone(follow.process.poll())
         follow.process.send_signal(signal.SIGINT)
-        time.sleep(1)  # into the last document's
+        time.sleep(1)  # into the last document's, with nothing left to read
         self.assertIsNone(follow.process.poll())
         stopped = time.monotonic()
         follow.process.send_signal(signal.SIGINT)

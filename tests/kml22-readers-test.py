@@ -30,7 +30,8 @@ OPTION_SETS = [
 # (log, option set): what libkml-track-check prints of the document.
 EXPECTED = {
     ("harbour-walk.log", 0): "track 11 2026-12-15T07:15:05Z 2026-12-15T07:15:55Z",
-    ("midnight-drive.log", 0): "track 7 2026-12-31T23:59:57Z 2027-01-01T00:00:02Z",
+    # The leap second's fix is left out of a track in time.
+    ("midnight-drive.log", 0): "track 6 2026-12-31T23:59:57Z 2027-01-01T00:00:02Z",
     ("midnight-drive.log", 2): "line 9",
     ("gga-without-date.log", 0): "line 5",
     ("gga-without-date.log", 1): "track 5 2026-06-01T22:58:00Z 2026-06-01T23:02:00Z",

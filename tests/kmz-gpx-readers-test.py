@@ -11,8 +11,10 @@ GDAL's LIBKML driver the same features. Two runs give the same bytes, and so doe
 to a pipe.
 
 The GPX: it is well-formed (xmllint); GDAL's GPX driver reads one track whose points are the
-KML path's, with its times (but for a leap second, which GPX has no time for); gpxpy reads the same segments, points, elevations and times. Where
-a GPX 1.1 schema is at hand on the machine, the document is valid by it.
+KML path's, with its times (but for the fixes at a leap second, which a document with times
+leaves out, and a KML path without times keeps); gpxpy reads the same segments, points,
+elevations and times. Where a GPX 1.1 schema is at hand on the machine, the document is valid
+by it.
 
 Usage: kmz-gpx-readers-test.py OSTREL_CONVERT LIBKML_TRACK_CHECK FIXTURE_FOLDER
 """
@@ -40,8 +42,8 @@ WEB_ICONS = ["http://maps.google.com/mapfiles/kml/paddle/go.png",
              "http://maps.google.com/mapfiles/kml/paddle/stop.png"]
 KMZ_ICONS = ["files/start.png", "files/end.png"]
 
-# A leap second, which a KML document keeps as the log wrote it and GPX's dateTime cannot hold.
-LEAP_SECOND = re.compile(r"T23:59:60")
+# A sentence of a leap second, whose fix a document with times leaves out.
+LEAP_SECOND = re.compile(r"^\$..(?:GGA|RMC),235960", re.M)
 
 # A GPX 1.1 schema, where a package of the machine has one: any schema of its namespace.
 SCHEMAS = [path for path in glob.glob("/usr/share/**/*.xsd", recursive=True)
@@ -133,8 +135,24 @@ def gdal_time(when):
     return f"{m.group(1)}/{m.group(2)}/{m.group(3)} {m.group(4)}"
 
 
-def check_gpx(gpx, segments):
-    """What is wrong with the GPX document, read against the KML path's segments, or ""."""
+def leap_second_positions(convert, log, work):
+    """The positions, as the KML writes them, of the log's sentences of a leap second."""
+    lines = LEAP_SECOND.findall(log.read_text(errors="replace"))
+    if not lines:
+        return set()
+    leaps = work / "leaps.log"
+    leaps.write_text("".join(line for line in log.read_text(errors="replace").splitlines(True)
+                             if LEAP_SECOND.match(line)))
+    kml = run(convert, "-q", "-o", "-", str(leaps)).stdout.decode()
+    return {(m.group(1), m.group(2))
+            for m in re.finditer(r"\t([-\d.]+),([-\d.]+),[^\r]*\r\n", kml)}
+
+
+def check_gpx(gpx, segments, leaps):
+    """What is wrong with the GPX document, read against the KML path's segments, or "". A
+    path without times keeps the fixes at `leaps`, which the GPX leaves out."""
+    segments = [kept for kept in ([p for p in s if p[3] is not None or (p[0], p[1]) not in leaps]
+                                  for s in segments) if kept]
     formed = run("xmllint", "--noout", str(gpx), text=True)
     if formed.returncode != 0:
         return "not well-formed: " + formed.stderr
@@ -159,10 +177,7 @@ def check_gpx(gpx, segments):
                 return f"a point at {point.longitude} {point.latitude}, not {lon} {lat}"
             if point.elevation is not None and point.elevation != float(alt):
                 return f"an elevation of {point.elevation}, not {alt}"
-            if when is not None and LEAP_SECOND.search(when):
-                if point.time is not None:
-                    return f"a time of {point.time} for the leap second {when}"
-            elif when is not None:
+            if when is not None:
                 expected = datetime.datetime.fromisoformat(when.replace("Z", "+00:00"))
                 if point.time != expected:
                     return f"a time of {point.time}, not {when}"
@@ -175,7 +190,7 @@ def check_gpx(gpx, segments):
             for p, e in zip(points, expected_points) for k, i in (("lon", 0), ("lat", 1))):
         return "GDAL's GPX driver reads other points"
     for point, (_, _, _, when) in zip(points, expected_points):
-        if when is not None and not LEAP_SECOND.search(when) and not point.get("time", "").startswith(gdal_time(when)):
+        if when is not None and not point.get("time", "").startswith(gdal_time(when)):
             return f"GDAL reads a time of {point.get('time')}, not {when}"
     return ""
 
@@ -203,7 +218,8 @@ def main():
                 again = run(convert, "-q", *options, "-o", "-", "--kmz", str(log))
                 if again.stdout != kmz.read_bytes():
                     failures.append(f"{case}: a second KMZ, written to a pipe, differs")
-                if fault := check_gpx(gpx, kml_path(kml_text)):
+                if fault := check_gpx(gpx, kml_path(kml_text),
+                                      leap_second_positions(convert, log, work)):
                     failures.append(f"{case}: GPX: {fault}")
                 print(f"{case}: {kml_summary}")
     for failure in failures:
