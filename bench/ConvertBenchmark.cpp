@@ -16,7 +16,7 @@
 //   ostrel-bench --breakdown LOG KML [RUNS]         where the conversion's time goes, stage
 //                                                   by stage (Breakdown.h)
 //   ostrel-bench --simplify-growth [MILLIONS]       the simplification alone on generated
-//                                                   segments of three sizes (SimplifyGrowth.h)
+//                                                   segments of eight shapes (SimplifyGrowth.h)
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -439,7 +439,7 @@ int main(int argc, char** argv) {
         }
     }
     if (argc >= 2 && std::strcmp(argv[1], "--simplify-growth") == 0) {
-        return SimplifyGrowth(argc >= 3 ? std::atof(argv[2]) : 10);
+        return SimplifyGrowth(argc >= 3 ? std::atof(argv[2]) : 4);
     }
     if (argc >= 3 && std::strcmp(argv[1], "--child-read") == 0) {
         return ChildRead(argv[2]);

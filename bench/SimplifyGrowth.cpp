@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kTolerance = 5;  // metres
+constexpr double kTolerance = 1;  // metres
 constexpr double kMetresPerDegree = kml::kEarthRadius * std::numbers::pi / 180;
 
 std::vector<kml::Fix> Segment(std::size_t n) {
@@ -44,6 +44,65 @@ std::vector<kml::Fix> Drive(std::size_t n) {
     return fixes;
 }
 
+// A random walk: steps of about 5 m in any direction.
+std::vector<kml::Fix> RandomWalk(std::size_t n) {
+    std::vector<kml::Fix> fixes = Segment(n);
+    std::mt19937_64 random(2);
+    std::normal_distribution<double> step(0, 5);
+    double x = 0, y = 0;
+    for (kml::Fix& fix : fixes) {
+        x += step(random);
+        y += step(random);
+        fix.latitude = 48 + y / kMetresPerDegree;
+        fix.longitude = 11 + x / (kMetresPerDegree * std::cos(48 * std::numbers::pi / 180));
+    }
+    return fixes;
+}
+
+// A receiver that stands still: its noise of about 2 m around one place.
+std::vector<kml::Fix> Stationary(std::size_t n) {
+    std::vector<kml::Fix> fixes = Segment(n);
+    std::mt19937_64 random(3);
+    std::normal_distribution<double> noise(0, 2);
+    for (kml::Fix& fix : fixes) {
+        fix.latitude = 48 + noise(random) / kMetresPerDegree;
+        fix.longitude = 11 + noise(random) / (kMetresPerDegree * 0.669);
+    }
+    return fixes;
+}
+
+// Laps of a 500 m circle, a fix every 5 m, with 0.5 m of noise.
+std::vector<kml::Fix> Laps(std::size_t n) {
+    std::vector<kml::Fix> fixes = Segment(n);
+    std::mt19937_64 random(4);
+    std::normal_distribution<double> noise(0, 0.5);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double angle = static_cast<double>(i) * 5 / 500;
+        fixes[i].latitude = 48 + (500 * std::sin(angle) + noise(random)) / kMetresPerDegree;
+        fixes[i].longitude =
+            11 + (500 * std::cos(angle) + noise(random)) / (kMetresPerDegree * 0.669);
+    }
+    return fixes;
+}
+
+// Survey lanes: 1 km east, 10 m north, 1 km west, and again, a fix every metre with 0.2 m of
+// noise.
+std::vector<kml::Fix> SurveyLanes(std::size_t n) {
+    std::vector<kml::Fix> fixes = Segment(n);
+    std::mt19937_64 random(5);
+    std::normal_distribution<double> noise(0, 0.2);
+    constexpr std::size_t kLane = 1000;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t lane = i / kLane;
+        const double along = static_cast<double>(i % kLane);
+        const double east = lane % 2 == 0 ? along : kLane - along;
+        fixes[i].latitude =
+            48 + (10.0 * static_cast<double>(lane) + noise(random)) / kMetresPerDegree;
+        fixes[i].longitude = 11 + (east + noise(random)) / (kMetresPerDegree * 0.669);
+    }
+    return fixes;
+}
+
 // An outward spiral whose turns lie 20 m apart, a fix every 10 m.
 std::vector<kml::Fix> Spiral(std::size_t n) {
     std::vector<kml::Fix> fixes = Segment(n);
@@ -67,30 +126,49 @@ std::vector<kml::Fix> ZigZag(std::size_t n) {
     return fixes;
 }
 
-void Measure(const char* shape, std::vector<kml::Fix> (*make)(std::size_t), std::size_t n) {
+// The zig-zag of a decaying swing, 1 km at first and 2 m at the end: each span's farthest fix
+// is its second, so that the plain rule splits a span of n fixes n times.
+std::vector<kml::Fix> DecayingZigZag(std::size_t n) {
+    std::vector<kml::Fix> fixes = Segment(n);
+    const double decay = std::exp(std::log(2.0 / 1000) / static_cast<double>(n));
+    double swing = 1000;
+    for (std::size_t i = 0; i < n; ++i) {
+        fixes[i].latitude = 48 + (i % 2 == 0 ? -swing : swing) / kMetresPerDegree;
+        fixes[i].longitude = 11 + 1.0 * static_cast<double>(i) / kMetresPerDegree;
+        swing *= decay;
+    }
+    return fixes;
+}
+
+double Measure(const char* shape, std::vector<kml::Fix> (*make)(std::size_t), std::size_t n) {
     std::vector<kml::Fix> fixes = make(n);
     const auto start = std::chrono::steady_clock::now();
     kml::SimplifyTrack(fixes, kTolerance);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double size = static_cast<double>(n);
-    std::printf("%-8s %11zu %11zu %10.3f %14.2f\n", shape, n, fixes.size(), seconds,
+    std::printf("%-16s %11zu %11zu %10.3f %14.2f\n", shape, n, fixes.size(), seconds,
                 seconds * 1e9 / (size * std::log2(size)));
+    return seconds;
 }
 
 }  // namespace
 
 int SimplifyGrowth(double millions) {
-    const auto n = static_cast<std::size_t>(millions * 1e6);
-    std::printf("%-8s %11s %11s %10s %14s\n", "shape", "fixes", "kept", "seconds", "ns/(n log2 n)");
-    for (const std::size_t size : {n / 4, n / 2, n}) {
-        Measure("drive", Drive, size);
-    }
-    for (const std::size_t size : {n / 40, n / 20, n / 10}) {
-        Measure("spiral", Spiral, size);
-    }
-    for (const std::size_t size : {n / 40, n / 20, n / 10}) {
-        Measure("zig-zag", ZigZag, size);
+    const auto most = static_cast<std::size_t>(millions * 1e6);
+    const struct {
+        const char* name;
+        std::vector<kml::Fix> (*make)(std::size_t);
+    } shapes[] = {{"random walk", RandomWalk},   {"drive", Drive},
+                  {"stationary", Stationary},    {"laps", Laps},
+                  {"survey lanes", SurveyLanes}, {"spiral", Spiral},
+                  {"zig-zag", ZigZag},           {"decaying zig-zag", DecayingZigZag}};
+    std::printf("%-16s %11s %11s %10s %14s\n", "shape", "fixes", "kept", "seconds",
+                "ns/(n log2 n)");
+    for (const auto& shape : shapes) {
+        for (std::size_t n = 250'000; n <= most; n *= 2) {
+            Measure(shape.name, shape.make, n);
+        }
     }
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// ostrel-bench --simplify-growth [MILLIONS]: times the simplification alone (5 m) on one
-// generated segment of a quarter, a half and all of MILLIONS million fixes, a noisy drive as a
-// receiver logs it, and prints each time over n log n, which stays flat when the time grows as
-// n log n. Then the same for two shapes that are hard for it, a spiral and a zig-zag whose
-// every fix lies farther than the tolerance from its neighbours' line, at three sizes each.
+// ostrel-bench --simplify-growth [MILLIONS]: times the simplification alone (1 m) on one
+// generated segment of each shape, from 250,000 fixes to MILLIONS million (default 4),
+// doubling: a random walk, a noisy drive as a receiver logs it, a receiver that stands still,
+// laps of a circle, survey lanes, a spiral, a zig-zag and a zig-zag whose swing decays. Each
+// time is printed over n log n too, which stays flat when the time grows as n log n.
 int SimplifyGrowth(double millions);

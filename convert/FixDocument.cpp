@@ -11,6 +11,9 @@ void FixDocument::Begin(const char* log, std::size_t size) {
 }
 
 void FixDocument::End() {
+    // A position that no fix took is none of the track's.
+    m_run.counts.outsideSkips = m_fixes.Outside();
+    m_run.counts.positions -= m_fixes.Outside().count;
     const LogTexts texts(m_log);
     Shape(m_fixes.Fixes(), m_fixes.LogHasDate(), m_log, texts);
 }

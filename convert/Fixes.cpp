@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -125,9 +126,10 @@ std::int32_t NearestDay(std::uint32_t millisecond, const Fix& near) {
 
 }  // namespace
 
-void FixReader::Start(const PositionSentence& sentence, Fix& fix) const {
-    fix.longitude = NmeaToDegrees(sentence.longitude);
-    fix.latitude = NmeaToDegrees(sentence.latitude);
+void FixReader::Start(const PositionSentence& sentence, double longitude, double latitude,
+                      Fix& fix) const {
+    fix.longitude = longitude;
+    fix.latitude = latitude;
     fix.line = m_packed != nullptr ? 0 : static_cast<std::uint32_t>(sentence.line - m_log);
     fix.altitudeAt = 0;
     fix.altitudeLength = 0;
@@ -161,6 +163,8 @@ void FixReader::Begin(const char* log, std::size_t size) {
 }
 
 void FixReader::Add(const PositionSentence& sentence) {
+    double longitude = 0;
+    double latitude = 0;
     const bool gga = sentence.kind == &kinds::kGga;
     const bool rmc = sentence.kind == &kinds::kRmc;
     const std::string_view timeField =
@@ -176,9 +180,18 @@ void FixReader::Add(const PositionSentence& sentence) {
     const std::string_view value = TimeOfDayValue(timeField);
     const bool sameEpoch = time && m_epochOpen && value.size() == m_epochTimeLength &&
                            std::memcmp(value.data(), m_epochTime, value.size()) == 0;
+    if (!sameEpoch || (gga && !m_epochHasGga)) {
+        // A position that the documents' coordinate types cannot hold is no fix's.
+        longitude = NmeaToDegrees(sentence.longitude);
+        latitude = NmeaToDegrees(sentence.latitude);
+        if (!(std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180)) {
+            m_outside.Add(sentence.line);
+            return;
+        }
+    }
     if (!sameEpoch) {
         Fix fix;
-        Start(sentence, fix);
+        Start(sentence, longitude, latitude, fix);
         if (time) {
             fix.millisecond = *time;
         }
@@ -197,7 +210,7 @@ void FixReader::Add(const PositionSentence& sentence) {
             std::memcpy(m_epochTime, value.data(), value.size());
         }
     } else if (gga && !m_epochHasGga) {
-        Start(sentence, m_fixes.back());
+        Start(sentence, longitude, latitude, m_fixes.back());
         m_epochHasGga = true;
     }
     Fix& fix = m_fixes.back();

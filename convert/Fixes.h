@@ -72,9 +72,13 @@ public:
     bool EpochOpen() const { return m_epochOpen; }
     // Whether the log gave a date of its own.
     bool LogHasDate() const { return m_logHasDate; }
+    // The sentences whose position lies beyond 90 degrees of latitude or 180 of longitude,
+    // which no document of fixes can hold: they give no fix.
+    const SkipCount& Outside() const { return m_outside; }
+    SkipCount& Outside() { return m_outside; }
 
 private:
-    void Start(const PositionSentence& sentence, Fix& fix) const;
+    void Start(const PositionSentence& sentence, double longitude, double latitude, Fix& fix) const;
 
     std::optional<std::int32_t> m_notBefore;
     PackedTexts* m_packed = nullptr;
@@ -88,6 +92,7 @@ private:
     bool m_epochHasGga = false;
     bool m_logHasDate = false;
     bool m_fixLost = false;
+    SkipCount m_outside;
 };
 
 // Dates every fix that has a time of day and no date of its own: the day, of that of the

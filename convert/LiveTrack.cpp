@@ -62,8 +62,9 @@ void Append(std::vector<Fix>& fixes, const Fix& fix) {
 
 // The first line of each kind of skipped sentence that a piece found, counted from the log's
 // start: the piece's own line number after the lines before it.
-void NumberFirstLines(RunCounts& counts, const char* lines, DWORD size, DWORD linesBefore) {
-    for (SkipCount* skips : {&counts.checksumSkips, &counts.fixSkips, &counts.outsideSkips}) {
+void NumberFirstLines(RunCounts& counts, SkipCount& outside, const char* lines, DWORD size,
+                      DWORD linesBefore) {
+    for (SkipCount* skips : {&counts.checksumSkips, &counts.fixSkips, &outside}) {
         if (skips->first != nullptr) {
             skips->firstLine =
                 linesBefore +
@@ -95,7 +96,7 @@ LiveTrack::LiveTrack(const RunContext& run)
 
 void LiveTrack::Read(const char* lines, DWORD size) {
     ReadPositions(lines, size, m_run, *this);
-    NumberFirstLines(m_run.counts, lines, size, m_linesBefore);
+    NumberFirstLines(m_run.counts, m_reader.Outside(), lines, size, m_linesBefore);
     m_linesBefore += LineEnds(lines, size);
 }
 
@@ -143,6 +144,10 @@ std::size_t LiveTrack::FixCount() const {
 int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     const DocumentChoice& choice = m_run.document;
     counts = m_run.counts;
+    if (OfFixes()) {
+        counts.outsideSkips = m_reader.Outside();
+        counts.positions -= m_reader.Outside().count;
+    }
     const RunContext run{m_run.errors,    m_run.fields, m_run.choice,     counts,
                          m_run.inputFile, m_run.view,   m_run.onProgress, choice};
     std::optional<KmzArchive> archive;

@@ -1,24 +1,13 @@
 #include "convert/ReadPositions.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "convert/LineScan.h"
-#include "convert/NmeaToDegrees.h"
 #include "convert/PositionText.h"
 #include "convert/ReadLog.h"
 #include "convert/SplitSentence.h"
 
 namespace kml {
-
-namespace {
-
-// What the coordinate types of KML 2.2 and GPX hold (GPX's longitude 180 is written -180).
-bool WithinTheTypes(double longitude, double latitude) {
-    return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
-}
-
-}  // namespace
 
 void ReadPositions(const char* log, DWORD size, const RunContext& run, TrackDocument& document) {
     RunCounts& counts = run.counts;
@@ -99,11 +88,6 @@ void ReadPositions(const char* log, DWORD size, const RunContext& run, TrackDocu
             latitude.Append(field(kind->latitudeLetterField));
         }
         height.Assign(kind->heightField >= 0 ? field(kind->heightField) : PositionText::kZero);
-        if ((run.document.kml22 || run.document.gpx) &&
-            !WithinTheTypes(NmeaToDegrees(longitude.View()), NmeaToDegrees(latitude.View()))) {
-            counts.outsideSkips.Add(start);
-            continue;
-        }
         ++counts.positions;
         document.Add(
             {kind, &run.fields, n, longitude.View(), latitude.View(), height.View(), start});

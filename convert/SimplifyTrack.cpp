@@ -1,11 +1,13 @@
 #include "convert/SimplifyTrack.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
 #include <optional>
 #include <queue>
+#include <utility>
 
 #include "convert/GreatCircle.h"
 #include "convert/SplitTrack.h"
@@ -173,20 +175,50 @@ Farthest FindFarthest(std::size_t a, std::size_t b, double farthest, const Posit
     return {at, farthest};
 }
 
+// Spans of up to this many fixes always take the plain rule.
+constexpr std::size_t kPlainSpan = 256;
+// How many splits in a row may each leave all but an eighth of a long span to split again, once
+// such splits have cost more than the shapes that receivers log give them.
+constexpr unsigned kLopsidedSplits = 2;
+
+// The work of lopsided splits that the plain rule may take on a segment of `count` fixes, as
+// many positions as half of count log2 count: some times what a noisy drive, a receiver that
+// stands still or a random walk gives them.
+std::size_t LopsidedWork(std::size_t count) {
+    return count * static_cast<std::size_t>(std::bit_width(count)) / 2;
+}
+
 // Douglas-Peucker over one segment, without recursion: the kept marks themselves hold what is
 // left to do. Each span between two neighbouring kept fixes is either split at its farthest
 // fix, whose mark is set, or done, and the work moves on to the next span.
+// A shape whose farthest fixes lie next to their spans' ends (a zig-zag whose swing decays, a
+// spiral, survey lanes) would have a span of n fixes split n times. Once lopsided splits, each
+// of which leaves seven eighths of a long span to split again, have cost more than
+// LopsidedWork, the kLopsidedSplits-th such split in a row splits the span at its middle as
+// well: every long span then halves within a few splits, and the whole takes n log n. Every fix
+// still lies within the tolerance of the path, which only keeps a few more fixes; a shape that
+// is not slow keeps exactly the fixes of the plain rule.
 // False when it was stopped.
 bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopWatch& watch) {
     for (std::size_t i = 0; i < count; ++i) {
         fixes[i].kept = i == 0 || i == count - 1;
     }
     UnitCache cache(fixes, count);
+    // The spans still to come that lopsided splits left, by their first fix, with how many in a
+    // row: they come in the order of their fixes, the last one pushed first.
+    std::vector<std::pair<std::size_t, unsigned>> lopsided;
+    const std::size_t lopsidedWorkAllowed = LopsidedWork(count);
+    std::size_t lopsidedWork = 0;
     std::size_t a = 0;
     while (a + 1 < count) {
         std::size_t b = a + 1;
         while (!fixes[b].kept) {
             ++b;
+        }
+        unsigned inARow = 0;
+        if (!lopsided.empty() && lopsided.back().first == a) {
+            inARow = lopsided.back().second;
+            lopsided.pop_back();
         }
         if (watch.Stopped(b - a)) {
             return false;
@@ -206,6 +238,17 @@ bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopW
             }
             if (at != 0) {
                 fixes[at].kept = true;
+                const std::size_t length = b - a;
+                const std::size_t eighth = length / 8;
+                if (length > kPlainSpan && (at - a <= eighth || b - at <= eighth)) {
+                    lopsidedWork += length;
+                    if (++inARow >= kLopsidedSplits && lopsidedWork > lopsidedWorkAllowed) {
+                        fixes[a + length / 2].kept = true;
+                    } else {
+                        // The long part, which comes next or after the short one.
+                        lopsided.emplace_back(at - a <= eighth ? at : a, inARow);
+                    }
+                }
                 continue;
             }
         }

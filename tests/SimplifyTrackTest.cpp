@@ -119,6 +119,32 @@ std::vector<std::pair<double, double>> ZigZag(std::size_t n, double amplitude) {
     return points;
 }
 
+// A zig-zag whose swing decays from `from` to `to` metres: the farthest fix of each span is
+// next to its start, which split alone would split a span of n fixes n times.
+std::vector<std::pair<double, double>> DecayingZigZag(std::size_t n, double from, double to) {
+    std::vector<std::pair<double, double>> points;
+    const double decay = std::pow(to / from, 1.0 / static_cast<double>(n));
+    double swing = from;
+    for (std::size_t i = 0; i < n; ++i) {
+        points.emplace_back(2.0 * static_cast<double>(i), i % 2 == 0 ? -swing : swing);
+        swing *= decay;
+    }
+    return points;
+}
+
+// Survey lanes: 200 m east, 5 m north, 200 m west, and again, a fix every metre.
+std::vector<std::pair<double, double>> SurveyLanes(std::size_t n) {
+    std::vector<std::pair<double, double>> points;
+    std::mt19937 random(9);
+    std::normal_distribution<double> jitter(0, 0.2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double along = static_cast<double>(i % 200);
+        const double lane = static_cast<double>(i / 200);
+        points.emplace_back((i / 200) % 2 == 0 ? along : 200 - along, 5 * lane + jitter(random));
+    }
+    return points;
+}
+
 // A walk over the north pole, in metres from it.
 std::vector<Fix> OverThePole(std::size_t n) {
     std::vector<Fix> fixes;
@@ -227,6 +253,9 @@ TEST(SimplifyTrackTest, EveryFixLiesWithinTheToleranceOfThePath) {
         {"two that coincide", {At(48.1, 11.5), At(48.1, 11.5)}, 5},
         {"no fix", {}, 5},
         {"a continent, 1 km", Around(45, 0, NoisyWalk(1000, 5, 5000, 500)), 1000},
+        // Long enough that the splits through the middle take over from the plain rule.
+        {"a decaying zig-zag", Around(48.1, 11.5, DecayingZigZag(3000, 500, 0.2)), 1},
+        {"survey lanes", Around(48.1, 11.5, SurveyLanes(3000)), 1},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);

@@ -14,6 +14,7 @@ Usage: follow-safety-test.py OSTREL_CONVERT plain|sanitized
 import importlib.util
 import os
 import pathlib
+import random
 import shutil
 import signal
 import socket
@@ -41,6 +42,8 @@ LARGE_BYTES = None
 # How soon a second stop ends the follow: a second, and more in the sanitized build, whose
 # allocator takes a second of its own to free the follow's reserved list of fixes.
 SECOND_STOP_SECONDS = None
+# Fixes of a walk whose simplification takes some seconds.
+WALK_FIXES = None
 WAIT = 20
 USAGE = "\nTry 'ostrel-convert --help'.\n"
 
@@ -51,6 +54,11 @@ def direct(log, options, work, name=None):
     text = document_text(out, options)
     out.unlink()
     return text if name is None else text.replace(str(log), name)
+
+
+def without_stretch(err):
+    """Standard error without the note that a loaded machine may add: the refresh stretched."""
+    return "".join(line for line in err.splitlines(True) if "writing the document took" not in line)
 
 
 def read_to_end(pid, log):
@@ -68,8 +76,8 @@ def read_to_end(pid, log):
 
 
 def zigzag(count):
-    """GGA sentences of a zig-zag whose amplitude decays: Douglas-Peucker's slowest shape, each
-    span split next to its start."""
+    """GGA sentences of a zig-zag whose swing decays: Douglas-Peucker's slowest shape for its
+    plain rule, each span split next to its start."""
     lines = []
     amplitude = 0.5  # degrees
     for i in range(count):
@@ -82,6 +90,22 @@ def zigzag(count):
         lon_minutes = (longitude - int(longitude)) * 60
         lines.append(sentence("GPGGA,%s,%02d%08.5f,N,%03d%08.5f,E,1,08,0.9,10.0,M,46.9,M,,"
                               % (clock, int(latitude), lat_minutes, int(longitude), lon_minutes)))
+    return "".join(lines)
+
+
+def random_walk(count):
+    """GGA sentences without checksums of a random walk of steps of about 5 m: a track whose
+    simplification takes a second or more from some millions of fixes on."""
+    walk = random.Random(1)
+    # A second each, so that each sentence is a fix of its own.
+    clocks = ["%02d%02d%02d" % (s // 3600, s // 60 % 60, s % 60) for s in range(86400)]
+    latitude, longitude = 0.0, 0.0
+    lines = []
+    for i in range(count):
+        latitude += walk.uniform(-4.5e-5, 4.5e-5)
+        longitude += walk.uniform(-4.5e-5, 4.5e-5)
+        lines.append("$GPGGA,%s,48%07.4f,N,011%07.4f,E,1,08,0.9,10.0,M,46.9,M,,\r\n"
+                     % (clocks[i % 86400], 30 + latitude * 60, 30 + longitude * 60))
     return "".join(lines)
 
 
@@ -176,7 +200,7 @@ class HeldDocumentTest(InWorkFolder):
         with open(first, "a", newline="") as log:
             log.write(fixes(4, 3))
         status, err = follow.stop()
-        self.assertEqual((status, err), (0, ""))
+        self.assertEqual((status, without_stretch(err)), (0, ""))
         self.assertEqual(document_text(kml, []), direct(first, [], self.work, str(first)))
         # Once the follow has ended, the name is free again.
         run = subprocess.run([PROGRAM, "-q", str(second), "-o", "live.kml"], cwd=self.work,
@@ -202,7 +226,7 @@ class StopsAndRewritesTest(InWorkFolder):
         expected = direct(both, options, self.work, str(log))
         wait_for(lambda: document_text(kml, options) == expected, "all forty fixes")
         status, err = follow.stop()
-        self.assertEqual((status, err),
+        self.assertEqual((status, without_stretch(err)),
                          (0, "ostrel-convert: %s: the log was written again from its start: "
                           "reading it again from there\n" % log))
 
@@ -216,7 +240,7 @@ class StopsAndRewritesTest(InWorkFolder):
             f.write(fixes(3, 4))
         time.sleep(0.3)
         status, err = follow.stop(signal.SIGHUP)
-        self.assertEqual((status, err), (0, ""))
+        self.assertEqual((status, without_stretch(err)), (0, ""))
         self.assertEqual(document_text(kml, []), direct(log, [], self.work, str(log)))
 
     def test_a_log_that_becomes_a_folder_is_waited_for(self):
@@ -236,7 +260,7 @@ class StopsAndRewritesTest(InWorkFolder):
         wait_for(lambda: document_text(kml, []) == expected, "the new file's fixes")
         status, err = follow.stop()
         self.assertEqual(status, 0, err)
-        self.assertEqual(err.splitlines(),
+        self.assertEqual(without_stretch(err).splitlines(),
                          ["ostrel-convert: %s: the log's name now names a folder: waiting for a "
                           "file of that name again" % log,
                           "ostrel-convert: %s: the log was replaced: reading the new one from "
@@ -258,9 +282,9 @@ class StopsAndRewritesTest(InWorkFolder):
         self.assertEqual(document_text(kml, options), direct(log, options, self.work, str(log)))
 
     def test_a_second_stop_ends_a_long_simplification_at_once(self):
-        log = self.work / "zigzag.log"
-        kml = self.work / "zigzag.kml"
-        log.write_text(zigzag(80000), newline="")
+        log = self.work / "walk.log"
+        kml = self.work / "walk.kml"
+        log.write_text(random_walk(WALK_FIXES), newline="")
         follow = Follow(["--follow", "--simplify", "1m", str(log), "-o", str(kml)], self.work)
         # Once the whole log is read, the first document's simplification has begun.
         wait_for(lambda: read_to_end(follow.process.pid, log), "the log read", timeout=120)
@@ -293,7 +317,7 @@ class SilentGpsdTest(InWorkFolder):
             time.sleep(6)
             status, err = follow.stop()
             self.assertEqual(status, 0, err)
-            self.assertEqual(err, "ostrel-convert: {0}: connected to gpsd at 127.0.0.1:{1}; no "
+            self.assertEqual(without_stretch(err), "ostrel-convert: {0}: connected to gpsd at 127.0.0.1:{1}; no "
                                   "sentence yet\nostrel-convert: {0}: no position found; the "
                                   "document has no track\n".format(address, port))
         finally:
@@ -307,5 +331,6 @@ if __name__ == "__main__":
     plain = sys.argv.pop(1) == "plain"
     LARGE_BYTES = 10**9 if plain else 10**8
     SECOND_STOP_SECONDS = 1 if plain else 5
+    WALK_FIXES = 4_000_000 if plain else 300_000
     follow_test.PROGRAM = PROGRAM
     unittest.main(verbosity=2)

@@ -123,25 +123,40 @@ check "[rewritten] the document holds the fixes before and after the rewrite" $?
 pkill -INT -f 'ostrel-convert.exe -q --follow --refresh 0.2 drive.log'
 wait $runner
 
-# A second Ctrl+C ends a long simplification at once, with exit 130.
+# A second Ctrl+C ends a long simplification at once, with exit 130: the first comes once the
+# whole log is read (Wine reads it through a descriptor of its own, whose offset tells).
 python3 -c 'import importlib.util, sys
 spec = importlib.util.spec_from_file_location("safety", sys.argv[1])
 safety = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(safety)
-open("zigzag.log", "w", newline="").write(safety.zigzag(80000))' \
+open("walk.log", "w", newline="").write(safety.random_walk(3000000))' \
     "$(dirname "$0")/../follow-safety-test.py"
-"$wine_run" "$exe" --follow --simplify 1m zigzag.log -o zigzag.kml 2>zigzag-err.txt &
+read_to_end() {
+    local size pid fd
+    size=$(stat -c %s walk.log)
+    for pid in $(pgrep -f 'ostrel-convert.exe --follow --simplify 1m walk.log'); do
+        for fd in /proc/"$pid"/fd/*; do
+            if [ "$(readlink "$fd")" = "$PWD/walk.log" ] &&
+               [ "$(awk '/^pos:/ { print $2 }' "/proc/$pid/fdinfo/${fd##*/}")" -ge "$size" ]; then
+                return 0
+            fi
+        done 2>/dev/null
+    done
+    return 1
+}
+"$wine_run" "$exe" --follow --simplify 1m walk.log -o walk.kml 2>walk-err.txt &
 runner=$!
-sleep 3
-pkill -INT -f 'ostrel-convert.exe --follow --simplify 1m zigzag.log'
-sleep 1.5
+for _ in $(seq 600); do read_to_end && break; sleep 0.1; done
+sleep 0.3
+pkill -INT -f 'ostrel-convert.exe --follow --simplify 1m walk.log'
+sleep 1
 started=$(date +%s%N)
-pkill -INT -f 'ostrel-convert.exe --follow --simplify 1m zigzag.log'
+pkill -INT -f 'ostrel-convert.exe --follow --simplify 1m walk.log'
 wait $runner
 code=$?
 took=$((($(date +%s%N) - started) / 1000000))
 [ "$code" = 130 ] && [ "$took" -lt 1000 ]
-check "[second Ctrl+C] exit 130 within a second" $? "exit $code after $took ms: $(cat zigzag-err.txt)"
+check "[second Ctrl+C] exit 130 within a second" $? "exit $code after $took ms: $(cat walk-err.txt)"
 
 # A one-shot run waits up to 2 s for a reader of the earlier document, then fails as before.
 for share in rwd r; do
