@@ -111,7 +111,7 @@ done
 # Written again from its start and past where it was read: seen, and read from its start.
 head -n 30 "$sample" | tail -n 20 >rewrite.log
 cat rewrite.log >drive.log.new
-dd if=drive.log.new of=drive.log conv=notrunc status=none
+dd if=drive.log.new of=drive.log bs=1M conv=notrunc status=none  # one write
 { head -n 10 "$sample"; cat rewrite.log; } >both.log
 sleep 1
 "$linux" -q both.log -o expected.kml
