@@ -10,6 +10,15 @@
 namespace kml {
 
 DWORD KmlWriter::WriteFragment(HANDLE hFile, std::string_view fragment) {
+    // A few thousand fragments take well under a millisecond.
+    constexpr std::uint32_t kFragmentsBetweenQuestions = 4096;
+    if (m_stop != nullptr && ++m_sinceAsked >= kFragmentsBetweenQuestions) {
+        m_sinceAsked = 0;
+        if (!m_failed && (*m_stop)()) {
+            m_failed = true;
+            m_cutShort = true;
+        }
+    }
     if (m_failed) {
         return 0;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "convert/ErrorSink.h"
@@ -36,6 +38,10 @@ public:
 
     void Reset() { m_failed = false; }
     bool Failed() const { return m_failed; }
+    // Asks `stop` now and then between fragments (every few milliseconds of writing); once it
+    // says true, every later fragment is dropped as after a failure, without a report.
+    void StopWhen(const std::function<bool()>* stop) { m_stop = stop; }
+    bool CutShort() const { return m_cutShort; }
 
     DWORD WriteKmlHeader(HANDLE hFile, std::string_view inputFile);
     DWORD WriteStyles(HANDLE hFile);
@@ -66,6 +72,9 @@ private:
     ErrorSink& m_errors;
     FragmentSink* m_sink;
     bool m_failed = false;
+    const std::function<bool()>* m_stop = nullptr;
+    std::uint32_t m_sinceAsked = 0;
+    bool m_cutShort = false;
 };
 
 }  // namespace kml

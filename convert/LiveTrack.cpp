@@ -155,6 +155,9 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
         archive.emplace(hOutputFile, kKmzLevel);
     }
     KmlWriter writer(m_run.errors, archive ? &*archive : nullptr);
+    if (m_stop) {
+        writer.StopWhen(&m_stop);
+    }
     if (!OfFixes()) {
         WriteKml20Points(writer, hOutputFile, m_run.inputFile, m_run.view, m_points, m_texts);
     } else {
@@ -190,6 +193,9 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     }
     if (archive && !writer.Failed() && !archive->Finish()) {
         writer.Fail();
+    }
+    if (writer.CutShort()) {
+        return kCutShort;
     }
     return writer.Failed() ? -1 : 0;
 }

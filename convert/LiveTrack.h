@@ -33,7 +33,8 @@ public:
     // `counts` gets the reading's counts and the shaping's.
     static constexpr int kCutShort = 1;
     int Write(HANDLE hOutputFile, RunCounts& counts);
-    // Asked during a write's long steps (the simplification); true cuts the write short.
+    // Asked during a write's long steps (the simplification, the writing of many fragments);
+    // true cuts the write short.
     void SetStopCheck(StopCheck stop) { m_stop = std::move(stop); }
 
 private:
