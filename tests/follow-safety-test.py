@@ -11,7 +11,7 @@ direct conversion of the same log.
 Usage: follow-safety-test.py OSTREL_CONVERT plain|sanitized
 """
 
-import importlib.util
+import importlib.machinery
 import os
 import pathlib
 import random
@@ -23,13 +23,15 @@ import sys
 import tempfile
 import threading
 import time
+import types
 import unittest
 
 # The follow's own test gives the fixtures and the helpers.
-_spec = importlib.util.spec_from_file_location(
+_loader = importlib.machinery.SourceFileLoader(
     "follow_test", os.path.join(os.path.dirname(os.path.abspath(__file__)), "follow-test.py"))
-follow_test = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(follow_test)
+follow_test = types.ModuleType(_loader.name)
+follow_test.__file__ = _loader.path
+_loader.exec_module(follow_test)
 
 sentence = follow_test.sentence
 fixes = follow_test.fixes

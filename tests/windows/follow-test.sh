@@ -125,10 +125,11 @@ wait $runner
 
 # A second Ctrl+C ends a long simplification at once, with exit 130: the first comes once the
 # whole log is read (Wine reads it through a descriptor of its own, whose offset tells).
-python3 -c 'import importlib.util, sys
-spec = importlib.util.spec_from_file_location("safety", sys.argv[1])
-safety = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(safety)
+python3 -c 'import importlib.machinery, sys, types
+loader = importlib.machinery.SourceFileLoader("safety", sys.argv[1])
+safety = types.ModuleType(loader.name)
+safety.__file__ = loader.path
+loader.exec_module(safety)
 open("walk.log", "w", newline="").write(safety.random_walk(3000000))' \
     "$(dirname "$0")/../follow-safety-test.py"
 read_to_end() {

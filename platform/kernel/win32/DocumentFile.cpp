@@ -98,6 +98,14 @@ HANDLE Fail(DWORD error) {
     return INVALID_HANDLE_VALUE;
 }
 
+// A name as Windows compares names: ASCII letters in one case.
+std::string UpperCase(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return name;
+}
+
 }  // namespace
 
 HANDLE CreateDocumentFile(LPCSTR path, PipeReader /*pipeReader*/) {
@@ -340,9 +348,7 @@ bool IdentityOfTarget(LPCSTR path, TargetIdentity& identity) {
     }
     identity.exists = false;
     identity.name = StoredPath(whole.substr(separator == std::string::npos ? 0 : separator + 1));
-    std::transform(identity.name.begin(), identity.name.end(), identity.name.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
+    identity.name = UpperCase(identity.name);
     return IdentityOfPath(folder.c_str(), identity.file);
 }
 
@@ -369,9 +375,7 @@ bool IsReservedDeviceName(const std::string& path) {
     while (!name.empty() && name.back() == ' ') {
         name.pop_back();
     }
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
+    name = UpperCase(name);
     if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") {
         return true;
     }
