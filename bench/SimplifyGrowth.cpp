@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -140,16 +141,24 @@ std::vector<kml::Fix> DecayingZigZag(std::size_t n) {
     return fixes;
 }
 
-double Measure(const char* shape, std::vector<kml::Fix> (*make)(std::size_t), std::size_t n) {
-    std::vector<kml::Fix> fixes = make(n);
+template <typename Simplify>
+double Seconds(std::vector<kml::Fix>& fixes, const Simplify& simplify) {
     const auto start = std::chrono::steady_clock::now();
-    kml::SimplifyTrack(fixes, kTolerance);
+    simplify(fixes);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Measure(const char* shape, std::vector<kml::Fix> (*make)(std::size_t), std::size_t n) {
+    std::vector<kml::Fix> fixes = make(n);
+    std::vector<kml::Fix> budgeted = fixes;
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Seconds(fixes, [](std::vector<kml::Fix>& f) { kml::SimplifyTrack(f, kTolerance); });
+    const double toBudget = Seconds(budgeted, [n](std::vector<kml::Fix>& f) {
+        kml::SimplifyTrackToBudget(f, n / 10, std::nullopt);
+    });
     const double size = static_cast<double>(n);
-    std::printf("%-16s %11zu %11zu %10.3f %14.2f\n", shape, n, fixes.size(), seconds,
-                seconds * 1e9 / (size * std::log2(size)));
-    return seconds;
+    std::printf("%-16s %11zu %11zu %10.3f %14.2f %12.3f\n", shape, n, fixes.size(), seconds,
+                seconds * 1e9 / (size * std::log2(size)), toBudget);
 }
 
 }  // namespace
@@ -163,8 +172,8 @@ int SimplifyGrowth(double millions) {
                   {"stationary", Stationary},    {"laps", Laps},
                   {"survey lanes", SurveyLanes}, {"spiral", Spiral},
                   {"zig-zag", ZigZag},           {"decaying zig-zag", DecayingZigZag}};
-    std::printf("%-16s %11s %11s %10s %14s\n", "shape", "fixes", "kept", "seconds",
-                "ns/(n log2 n)");
+    std::printf("%-16s %11s %11s %10s %14s %12s\n", "shape", "fixes", "kept", "seconds",
+                "ns/(n log2 n)", "n/10 points");
     for (const auto& shape : shapes) {
         for (std::size_t n = 250'000; n <= most; n *= 2) {
             Measure(shape.name, shape.make, n);

@@ -51,19 +51,27 @@ public:
         m_point = length < 1e-12;
         if (!m_point) {
             m_normal = {m_normal.x / length, m_normal.y / length, m_normal.z / length};
+            m_pastA = Cross(m_normal, m_a);
+            m_pastB = Cross(m_b, m_normal);
         }
     }
 
-    double SquaredChord(const Unit& p) const {
+    double SquaredChord(const Unit& p) const { return SquaredChordFrom(p, -1); }
+
+    // The squared chord of `p`, or -1 for a position nearer the arc's great circle than a sine
+    // of `sineBelow` squared (SineBelow), which lies no farther than the chord it was made of.
+    double SquaredChordFrom(const Unit& p, double sineBelow) const {
         const Unit fromA = p - m_a;
         const Unit fromB = p - m_b;
         // The nearest point of the whole great circle lies on the arc when p lies between
         // the planes through a and b at right angles to it; else an end is the nearest.
-        if (!m_point && Dot(Cross(m_a, fromA), m_normal) >= 0 &&
-            Dot(Cross(fromB, m_b), m_normal) >= 0) {
+        if (!m_point && Dot(fromA, m_pastA) >= 0 && Dot(fromB, m_pastB) >= 0) {
             // s is the sine of the angle θ to the circle; 2 - 2 cos θ in a form that keeps its
             // digits for small angles.
             const double s = Dot(fromA, m_normal);
+            if (s * s < sineBelow) {
+                return -1;
+            }
             return 2 * s * s / (1 + std::sqrt(std::max(0.0, 1 - s * s)));
         }
         return std::min(Dot(fromA, fromA), Dot(fromB, fromB));
@@ -73,8 +81,19 @@ private:
     Unit m_a;
     Unit m_b;
     Unit m_normal;
+    // The normals of the planes through a and b at right angles to the arc, towards it:
+    // (a × (p - a)) · n is (p - a) · (n × a), and (p - b) × b likewise.
+    Unit m_pastA{};
+    Unit m_pastB{};
     bool m_point = false;
 };
+
+// The squared sine below which a position on an arc lies nearer than `chord`, less a margin
+// far wider than the rounding of either: 2 - 2 cos θ is the chord, and sin² θ = c - c² / 4.
+double SineBelow(double chord) {
+    constexpr double kMargin = 1 - 1e-9;
+    return chord <= 0 ? chord : (chord >= 2 ? 1 : chord - chord * chord / 4) * kMargin;
+}
 
 double ChordToMetres(double squaredChord) {
     return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(squaredChord) / 2));
@@ -158,13 +177,15 @@ Farthest FindFarthest(std::size_t a, std::size_t b, double farthest, const Posit
     const std::size_t middle = a + (b - a) / 2;
     const auto offCentre = [middle](std::size_t i) { return i > middle ? i - middle : middle - i; };
     std::size_t at = 0;
+    double sineBelow = SineBelow(farthest);
     for (std::size_t from = a + 1; from < b; from += kWorkBetweenChecks) {
         const std::size_t to = std::min(b, from + kWorkBetweenChecks);
         for (std::size_t i = from; i < to; ++i) {
-            const double chord = arc.SquaredChord(position(i));
+            const double chord = arc.SquaredChordFrom(position(i), sineBelow);
             if (chord > farthest ||
                 (chord == farthest && at != 0 && offCentre(i) < offCentre(at))) {
                 farthest = chord;
+                sineBelow = SineBelow(farthest);
                 at = i;
             }
         }
@@ -183,10 +204,22 @@ constexpr unsigned kLopsidedSplits = 2;
 
 // The work of lopsided splits that the plain rule may take on a segment of `count` fixes, as
 // many positions as half of count log2 count: some times what a noisy drive, a receiver that
-// stands still or a random walk gives them.
-std::size_t LopsidedWork(std::size_t count) {
-    return count * static_cast<std::size_t>(std::bit_width(count)) / 2;
-}
+// stands still or a random walk gives them. Of those, the positions of spans too long for the
+// cache, which cost their trigonometry at each visit, may be half.
+struct LopsidedWork {
+    explicit LopsidedWork(std::size_t count)
+        : allowed(count * static_cast<std::size_t>(std::bit_width(count)) / 2) {}
+
+    // Counts the split of a span of `length` fixes; true once either part is spent.
+    bool Spent(std::size_t length, bool cached) {
+        (cached ? cachedDone : uncachedDone) += length;
+        return cachedDone + uncachedDone > allowed || uncachedDone > allowed / 2;
+    }
+
+    std::size_t allowed;
+    std::size_t cachedDone = 0;
+    std::size_t uncachedDone = 0;
+};
 
 // Douglas-Peucker over one segment, without recursion: the kept marks themselves hold what is
 // left to do. Each span between two neighbouring kept fixes is either split at its farthest
@@ -207,8 +240,7 @@ bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopW
     // The spans still to come that lopsided splits left, by their first fix, with how many in a
     // row: they come in the order of their fixes, the last one pushed first.
     std::vector<std::pair<std::size_t, unsigned>> lopsided;
-    const std::size_t lopsidedWorkAllowed = LopsidedWork(count);
-    std::size_t lopsidedWork = 0;
+    LopsidedWork lopsidedWork(count);
     std::size_t a = 0;
     while (a + 1 < count) {
         std::size_t b = a + 1;
@@ -224,14 +256,14 @@ bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopW
             return false;
         }
         if (b - a >= 2) {
+            const bool cached = cache.Covers(a, b);
             const std::size_t at =
-                (cache.Covers(a, b)
-                     ? FindFarthest(
-                           a, b, toleranceChord, [&cache](std::size_t i) { return cache[i]; },
-                           watch)
-                     : FindFarthest(
-                           a, b, toleranceChord,
-                           [fixes](std::size_t i) { return ToUnit(fixes[i]); }, watch))
+                (cached ? FindFarthest(
+                              a, b, toleranceChord, [&cache](std::size_t i) { return cache[i]; },
+                              watch)
+                        : FindFarthest(
+                              a, b, toleranceChord,
+                              [fixes](std::size_t i) { return ToUnit(fixes[i]); }, watch))
                     .at;
             if (watch.Stopped(0)) {
                 return false;
@@ -241,8 +273,8 @@ bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopW
                 const std::size_t length = b - a;
                 const std::size_t eighth = length / 8;
                 if (length > kPlainSpan && (at - a <= eighth || b - at <= eighth)) {
-                    lopsidedWork += length;
-                    if (++inARow >= kLopsidedSplits && lopsidedWork > lopsidedWorkAllowed) {
+                    const bool spent = lopsidedWork.Spent(length, cached);
+                    if (++inARow >= kLopsidedSplits && spent) {
                         fixes[a + length / 2].kept = true;
                     } else {
                         // The long part, which comes next or after the short one.
@@ -303,10 +335,12 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
                               std::optional<double> tolerance, const StopCheck& stop) {
     StopWatch watch(stop);
     // The spans still to split, the one whose farthest fix lies farthest first; of equal ones
-    // the earliest, so that the fixes kept do not depend on the queue's order.
+    // the earliest, so that the fixes kept do not depend on the queue's order. A span that
+    // lopsided splits left holds how many in a row, as SimplifySegment counts them.
     struct Span {
         std::size_t a, b;
         Farthest farthest;
+        unsigned lopsidedInARow;
     };
     const auto later = [](const Span& x, const Span& y) {
         return x.farthest.chord != y.farthest.chord ? x.farthest.chord < y.farthest.chord
@@ -314,9 +348,9 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
     };
     std::priority_queue<Span, std::vector<Span>, decltype(later)> spans(later);
     const auto position = [&fixes](std::size_t i) { return ToUnit(fixes[i]); };
-    const auto add = [&](std::size_t a, std::size_t b) {
+    const auto add = [&](std::size_t a, std::size_t b, unsigned inARow) {
         if (b - a >= 2 && !watch.Stopped(0)) {
-            spans.push({a, b, FindFarthest(a, b, -1, position, watch)});
+            spans.push({a, b, FindFarthest(a, b, -1, position, watch), inARow});
         }
     };
     // Each segment's ends, and the span between them.
@@ -327,8 +361,12 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
             fixes[i].kept = i == begin || i + 1 == end;
         }
         kept += end - begin == 1 ? 1 : 2;
-        add(begin, end - 1);
+        add(begin, end - 1, 0);
     }
+    // The lopsided splits are bounded as SimplifySegment bounds them, the middle kept too while
+    // the budget allows. The spans are visited out of their order, so none is cached: every
+    // shape pays the trigonometry alike, and it counts as work of the cached kind.
+    LopsidedWork lopsidedWork(fixes.size());
     // Without a tolerance, spans whose fixes lie on their arc are split too, while the budget
     // allows: the fewest fixes are left out.
     const double toleranceChord = tolerance ? MetresToChord(*tolerance) : -1;
@@ -336,10 +374,30 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
            !watch.Stopped(0)) {
         const Span span = spans.top();
         spans.pop();
-        fixes[span.farthest.at].kept = true;
+        const std::size_t at = span.farthest.at;
+        fixes[at].kept = true;
         ++kept;
-        add(span.a, span.farthest.at);
-        add(span.farthest.at, span.b);
+        const std::size_t length = span.b - span.a;
+        const std::size_t eighth = length / 8;
+        const bool longAfter = at - span.a <= eighth;
+        if (length <= kPlainSpan || !(longAfter || span.b - at <= eighth)) {
+            add(span.a, at, 0);
+            add(at, span.b, 0);
+            continue;
+        }
+        const unsigned inARow = span.lopsidedInARow + 1;
+        if (lopsidedWork.Spent(length, true) && inARow >= kLopsidedSplits && kept < budget) {
+            const std::size_t middle = span.a + length / 2;
+            fixes[middle].kept = true;
+            ++kept;
+            const auto [first, second] = std::minmax(at, middle);
+            add(span.a, first, 0);
+            add(first, second, 0);
+            add(second, span.b, 0);
+        } else {
+            add(span.a, at, longAfter ? 0 : inARow);
+            add(at, span.b, longAfter ? inARow : 0);
+        }
     }
     return spans.empty() || spans.top().farthest.chord <= 0
                ? 0

@@ -298,6 +298,22 @@ TEST(SimplifyTrackTest, ABudgetOfFixesKeepsTheFarthestFirst) {
     kml::SimplifyTrackToBudget(tight, 50, 5.0);
     EXPECT_EQ(tight.size(), 50u);
 
+    // Shapes whose spans split next to their ends, where the middles are kept as well: the
+    // budget and the distance returned still hold.
+    const std::vector<Fix> slow[] = {
+        Numbered(Around(48.1, 11.5, DecayingZigZag(3000, 500, 0.2))),
+        Numbered(Around(48.1, 11.5, SurveyLanes(3000))),
+    };
+    for (const std::vector<Fix>& shape : slow) {
+        for (const std::size_t budget : {40u, 1500u}) {
+            SCOPED_TRACE(budget);
+            std::vector<Fix> kept = shape;
+            const double within = kml::SimplifyTrackToBudget(kept, budget, std::nullopt);
+            EXPECT_EQ(kept.size(), budget);
+            EXPECT_EQ(Check(shape, kept, within, false), "");
+        }
+    }
+
     // Three segments need their six ends, whatever the budget.
     std::vector<Fix> three = walk;
     for (const std::size_t start : {0u, 1000u, 2000u}) {
