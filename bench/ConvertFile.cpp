@@ -1,7 +1,5 @@
 #include "bench/ConvertFile.h"
 
-#include <functional>
-
 #include "convert/ConvertToKml.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/ScopedHandle.h"
@@ -36,7 +34,7 @@ DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts,
     FirstError errors;
     SentenceFieldTable fields;
     const kml::SentenceChoice choice;
-    const std::function<void(DWORD, DWORD)> noProgress;
+    const kml::ProgressReport noProgress;
     // The dialog's own view texts.
     kml::ConvertToKml(
         in.Get(), out.Get(),

@@ -28,11 +28,11 @@ public:
     kml::DocumentChoice m_documentChoice;
     // What the last run found, and the progress line's report.
     kml::RunCounts m_lastRun;
-    std::function<void(DWORD scanned, DWORD size)> m_onProgress;
+    kml::ProgressReport m_progress;
 
     int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) override {
         return RunConversion(hInputFile, hOutputFile, m_sentenceChoice, m_documentChoice, m_lastRun,
-                             m_onProgress);
+                             m_progress);
     }
 
 protected:

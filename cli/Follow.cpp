@@ -237,7 +237,7 @@ int Follow(const Options& options, ProgressLine& progress) {
     Failures failures;
     SentenceFieldTable fields;
     kml::RunCounts counts;
-    const std::function<void(DWORD, DWORD)> noProgress;
+    const kml::ProgressReport noProgress;
     const kml::RunContext run{failures,
                               fields,
                               options.sentences,

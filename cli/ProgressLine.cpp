@@ -22,23 +22,34 @@ std::size_t TerminalWidth() {
 void ProgressLine::StartLog(const std::string& name) {
     m_name = EscapedName(name);
     m_logStart = Clock::now();
+    m_shaping = false;
+}
+
+bool ProgressLine::LogLineDue(Clock::time_point now, bool newStage) const {
+    return m_enabled && (m_batch || now - m_logStart >= std::chrono::seconds(1)) &&
+           (newStage || !m_shown || now - m_lastDrawn >= std::chrono::milliseconds(100));
 }
 
 void ProgressLine::Update(DWORD scanned, DWORD size) {
-    if (!m_enabled) {
-        return;
-    }
     const Clock::time_point now = Clock::now();
-    if (!m_batch && now - m_logStart < std::chrono::seconds(1)) {
-        return;
-    }
-    if (m_shown && now - m_lastDrawn < std::chrono::milliseconds(100)) {
+    if (!LogLineDue(now)) {
         return;
     }
     const unsigned percent =
         size == 0 ? 100 : static_cast<unsigned>(std::uint64_t{scanned} * 100 / size);
     Draw("ostrel-convert: " + m_name + ": " + std::to_string(percent) + "% (" +
              std::to_string(scanned) + " of " + std::to_string(size) + " bytes)",
+         now);
+}
+
+void ProgressLine::UpdateShaping(std::size_t done, std::size_t of) {
+    const Clock::time_point now = Clock::now();
+    if (!LogLineDue(now, !m_shaping)) {
+        return;
+    }
+    m_shaping = true;
+    const auto percent = of == 0 ? 100 : static_cast<unsigned>(std::uint64_t{done} * 100 / of);
+    Draw("ostrel-convert: " + m_name + ": simplifying the track, " + std::to_string(percent) + "%",
          now);
 }
 

@@ -23,6 +23,9 @@ public:
 
     void StartLog(const std::string& name);
     void Update(DWORD scanned, DWORD size);
+    // The same line while the path is simplified, `done` parts of `of` (fixes settled, or kept
+    // of a budget): drawn as the log's own, its first at once, since the line says something new.
+    void UpdateShaping(std::size_t done, std::size_t of);
     // A follow's line, drawn from the start: the fixes so far and the time of day (UTC, in
     // milliseconds) of the last one that has it.
     void UpdateFollow(std::size_t fixes, std::optional<std::uint32_t> lastTime);
@@ -33,12 +36,16 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Whether a log's line is due now: a batch's at once, a single log's after a second, and
+    // either at most ten times a second.
+    bool LogLineDue(Clock::time_point now, bool newStage = false) const;
     void Draw(std::string text, Clock::time_point now);
 
     bool m_enabled;
     bool m_batch;
     bool m_shown = false;
     std::string m_name;
+    bool m_shaping = false;  // the log's line has told of its simplification
     Clock::time_point m_logStart;
     Clock::time_point m_lastDrawn;
 };

@@ -69,7 +69,12 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     dlg.m_sentenceChoice = options.sentences;
     dlg.m_documentChoice = options.document;
     progress.StartLog(name);
-    dlg.m_onProgress = [&progress](DWORD scanned, DWORD size) { progress.Update(scanned, size); };
+    dlg.m_progress.reading = [&progress](DWORD scanned, DWORD size) {
+        progress.Update(scanned, size);
+    };
+    dlg.m_progress.shaping = [&progress](std::size_t done, std::size_t of) {
+        progress.UpdateShaping(done, of);
+    };
 
     ConvertOutcome outcome = ConvertOutcome::Failed;
     mfc::RunCommand([&] { outcome = dlg.ConvertCommand(); });

@@ -7,14 +7,21 @@
 #include "convert/KmlWriter.h"
 #include "convert/Recognition.h"
 #include "convert/SentenceFieldTable.h"
+#include "convert/SimplifyTrack.h"
 #include "platform/kernel/WinTypes.h"
 
 namespace kml {
 
+// What a long run reports as it goes, each part when set: the bytes scanned and the log's size,
+// at the first line and then every mebibyte; and, while the path is simplified, how far that is.
+struct ProgressReport {
+    std::function<void(DWORD scanned, DWORD size)> reading;
+    ShapeProgress shaping;
+};
+
 // Everything one run uses besides its two handles: where failures go, the table each sentence is
-// split into, what to read, where to count what it found, the texts of the document, and a
-// progress report, called (when set) with the bytes scanned and the log's size at the first
-// line and then every mebibyte; and which document to write.
+// split into, what to read, where to count what it found, the texts of the document, its
+// progress report, and which document to write.
 struct RunContext {
     ErrorSink& errors;
     SentenceFieldTable& fields;
@@ -22,7 +29,7 @@ struct RunContext {
     RunCounts& counts;
     std::string_view inputFile;
     ViewTexts view;
-    const std::function<void(DWORD scanned, DWORD size)>& onProgress;
+    const ProgressReport& progress;
     const DocumentChoice& document;
 };
 

@@ -31,7 +31,9 @@ void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const Fi
 void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log,
                         const FixTexts& texts) {
     m_run.counts.logHasDate = logHasDate;
-    WriteShaped(fixes, ShapePath(fixes, m_run.document, log, m_run.counts), texts);
+    WriteShaped(fixes,
+                ShapePath(fixes, m_run.document, log, m_run.counts, {}, m_run.progress.shaping),
+                texts);
 }
 
 std::string_view FixDocument::Altitude(const Fix& fix, FixTextViews& texts) const {

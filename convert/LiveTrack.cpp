@@ -148,8 +148,8 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
         counts.outsideSkips = m_reader.Outside();
         counts.positions -= m_reader.Outside().count;
     }
-    const RunContext run{m_run.errors,    m_run.fields, m_run.choice,     counts,
-                         m_run.inputFile, m_run.view,   m_run.onProgress, choice};
+    const RunContext run{m_run.errors,    m_run.fields, m_run.choice,   counts,
+                         m_run.inputFile, m_run.view,   m_run.progress, choice};
     std::optional<KmzArchive> archive;
     if (choice.kmz) {
         archive.emplace(hOutputFile, kKmzLevel);

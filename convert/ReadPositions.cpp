@@ -23,11 +23,11 @@ void ReadPositions(const char* log, DWORD size, const RunContext& run, TrackDocu
     DWORD position = 0;
     // The first report comes at the first line, the next ones a mebibyte apart.
     constexpr DWORD kProgressStep = 1 << 20;
-    DWORD nextProgress = run.onProgress ? 0 : size;
+    DWORD nextProgress = run.progress.reading ? 0 : size;
     document.Begin(log, size);
     while (position < size && !document.Failed()) {
         if (position >= nextProgress) {
-            run.onProgress(position, size);
+            run.progress.reading(position, size);
             nextProgress = size - position > kProgressStep ? position + kProgressStep : size;
         }
         const char* start = log + position;

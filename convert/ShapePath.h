@@ -11,8 +11,9 @@
 
 namespace kml {
 
-// True when the path is timed (SplitTrack). `stop` may cut the simplification short.
+// True when the path is timed (SplitTrack). `stop` may cut the simplification short, and
+// `progress` is told how far it is.
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-               RunCounts& counts, const StopCheck& stop = {});
+               RunCounts& counts, const StopCheck& stop = {}, const ShapeProgress& progress = {});
 
 }  // namespace kml

@@ -137,24 +137,33 @@ private:
 // millisecond in an optimised build, some tens of them in a sanitized one.
 constexpr std::size_t kWorkBetweenChecks = std::size_t{1} << 16;
 
-// Counts the work done and asks, now and then, whether to stop.
+// Counts the work done and asks, now and then, whether to stop, telling how far it is of
+// `of` parts (fixes settled, or kept of a budget) as it asks.
 class StopWatch {
 public:
-    explicit StopWatch(const StopCheck& stop) : m_stop(stop) {}
+    StopWatch(const StopCheck& stop, const ShapeProgress& progress, std::size_t of)
+        : m_stop(stop), m_progress(progress), m_of(of) {}
     bool Stopped(std::size_t work) {
-        if (m_stopped || !m_stop) {
+        if (m_stopped || (!m_stop && !m_progress)) {
             return m_stopped;
         }
         m_work += work;
         if (m_work >= kWorkBetweenChecks) {
             m_work = 0;
-            m_stopped = m_stop();
+            if (m_progress) {
+                m_progress(m_done, m_of);
+            }
+            m_stopped = m_stop && m_stop();
         }
         return m_stopped;
     }
+    void Done(std::size_t done) { m_done = done; }
 
 private:
     const StopCheck& m_stop;
+    const ShapeProgress& m_progress;
+    std::size_t m_of;
+    std::size_t m_done = 0;
     std::size_t m_work = 0;
     bool m_stopped = false;
 };
@@ -231,8 +240,10 @@ struct LopsidedWork {
 // well: every long span then halves within a few splits, and the whole takes n log n. Every fix
 // still lies within the tolerance of the path, which only keeps a few more fixes; a shape that
 // is not slow keeps exactly the fixes of the plain rule.
+// `first` is the segment's first fix in the whole path, which the progress counts in.
 // False when it was stopped.
-bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopWatch& watch) {
+bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, std::size_t first,
+                     StopWatch& watch) {
     for (std::size_t i = 0; i < count; ++i) {
         fixes[i].kept = i == 0 || i == count - 1;
     }
@@ -252,6 +263,8 @@ bool SimplifySegment(Fix* fixes, std::size_t count, double toleranceChord, StopW
             inARow = lopsided.back().second;
             lopsided.pop_back();
         }
+        // Every fix before the span is settled.
+        watch.Done(first + a);
         if (watch.Stopped(b - a)) {
             return false;
         }
@@ -308,32 +321,36 @@ double DistanceToArc(const Fix& p, const Fix& a, const Fix& b) {
     return ChordToMetres(Arc(ToUnit(a), ToUnit(b)).SquaredChord(ToUnit(p)));
 }
 
-void MarkSimplified(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop) {
+void MarkSimplified(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop,
+                    const ShapeProgress& progress) {
     const double toleranceChord = MetresToChord(tolerance);
-    StopWatch watch(stop);
+    StopWatch watch(stop, progress, fixes.size());
     for (std::size_t begin = 0, end = 0; begin < fixes.size(); begin = end) {
         end = SegmentEnd(fixes, begin);
-        if (!SimplifySegment(fixes.data() + begin, end - begin, toleranceChord, watch)) {
+        if (!SimplifySegment(fixes.data() + begin, end - begin, toleranceChord, begin, watch)) {
             return;
         }
     }
 }
 
-void SimplifyTrack(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop) {
-    MarkSimplified(fixes, tolerance, stop);
+void SimplifyTrack(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop,
+                   const ShapeProgress& progress) {
+    MarkSimplified(fixes, tolerance, stop, progress);
     DropUnkept(fixes);
 }
 
 double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
-                             std::optional<double> tolerance, const StopCheck& stop) {
-    const double within = MarkSimplifiedToBudget(fixes, budget, tolerance, stop);
+                             std::optional<double> tolerance, const StopCheck& stop,
+                             const ShapeProgress& progress) {
+    const double within = MarkSimplifiedToBudget(fixes, budget, tolerance, stop, progress);
     DropUnkept(fixes);
     return within;
 }
 
 double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
-                              std::optional<double> tolerance, const StopCheck& stop) {
-    StopWatch watch(stop);
+                              std::optional<double> tolerance, const StopCheck& stop,
+                              const ShapeProgress& progress) {
+    StopWatch watch(stop, progress, std::min(budget, fixes.size()));
     // The spans still to split, the one whose farthest fix lies farthest first; of equal ones
     // the earliest, so that the fixes kept do not depend on the queue's order. A span that
     // lopsided splits left holds how many in a row, as SimplifySegment counts them.
@@ -372,6 +389,7 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
     const double toleranceChord = tolerance ? MetresToChord(*tolerance) : -1;
     while (!spans.empty() && kept < budget && spans.top().farthest.chord > toleranceChord &&
            !watch.Stopped(0)) {
+        watch.Done(kept);
         const Span span = spans.top();
         spans.pop();
         const std::size_t at = span.farthest.at;

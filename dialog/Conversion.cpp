@@ -10,20 +10,20 @@ int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
     static const kml::SentenceChoice dialogSentences;
     static const kml::DocumentChoice kml20;
     kml::RunCounts counts;
-    return RunConversion(hInputFile, hOutputFile, dialogSentences, kml20, counts, nullptr);
+    return RunConversion(hInputFile, hOutputFile, dialogSentences, kml20, counts, {});
 }
 
 int CConvertDlg::RunConversion(HANDLE hInputFile, HANDLE hOutputFile,
                                const kml::SentenceChoice& choice,
                                const kml::DocumentChoice& document, kml::RunCounts& counts,
-                               const std::function<void(DWORD scanned, DWORD size)>& onProgress) {
+                               const kml::ProgressReport& progress) {
     const kml::RunContext run{*this,
                               m_fields,
                               choice,
                               counts,
                               m_strInputFile.View(),
                               {m_strRange.View(), m_strTilt.View(), m_strHeading.View()},
-                              onProgress,
+                              progress,
                               document};
     return kml::ConvertToKml(hInputFile, hOutputFile, run);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <functional>
 
+#include "convert/ConvertToKml.h"
 #include "convert/DocumentChoice.h"
 #include "convert/ErrorSink.h"
 #include "convert/KmlWriter.h"
@@ -85,12 +85,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // The conversion of convert/ with the dialog's texts and field table, its failures shown
-    // here: what to read, which document to write, where to count what the log held, and a
-    // progress report (called, when set, with the bytes scanned and the log's size at the
-    // first line and then every mebibyte).
+    // here: what to read, which document to write, where to count what the log held, and what
+    // to tell of the run's progress.
     int RunConversion(HANDLE hInputFile, HANDLE hOutputFile, const kml::SentenceChoice& choice,
                       const kml::DocumentChoice& document, kml::RunCounts& counts,
-                      const std::function<void(DWORD scanned, DWORD size)>& onProgress);
+                      const kml::ProgressReport& progress);
 
     void DoDataExchange(CDataExchange* pDX) override;
 

@@ -72,7 +72,7 @@ std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::str
     SentenceFieldTable fields;
     const kml::SentenceChoice choice;
     kml::RunCounts counts;
-    const std::function<void(DWORD, DWORD)> noProgress;
+    const kml::ProgressReport noProgress;
     const int result = kml::ConvertToKml(
         in, out, {errors, fields, choice, counts, path, {"10000", "0", "0"}, noProgress, document});
     CloseHandle(in);
@@ -92,7 +92,7 @@ std::string Follow(const std::uint8_t* data, std::size_t size, const MemoryFile&
     const kml::SentenceChoice choice;
     kml::RunCounts counts;
     kml::RunCounts written;
-    const std::function<void(DWORD, DWORD)> noProgress;
+    const kml::ProgressReport noProgress;
     const kml::RunContext run{errors,     fields,  choice, counts, path, {"10000", "0", "0"},
                               noProgress, document};
     kml::LiveTrack track(run);

@@ -10,7 +10,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,10 +237,10 @@ TEST_F(ConvertCommandTest, AKmlPipeWithoutReaderIsRefusedAtOnce) {
 class CProgressDlg : public CConvertDlg {
 public:
     int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) override {
-        return RunConversion(hInputFile, hOutputFile, {}, {}, m_counts, m_onProgress);
+        return RunConversion(hInputFile, hOutputFile, {}, {}, m_counts, m_progress);
     }
 
-    std::function<void(DWORD scanned, DWORD size)> m_onProgress;
+    kml::ProgressReport m_progress;
     kml::RunCounts m_counts;
 };
 
@@ -255,7 +254,7 @@ TEST_F(ConvertCommandTest, ALostTailAtTheCloseIsShownAndIsNoSuccess) {
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
     const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    dlg.m_onProgress = [&](DWORD, DWORD) {
+    dlg.m_progress.reading = [&](DWORD, DWORD) {
         rlimit tiny = previous;
         tiny.rlim_cur = 1;
         setrlimit(RLIMIT_FSIZE, &tiny);

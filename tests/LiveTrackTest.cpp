@@ -132,7 +132,7 @@ protected:
     SentenceFieldTable m_fields;
     kml::SentenceChoice m_sentences;
     kml::ViewTexts m_view{"10000", "0", "0"};
-    std::function<void(DWORD, DWORD)> m_noProgress;
+    kml::ProgressReport m_noProgress;
     std::mt19937 m_random{17};
 };
 
