@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "convert/ConvertToKml.h"
 #include "convert/DocumentChoice.h"
 #include "convert/ErrorSink.h"
