@@ -145,7 +145,9 @@ std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
     if (counts.positions != 0 && counts.timeless) {
         notes.push_back(std::string("the document has no time: fewer than two fixes have a date "
                                     "and time") +
-                        (counts.logHasDate ? "" : "; the log has no date, and --date gives one"));
+                        (counts.logHasDate || counts.dateGiven
+                             ? ""
+                             : "; the log has no date, and --date gives one"));
     }
     // A follow, which keeps no log, knows no line of the fixes that a document leaves out.
     for (const auto& s : skipped) {

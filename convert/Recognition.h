@@ -73,7 +73,7 @@ struct RunCounts {
     SkipCount outsideSkips;
     // The KML 2.2 document with time: the fixes left out of its track, for want of a date and
     // time or for a time not later than the fix before; whether it has no time at all (fewer
-    // than two timed fixes), and whether the log gave any date.
+    // than two timed fixes), whether the log gave any date, and whether --date gave one.
     SkipCount untimedFixes;
     SkipCount unorderedFixes;
     // A document that writes times (--time, --split-time, GPX): the fixes that an XML Schema
@@ -82,6 +82,7 @@ struct RunCounts {
     SkipCount outOfCalendarFixes;
     bool timeless = false;
     bool logHasDate = false;
+    bool dateGiven = false;
     // With a split option, the path's segments, the splits by reason and the segments of one
     // fix; with --simplify or --max-points, the fixes before and after, and with the latter the
     // largest distance in metres from a fix left out to the path.

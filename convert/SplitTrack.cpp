@@ -101,6 +101,7 @@ bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const cha
         // Without two timed fixes the path keeps every fix, untimed.
         timed = kept >= 2;
         counts.timeless = !timed;
+        counts.dateGiven = choice.date.has_value();
         if (timed) {
             std::size_t to = 0;
             bool lost = false;  // a loss of fix before a fix left out belongs to the next one

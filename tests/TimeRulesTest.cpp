@@ -155,6 +155,12 @@ TEST(TimeRulesTest, EachLogGetsItsWhensAndNotes) {
          {},
          "ostrel-convert: a.log: the document has no time: fewer than two fixes have a date "
          "and time; the log has no date, and --date gives one\n"},
+        {"with --date, no hint to give one",
+         Gga("120000") + "+WGPSPOS:2,0,0,48.1173,11.5166,545\r\n",
+         {"--date", "2026-03-15"},
+         {},
+         "ostrel-convert: a.log: the document has no time: fewer than two fixes have a date "
+         "and time\n"},
         {"--not-before undoes a week rollover",
          Rmc("120000", "180803") + Gga("120001"),
          {"--not-before", "2020-01-01"},

@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """Every KML 2.2 and GPX document of the fixtures is valid by its schema.
 
-For each log of the fixture folder and each set of options below, ostrel-convert writes the
-KML 2.2 document, the KMZ archive and the GPX document. xmllint checks the GPX document against
+For each log of the fixture folder and each set of options below, ostrel-convert (of either
+system) writes the KML 2.2 document, the KMZ archive and the GPX document. xmllint checks the GPX document against
 Topografix's GPX 1.1 schema, and the KML document and the KMZ's doc.kml against OGC's KML 2.2
 schema. That schema knows nothing of Google's gx: extension, which is in no package: the gx
 part is checked by libkml (kml22-readers-test.py), and here each gx:Track stands replaced by the
 LineString of its coordinates, each gx:MultiTrack by a MultiGeometry, before the check. Both
 schemas come out of Debian's packages (scripts/install-deps, group test).
 
-Usage: schema-test.py OSTREL_CONVERT FIXTURE_FOLDER KML22_XSD GPX11_XSD
+Usage: schema-test.py OSTREL_CONVERT FIXTURE_FOLDER KML22_XSD GPX11_XSD [WINE_RUN]
+
+With WINE_RUN, OSTREL_CONVERT is a Windows build's program, and WINE_RUN runs it.
 """
 
+import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -58,30 +62,45 @@ def invalid(document, schema):
     return "" if run.returncode == 0 else run.stderr.strip()
 
 
+def batch(command, folder, options):
+    """Runs ostrel-convert on every log of the folder at once, in the folder: each document is
+    written beside its log. The error, or ""."""
+    logs = sorted(path.name for path in folder.glob("*.log"))
+    run = subprocess.run([*command, "-q", *options, *logs], cwd=folder, capture_output=True)
+    return "" if run.returncode == 0 else f"ostrel-convert failed: {run.stderr.decode()}"
+
+
 def main():
     convert, fixtures = sys.argv[1], pathlib.Path(sys.argv[2])
     kml_schema, gpx_schema = pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4])
+    # A Windows build's program runs through the script that runs it under Wine.
+    command = [os.path.abspath(program) for program in [*sys.argv[5:], convert]]
     for schema in (kml_schema, gpx_schema):
         if not schema.is_file():
             print(f"FAILED: no schema {schema}: scripts/install-deps test fetches it")
             return 1
     failures = []
     checked = 0
+    logs = sorted(fixtures.glob("*.log"))
     with tempfile.TemporaryDirectory() as work:
-        work = pathlib.Path(work)
-        for log in sorted(fixtures.glob("*.log")):
-            for options in OPTION_SETS:
+        for number, options in enumerate(OPTION_SETS):
+            folder = pathlib.Path(work) / str(number)
+            folder.mkdir()
+            for log in logs:
+                shutil.copy(log, folder)
+            # The width that is the default makes a KML 2.2 document of any option set.
+            kml22 = options if "--line-width" in options else options + ["--line-width", "5"]
+            faults = [batch(command, folder, chosen)
+                      for chosen in (kml22, options + ["--kmz"], options + ["--gpx"])]
+            if any(faults):
+                failures += [f"{' '.join(options)}: {fault}" for fault in faults if fault]
+                continue
+            plain = folder / "plain.kml"
+            for log in logs:
                 case = f"{log.name} {' '.join(options)}"
-                kml, kmz, gpx = (work / f"track.{kind}" for kind in ("kml", "kmz", "gpx"))
-                # The width that is the default makes a KML 2.2 document of any option set.
-                kml22 = options if "--line-width" in options else options + ["--line-width", "5"]
-                runs = [subprocess.run([convert, "-q", *chosen, "-o", str(path), str(log)],
-                                       capture_output=True)
-                        for chosen, path in ((kml22, kml), (options, kmz), (options, gpx))]
-                if any(r.returncode != 0 for r in runs):
-                    failures.append(f"{case}: ostrel-convert failed: {runs}")
-                    continue
-                plain = work / "plain.kml"
+                document = folder / log.name
+                kml, kmz, gpx = (document.with_name(f"{log.name}.{kind}")
+                                 for kind in ("kml", "kmz", "gpx"))
                 for name, text in (("KML", kml.read_text(encoding="utf-8")),
                                    ("KMZ", zipfile.ZipFile(kmz).read("doc.kml").decode())):
                     plain.write_text(plain_kml(text), encoding="utf-8")
