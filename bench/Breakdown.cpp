@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "bench/ConvertFile.h"
-#include "convert/LineScan.h"
-#include "convert/ReadLog.h"
-#include "convert/SplitSentence.h"
+#include "convert/read/LineScan.h"
+#include "convert/read/ReadLog.h"
+#include "convert/read/SplitSentence.h"
 #include "platform/kernel/FileApi.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/DocumentChoice.h"
-#include "convert/Recognition.h"
+#include "convert/read/Recognition.h"
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/WinTypes.h"
 

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "convert/Fixes.h"
-#include "convert/GreatCircle.h"
-#include "convert/SimplifyTrack.h"
+#include "convert/track/Fixes.h"
+#include "convert/track/GreatCircle.h"
+#include "convert/track/SimplifyTrack.h"
 
 namespace {
 

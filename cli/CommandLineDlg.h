@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "convert/DocumentChoice.h"
-#include "convert/Recognition.h"
+#include "convert/read/Recognition.h"
 #include "dialog/Ostreldlg.h"
 #include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/FileApi.h"

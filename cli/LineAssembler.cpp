@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/ReadLog.h"
+#include "convert/read/ReadLog.h"
 
 namespace cli {
 

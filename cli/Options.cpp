@@ -11,7 +11,7 @@
 
 #include "cli/ArgumentParser.h"
 #include "cli/WrittenFiles.h"
-#include "convert/NmeaTime.h"
+#include "convert/read/NmeaTime.h"
 #include "dialog/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/LiveLog.h"

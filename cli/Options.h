@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "convert/DocumentChoice.h"
-#include "convert/Recognition.h"
+#include "convert/read/Recognition.h"
 
 namespace cli {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/Recognition.h"
+#include "convert/read/Recognition.h"
 
 namespace cli {
 

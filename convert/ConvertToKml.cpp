@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "convert/GpxDocument.h"
-#include "convert/Kml20Document.h"
-#include "convert/Kml22Document.h"
-#include "convert/KmzArchive.h"
-#include "convert/ReadLog.h"
-#include "convert/ReadPositions.h"
+#include "convert/documents/GpxDocument.h"
+#include "convert/documents/Kml20Document.h"
+#include "convert/documents/Kml22Document.h"
+#include "convert/documents/KmzArchive.h"
+#include "convert/read/ReadLog.h"
+#include "convert/read/ReadPositions.h"
 
 namespace kml {
 
@@ -40,12 +40,12 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     }
 
     Kml20Document kml20(writer, hOutputFile, run.inputFile, run.view);
-    Kml22Document kml22(writer, hOutputFile, run);
-    GpxDocument gpx(writer, hOutputFile, run);
+    Kml22Document kml22(writer, hOutputFile, run.Writing());
+    GpxDocument gpx(writer, hOutputFile, run.Writing());
     TrackDocument& document = run.document.gpx     ? static_cast<TrackDocument&>(gpx)
                               : run.document.kml22 ? static_cast<TrackDocument&>(kml22)
                                                    : static_cast<TrackDocument&>(kml20);
-    ReadPositions(buffer.get(), bytesRead, run, document);
+    ReadPositions(buffer.get(), bytesRead, run.Reading(), document);
     if (archive && !writer.Failed() && !archive->Finish()) {
         writer.Fail();
     }

@@ -4,10 +4,14 @@
 #include <string_view>
 
 #include "convert/DocumentChoice.h"
-#include "convert/KmlWriter.h"
-#include "convert/Recognition.h"
-#include "convert/SentenceFieldTable.h"
-#include "convert/SimplifyTrack.h"
+#include "convert/ErrorSink.h"
+#include "convert/RunCounts.h"
+#include "convert/documents/DocumentContext.h"
+#include "convert/documents/KmlWriter.h"
+#include "convert/read/ReadPositions.h"
+#include "convert/read/Recognition.h"
+#include "convert/read/SentenceFieldTable.h"
+#include "convert/track/SimplifyTrack.h"
 #include "platform/kernel/WinTypes.h"
 
 namespace kml {
@@ -31,6 +35,14 @@ struct RunContext {
     ViewTexts view;
     const ProgressReport& progress;
     const DocumentChoice& document;
+
+    // What its reading takes, and what its document of fixes takes.
+    ReadContext Reading() const {
+        return {fields, choice, document.shape.splitFixLoss, counts, progress.reading};
+    }
+    DocumentContext Writing() const {
+        return {inputFile, view, document, counts, progress.shaping};
+    }
 };
 
 // The conversion run: reads the whole log, picks out the position sentences and drives the

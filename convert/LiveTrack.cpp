@@ -9,16 +9,16 @@
 #include <tuple>
 #include <utility>
 
-#include "convert/GpxDocument.h"
-#include "convert/Kml20Document.h"
-#include "convert/Kml22Document.h"
-#include "convert/KmzArchive.h"
-#include "convert/NmeaTime.h"
-#include "convert/NmeaToDegrees.h"
-#include "convert/ReadPositions.h"
-#include "convert/ShapePath.h"
-#include "convert/SimplifyTrack.h"
-#include "convert/SplitTrack.h"
+#include "convert/documents/GpxDocument.h"
+#include "convert/documents/Kml20Document.h"
+#include "convert/documents/Kml22Document.h"
+#include "convert/documents/KmzArchive.h"
+#include "convert/read/NmeaTime.h"
+#include "convert/read/NmeaToDegrees.h"
+#include "convert/read/ReadPositions.h"
+#include "convert/track/ShapePath.h"
+#include "convert/track/SimplifyTrack.h"
+#include "convert/track/SplitTrack.h"
 #include "platform/mfc/CMemoryException.h"
 
 namespace kml {
@@ -95,7 +95,7 @@ LiveTrack::LiveTrack(const RunContext& run)
 }
 
 void LiveTrack::Read(const char* lines, DWORD size) {
-    ReadPositions(lines, size, m_run, *this);
+    ReadPositions(lines, size, m_run.Reading(), *this);
     NumberFirstLines(m_run.counts, m_reader.Outside(), lines, size, m_linesBefore);
     m_linesBefore += LineEnds(lines, size);
 }
@@ -180,8 +180,8 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
             }
             return kCutShort;
         }
-        Kml22Document kml22(writer, hOutputFile, run);
-        GpxDocument gpx(writer, hOutputFile, run);
+        Kml22Document kml22(writer, hOutputFile, run.Writing());
+        GpxDocument gpx(writer, hOutputFile, run.Writing());
         FixDocument& document =
             choice.gpx ? static_cast<FixDocument&>(gpx) : static_cast<FixDocument&>(kml22);
         document.Begin(nullptr, 0);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "convert/ConvertToKml.h"
-#include "convert/FixTexts.h"
-#include "convert/Fixes.h"
-#include "convert/SimplifyTrack.h"
+#include "convert/track/FixTexts.h"
+#include "convert/track/Fixes.h"
+#include "convert/track/SimplifyTrack.h"
 
 namespace kml {
 

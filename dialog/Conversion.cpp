@@ -2,8 +2,8 @@
 // dialog's texts and field table.
 
 #include "convert/ConvertToKml.h"
-#include "convert/NmeaToDegrees.h"
-#include "convert/SplitSentence.h"
+#include "convert/read/NmeaToDegrees.h"
+#include "convert/read/SplitSentence.h"
 #include "dialog/Ostreldlg.h"
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <climits>
 
-#include "convert/DecimalPrefix.h"
+#include "convert/read/DecimalPrefix.h"
 
 int ViewTextToInt(std::string_view text) {
     std::size_t i = 0;

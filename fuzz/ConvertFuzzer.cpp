@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "convert/ConvertToKml.h"
-#include "convert/Kml22Templates.h"
 #include "convert/LiveTrack.h"
-#include "convert/ReadLog.h"
+#include "convert/documents/Kml22Templates.h"
+#include "convert/read/ReadLog.h"
 #include "fuzz/FuzzChecks.h"
 #include "platform/kernel/FileApi.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "convert/FixedDecimal.h"
-#include "convert/NmeaToDegrees.h"
+#include "convert/documents/FixedDecimal.h"
+#include "convert/read/NmeaToDegrees.h"
 #include "fuzz/FuzzChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

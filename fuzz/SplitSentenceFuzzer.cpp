@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "convert/ReadLog.h"
-#include "convert/SplitSentence.h"
+#include "convert/read/ReadLog.h"
+#include "convert/read/SplitSentence.h"
 #include "fuzz/FuzzChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

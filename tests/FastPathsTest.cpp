@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "convert/Fragment.h"
-#include "convert/Kml22Templates.h"
-#include "convert/KmlTemplates.h"
-#include "convert/LineScan.h"
-#include "convert/ReadLog.h"
-#include "convert/SplitSentence.h"
+#include "convert/documents/Fragment.h"
+#include "convert/documents/Kml22Templates.h"
+#include "convert/documents/KmlTemplates.h"
+#include "convert/read/LineScan.h"
+#include "convert/read/ReadLog.h"
+#include "convert/read/SplitSentence.h"
 #include "tests/TestFiles.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "convert/KmlTemplates.h"
+#include "convert/documents/KmlTemplates.h"
 
 namespace {
 

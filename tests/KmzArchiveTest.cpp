@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "convert/KmzArchive.h"
+#include "convert/documents/KmzArchive.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/WinError.h"
 

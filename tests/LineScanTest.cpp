@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/LineScan.h"
+#include "convert/read/LineScan.h"
 
 namespace {
 

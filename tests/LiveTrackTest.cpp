@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "convert/ConvertToKml.h"
-#include "convert/FixTexts.h"
 #include "convert/LiveTrack.h"
-#include "convert/ReadLog.h"
+#include "convert/read/ReadLog.h"
+#include "convert/track/FixTexts.h"
 #include "platform/kernel/ScopedHandle.h"
 #include "tests/TestFiles.h"
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "convert/DecimalPrefix.h"
-#include "convert/FixedDecimal.h"
+#include "convert/documents/FixedDecimal.h"
+#include "convert/read/DecimalPrefix.h"
 #include "dialog/Ostreldlg.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/Fixes.h"
-#include "convert/GreatCircle.h"
-#include "convert/SimplifyTrack.h"
+#include "convert/track/Fixes.h"
+#include "convert/track/GreatCircle.h"
+#include "convert/track/SimplifyTrack.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "convert/XmlText.h"
+#include "convert/documents/XmlText.h"
 
 namespace {
 

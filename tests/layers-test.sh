@@ -23,9 +23,14 @@ faults=(
     'platform/kernel/FileApi.h|#include "platform/kernel/posix/OpenFileTable.h"|kernel includes "platform/kernel/posix/OpenFileTable.h" of kernel/posix'
     'convert/Run.cpp|#include "../dialog/Ostreldlg.h"|"../dialog/Ostreldlg.h" climbs out of its folder'
     'tests/T.cpp|#include "tests/../dialog/Ostreldlg.h"|climbs out of its folder'
-    'dialog/Fields.cpp|#include <convert/Fixes.h>|<convert/Fixes.h> is one of ours'
+    'dialog/Fields.cpp|#include <convert/track/Fixes.h>|<convert/track/Fixes.h> is one of ours'
     'tools/Probe.cpp|#include <vector>|tools/Probe.cpp: its folder is not one of the layers'
-    'convert/extra/Fast.cpp|#include "convert/Fixes.h"|convert/extra/Fast.cpp: its folder is not one of the layers'
+    'convert/extra/Fast.cpp|#include "convert/track/Fixes.h"|convert/extra/Fast.cpp: its folder is not one of the layers'
+    # The conversion's pipeline runs one way: shared parts, read, track, documents, the runs.
+    'convert/read/Reader.cpp|#include "convert/track/Fixes.h"|convert/read includes "convert/track/Fixes.h" of convert/track'
+    'convert/track/Shape.cpp|#include "convert/documents/KmlWriter.h"|convert/track includes "convert/documents/KmlWriter.h" of convert/documents'
+    'convert/documents/Gpx.cpp|#include "convert/ConvertToKml.h"|convert/documents includes "convert/ConvertToKml.h" of convert'
+    'convert/RunCounts.h|#include "convert/read/Recognition.h"|convert/base includes "convert/read/Recognition.h" of convert/read'
 )
 for fault in "${faults[@]}"; do
     IFS='|' read -r file line complaint <<<"$fault"

@@ -1,0 +1,23 @@
+#pragma once
+// What a document of fixes takes of a run.
+
+#include <string_view>
+
+#include "convert/DocumentChoice.h"
+#include "convert/RunCounts.h"
+#include "convert/documents/KmlWriter.h"
+#include "convert/track/SimplifyTrack.h"
+
+namespace kml {
+
+// The log's name as the document shows it, the camera's texts, which document to write, where
+// to count what its path left out, and whom to tell how far its simplification is.
+struct DocumentContext {
+    std::string_view inputFile;
+    ViewTexts view;
+    const DocumentChoice& document;
+    RunCounts& counts;
+    const ShapeProgress& shaping;
+};
+
+}  // namespace kml

@@ -1,0 +1,47 @@
+#include "convert/documents/FixDocument.h"
+
+#include "convert/read/NmeaTime.h"
+#include "convert/track/ShapePath.h"
+
+namespace kml {
+
+void FixDocument::Begin(const char* log, std::size_t size) {
+    m_log = log;
+    m_fixes.Begin(log, size);
+}
+
+void FixDocument::End() {
+    // A position that no fix took is none of the track's.
+    m_run.counts.outsideSkips = m_fixes.Outside();
+    m_run.counts.positions -= m_fixes.Outside().count;
+    const LogTexts texts(m_log);
+    Shape(m_fixes.Fixes(), m_fixes.LogHasDate(), m_log, texts);
+}
+
+void FixDocument::WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const FixTexts& texts) {
+    Shape(fixes, logHasDate, nullptr, texts);
+}
+
+void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts) {
+    m_texts = &texts;
+    Write(path, timed);
+    m_texts = nullptr;
+}
+
+void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log,
+                        const FixTexts& texts) {
+    m_run.counts.logHasDate = logHasDate;
+    WriteShaped(fixes, ShapePath(fixes, m_run.document, log, m_run.counts, {}, m_run.shaping),
+                texts);
+}
+
+std::string_view FixDocument::Altitude(const Fix& fix, FixTextViews& texts) const {
+    m_texts->Read(fix, texts, false);
+    return texts.altitude.empty() ? std::string_view("0") : texts.altitude;
+}
+
+std::string_view FixDocument::When(const Fix& fix, char (&buffer)[32]) {
+    return {buffer, FormatWhen(fix.day, fix.millisecond, buffer)};
+}
+
+}  // namespace kml

@@ -1,0 +1,57 @@
+#pragma once
+// A document written from the log's fixes once the log has been read: the KML 2.2 and the GPX
+// document. It gathers the fixes (FixReader) and, at the log's end, has them dated, kept, split
+// and simplified as the run's choice asks (ShapePath) before it writes them.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "convert/documents/DocumentContext.h"
+#include "convert/documents/KmlWriter.h"
+#include "convert/read/TrackDocument.h"
+#include "convert/track/FixTexts.h"
+#include "convert/track/Fixes.h"
+
+namespace kml {
+
+class FixDocument : public TrackDocument {
+public:
+    FixDocument(KmlWriter& writer, HANDLE hFile, const DocumentContext& run)
+        : m_writer(writer), m_hFile(hFile), m_run(run), m_fixes(run.document.notBefore) {}
+
+    void Begin(const char* log, std::size_t size) override;
+    void Add(const PositionSentence& sentence) final { m_fixes.Add(sentence); }
+    void FixLost(const char*) final { m_fixes.LoseFix(); }
+    void End() final;
+    bool Failed() const final { return m_writer.Failed(); }
+
+    // The whole document of fixes that were gathered without a log (a follow's), with their
+    // texts in `texts`: shaped in place as the run's choice asks, or already shaped.
+    void WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const FixTexts& texts);
+    void WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts);
+
+protected:
+    ~FixDocument() = default;
+
+    // The rest of the document, from the shaped fixes of the path; `timed` when it is a track
+    // in time.
+    virtual void Write(const std::vector<Fix>& fixes, bool timed) = 0;
+    // A fix's timestamp as an XML Schema dateTime, in `buffer`.
+    static std::string_view When(const Fix& fix, char (&buffer)[32]);
+    // A fix's altitude as the KML documents write it: "0" where it has none.
+    std::string_view Altitude(const Fix& fix, FixTextViews& texts) const;
+
+    KmlWriter& m_writer;
+    HANDLE m_hFile;
+    const DocumentContext m_run;
+    const FixTexts* m_texts = nullptr;
+
+private:
+    void Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log, const FixTexts& texts);
+
+    const char* m_log = nullptr;
+    FixReader m_fixes;
+};
+
+}  // namespace kml

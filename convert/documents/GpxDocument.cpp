@@ -1,0 +1,146 @@
+#include "convert/documents/GpxDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "convert/documents/FixedDecimal.h"
+#include "convert/documents/Fragment.h"
+#include "convert/read/NmeaTime.h"
+
+namespace kml {
+
+namespace {
+
+// GPX's longitudeType ends before 180: the meridian's other name, -180, is the same place,
+// also for a longitude that its 11 decimals would round to 180.
+double GpxLongitude(double longitude) {
+    return longitude >= 179.999999999995 ? -180 : longitude;
+}
+
+constexpr std::string_view kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<gpx version=\"1.1\" creator=\"%s\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
+    "\t<metadata>\r\n"
+    "\t\t<name>%s</name>\r\n";
+constexpr std::string_view kSpan =
+    "\t\t<desc>The track from %s to %s</desc>\r\n"
+    "\t\t<time>%s</time>\r\n";
+constexpr std::string_view kBounds =
+    "\t\t<bounds minlat=\"%.11f\" minlon=\"%.11f\" maxlat=\"%.11f\" maxlon=\"%.11f\"/>\r\n";
+constexpr std::string_view kMetadataClose = "\t</metadata>\r\n";
+constexpr std::string_view kTrackOpen =
+    "\t<trk>\r\n"
+    "\t\t<name>%s</name>\r\n";
+constexpr std::string_view kSegmentOpen = "\t\t<trkseg>\r\n";
+constexpr std::string_view kSegmentClose = "\t\t</trkseg>\r\n";
+constexpr std::string_view kTrackClose = "\t</trk>\r\n";
+constexpr std::string_view kDocumentClose = "</gpx>\r\n";
+
+// A GPX time is an XML Schema dateTime, whose seconds end at 59: a leap second has none.
+bool HasGpxTime(const Fix& fix) {
+    return fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
+}
+
+// <name>text</name>; the text is digits and punctuation, with nothing to escape.
+void AppendElement(Fragment& out, std::string_view name, std::string_view text) {
+    out.Append("<");
+    out.Append(name);
+    out.Append(">");
+    out.Append(text);
+    out.Append("</");
+    out.Append(name);
+    out.Append(">");
+}
+
+}  // namespace
+
+void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes) {
+    Fragment header;
+    FormatFragment(header, kHeader, {std::string_view(m_run.document.creator), m_run.inputFile});
+    m_writer.WriteFragment(m_hFile, header.View());
+    const Fix* earliest = nullptr;
+    const Fix* latest = nullptr;
+    for (const Fix& fix : fixes) {
+        if (HasGpxTime(fix)) {
+            earliest = earliest == nullptr || earliest->LaterThan(fix) ? &fix : earliest;
+            latest = latest == nullptr || fix.LaterThan(*latest) ? &fix : latest;
+        }
+    }
+    if (earliest != nullptr) {
+        char begin[32];
+        char end[32];
+        Fragment span;
+        const std::string_view first = When(*earliest, begin);
+        FormatFragment(span, kSpan, {first, When(*latest, end), first});
+        m_writer.WriteFragment(m_hFile, span.View());
+    }
+    if (!fixes.empty()) {
+        const auto [south, north] =
+            std::minmax_element(fixes.begin(), fixes.end(),
+                                [](const Fix& a, const Fix& b) { return a.latitude < b.latitude; });
+        const auto [west, east] =
+            std::minmax_element(fixes.begin(), fixes.end(), [](const Fix& a, const Fix& b) {
+                return GpxLongitude(a.longitude) < GpxLongitude(b.longitude);
+            });
+        Fragment bounds;
+        FormatFragment(bounds, kBounds,
+                       {south->latitude, GpxLongitude(west->longitude), north->latitude,
+                        GpxLongitude(east->longitude)});
+        m_writer.WriteFragment(m_hFile, bounds.View());
+    }
+    m_writer.WriteFragment(m_hFile, kMetadataClose);
+}
+
+void GpxDocument::WritePoint(const Fix& fix) {
+    Fragment point;
+    point.Append("\t\t\t<trkpt lat=\"");
+    AppendFixedDecimal(point, fix.latitude);
+    point.Append("\" lon=\"");
+    AppendFixedDecimal(point, GpxLongitude(fix.longitude));
+    point.Append("\">");
+    FixTextViews texts;
+    m_texts->Read(fix, texts, true);
+    // The altitude is a plain decimal number, as the fix keeps it.
+    if (!texts.altitude.empty()) {
+        AppendElement(point, "ele", texts.altitude);
+    }
+    if (HasGpxTime(fix)) {
+        char when[32];
+        AppendElement(point, "time", When(fix, when));
+    }
+    if (!texts.quality.empty()) {
+        AppendElement(point, "fix", texts.quality == "2" ? "dgps" : "pps");
+    }
+    if (!texts.satellites.empty()) {
+        AppendElement(point, "sat", texts.satellites);
+    }
+    if (!texts.hdop.empty()) {
+        AppendElement(point, "hdop", texts.hdop);
+    }
+    point.Append("</trkpt>\r\n");
+    m_writer.WriteFragment(m_hFile, point.View());
+}
+
+void GpxDocument::Write(const std::vector<Fix>& fixes, bool) {
+    WriteMetadata(fixes);
+    if (!fixes.empty()) {
+        Fragment open;
+        FormatFragment(open, kTrackOpen, {m_run.inputFile});
+        m_writer.WriteFragment(m_hFile, open.View());
+        for (std::size_t i = 0; i < fixes.size(); ++i) {
+            if (i > 0 && fixes[i].segmentStart) {
+                m_writer.WriteFragment(m_hFile, kSegmentClose);
+            }
+            if (fixes[i].segmentStart) {
+                m_writer.WriteFragment(m_hFile, kSegmentOpen);
+            }
+            WritePoint(fixes[i]);
+        }
+        m_writer.WriteFragment(m_hFile, kSegmentClose);
+        m_writer.WriteFragment(m_hFile, kTrackClose);
+    }
+    m_writer.WriteFragment(m_hFile, kDocumentClose);
+}
+
+}  // namespace kml

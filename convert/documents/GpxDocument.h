@@ -1,0 +1,24 @@
+#pragma once
+// The GPX 1.1 document: the log's name, the track's time span and bounds in its metadata, and
+// one track whose segments are the path's, shaped as for the KML 2.2 document. Each point has
+// its position in the KML documents' degrees and, where the fix has them, its height above sea
+// level and its time, and from a GGA its fix (for DGPS and PPS), satellites and HDOP.
+
+#include <vector>
+
+#include "convert/documents/FixDocument.h"
+
+namespace kml {
+
+class GpxDocument final : public FixDocument {
+public:
+    using FixDocument::FixDocument;
+
+private:
+    // Every point with the time it has: the time rules of --time decide only which are kept.
+    void Write(const std::vector<Fix>& fixes, bool timed) override;
+    void WriteMetadata(const std::vector<Fix>& fixes);
+    void WritePoint(const Fix& fix);
+};
+
+}  // namespace kml

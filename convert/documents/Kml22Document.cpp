@@ -1,0 +1,179 @@
+#include "convert/documents/Kml22Document.h"
+
+#include <algorithm>
+
+#include "convert/documents/Fragment.h"
+#include "convert/documents/Kml22Templates.h"
+#include "convert/documents/KmzArchive.h"
+#include "convert/track/SplitTrack.h"
+
+namespace kml {
+
+namespace {
+
+std::string_view AltitudeModeName(AltitudeMode mode) {
+    switch (mode) {
+        case AltitudeMode::RelativeToGround:
+            return "relativeToGround";
+        case AltitudeMode::Absolute:
+            return "absolute";
+        case AltitudeMode::ClampToGround:
+            break;
+    }
+    return "clampToGround";
+}
+
+}  // namespace
+
+void Kml22Document::Begin(const char* log, std::size_t size) {
+    FixDocument::Begin(log, size);
+    Fragment header;
+    const bool kmz = m_run.document.kmz;
+    FormatFragment(header, kml22::kHeader,
+                   {m_run.inputFile, std::string_view(m_run.document.lineColor),
+                    std::string_view(m_run.document.lineWidth),
+                    kmz ? KmzArchive::kStartIcon : kml22::kStartIcon,
+                    kmz ? KmzArchive::kEndIcon : kml22::kEndIcon});
+    m_writer.WriteFragment(m_hFile, header.View());
+}
+
+void Kml22Document::WriteLines(std::string_view lines) {
+    if (!m_nested) {
+        m_writer.WriteFragment(m_hFile, lines);
+        return;
+    }
+    Fragment deeper;
+    for (std::size_t from = 0; from < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', from), lines.size() - 1) + 1;
+        deeper.Append("\t");
+        deeper.Append(lines.substr(from, end - from));
+        from = end;
+    }
+    m_writer.WriteFragment(m_hFile, deeper.View());
+}
+
+void Kml22Document::WriteGeometryStart(bool tessellate) {
+    if (m_run.document.extrude) {
+        WriteLines(kml22::kExtrude);
+    }
+    if (tessellate) {
+        WriteLines(kml22::kTessellate);
+    }
+    Fragment mode;
+    FormatFragment(mode, kml22::kAltitudeMode, {AltitudeModeName(m_run.document.altitude)});
+    WriteLines(mode.View());
+}
+
+void Kml22Document::WritePoint(std::string_view name, const Fix& fix, bool timed) {
+    Fragment open;
+    FormatFragment(open, kml22::kPlacemarkOpen, {name});
+    m_writer.WriteFragment(m_hFile, open.View());
+    if (timed) {
+        char when[32];
+        Fragment stamp;
+        FormatFragment(stamp, kml22::kTimeStamp, {When(fix, when)});
+        m_writer.WriteFragment(m_hFile, stamp.View());
+    }
+    Fragment style;
+    FormatFragment(style, kml22::kStyleUrl, {std::string_view(name == "Start" ? "start" : "end")});
+    m_writer.WriteFragment(m_hFile, style.View());
+    m_writer.WriteFragment(m_hFile, kml22::kPointOpen);
+    WriteGeometryStart(false);
+    Fragment coordinates;
+    FixTextViews texts;
+    FormatFragment(coordinates, kml22::kPointCoordinates,
+                   {fix.longitude, fix.latitude, Altitude(fix, texts)});
+    m_writer.WriteFragment(m_hFile, coordinates.View());
+    m_writer.WriteFragment(m_hFile, kml22::kPlacemarkClose);
+}
+
+void Kml22Document::WriteSegment(const Fix* begin, const Fix* end, bool timed) {
+    const std::string_view indent = m_nested ? "\t" : "";
+    if (timed) {
+        // Every time first, then every position, as a track lists them.
+        WriteLines(kml22::kTrackOpen);
+        WriteGeometryStart(false);
+        // A `when` is digits and punctuation: kWhen filled without escaping.
+        static_assert(kml22::kWhen == "\t\t\t<when>%s</when>\r\n");
+        for (const Fix* fix = begin; fix != end; ++fix) {
+            char when[32];
+            Fragment line;
+            line.Append(indent);
+            line.Append("\t\t\t<when>");
+            line.Append(When(*fix, when));
+            line.Append("</when>\r\n");
+            m_writer.WriteFragment(m_hFile, line.View());
+        }
+        for (const Fix* fix = begin; fix != end; ++fix) {
+            Fragment line;
+            line.Append(indent);
+            FixTextViews texts;
+            FormatTrackCoordinate(line, fix->longitude, fix->latitude, Altitude(*fix, texts));
+            m_writer.WriteFragment(m_hFile, line.View());
+        }
+        WriteLines(kml22::kTrackClose);
+    } else {
+        WriteLines(kml22::kLineStringOpen);
+        WriteGeometryStart(true);
+        WriteLines(kml22::kCoordinatesOpen);
+        for (const Fix* fix = begin; fix != end; ++fix) {
+            Fragment line;
+            line.Append(indent);
+            FixTextViews texts;
+            FormatFragment(line, kml22::kCoordinate,
+                           {fix->longitude, fix->latitude, Altitude(*fix, texts)});
+            m_writer.WriteFragment(m_hFile, line.View());
+        }
+        WriteLines(kml22::kLineStringClose);
+    }
+}
+
+void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
+    Fragment open;
+    FormatFragment(open, kml22::kPlacemarkOpen, {std::string_view("The Path")});
+    m_writer.WriteFragment(m_hFile, open.View());
+    const ViewTexts& view = m_run.view;
+    Fragment lookAt;
+    FormatFragment(
+        lookAt, kml22::kLookAt,
+        {path.front().longitude, path.front().latitude, view.heading, view.tilt, view.range});
+    m_writer.WriteFragment(m_hFile, lookAt.View());
+    if (timed) {
+        // A segment that goes back in time may hold the earliest or the latest.
+        const auto [earliest, latest] = std::minmax_element(
+            path.begin(), path.end(), [](const Fix& a, const Fix& b) { return b.LaterThan(a); });
+        char begin[32];
+        char end[32];
+        Fragment span;
+        FormatFragment(span, kml22::kTimeSpan, {When(*earliest, begin), When(*latest, end)});
+        m_writer.WriteFragment(m_hFile, span.View());
+    }
+    Fragment style;
+    FormatFragment(style, kml22::kStyleUrl, {std::string_view("path")});
+    m_writer.WriteFragment(m_hFile, style.View());
+    m_nested = SegmentEnd(path, 0) != path.size();
+    if (m_nested) {
+        m_writer.WriteFragment(m_hFile, timed ? kml22::kMultiTrackOpen : kml22::kMultiGeometryOpen);
+    }
+    for (std::size_t begin = 0, end = 0; begin < path.size(); begin = end) {
+        end = SegmentEnd(path, begin);
+        WriteSegment(path.data() + begin, path.data() + end, timed);
+    }
+    if (m_nested) {
+        m_writer.WriteFragment(m_hFile,
+                               timed ? kml22::kMultiTrackClose : kml22::kMultiGeometryClose);
+        m_nested = false;
+    }
+    m_writer.WriteFragment(m_hFile, kml22::kPlacemarkClose);
+}
+
+void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
+    if (!fixes.empty()) {
+        WritePoint("Start", fixes.front(), timed);
+        WritePath(fixes, timed);
+        WritePoint("End", fixes.back(), timed);
+    }
+    m_writer.WriteFragment(m_hFile, kml22::kDocumentClose);
+}
+
+}  // namespace kml

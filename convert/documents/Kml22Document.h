@@ -1,0 +1,34 @@
+#pragma once
+// The KML 2.2 document: Start, the path and End, with one position for each fix, the altitude
+// mode, extrusion and line style asked for, and with time, the path as a gx:Track that a time
+// slider plays and the points with their time stamps. A path split into segments is a
+// gx:MultiTrack of tracks, or a MultiGeometry of lines. It holds the fixes until the log's end:
+// a track lists every time before its first position, a time may need a later date, and the
+// path is shaped as a whole.
+
+#include <string_view>
+#include <vector>
+
+#include "convert/documents/FixDocument.h"
+
+namespace kml {
+
+class Kml22Document final : public FixDocument {
+public:
+    using FixDocument::FixDocument;
+
+    void Begin(const char* log, std::size_t size) override;
+
+private:
+    void Write(const std::vector<Fix>& fixes, bool timed) override;
+    void WritePoint(std::string_view name, const Fix& fix, bool timed);
+    void WritePath(const std::vector<Fix>& path, bool timed);
+    void WriteSegment(const Fix* begin, const Fix* end, bool timed);
+    void WriteGeometryStart(bool tessellate);
+    // A fragment of whole lines, each one level deeper inside a path of several segments.
+    void WriteLines(std::string_view lines);
+
+    bool m_nested = false;  // writing a segment of several
+};
+
+}  // namespace kml

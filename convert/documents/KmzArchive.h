@@ -1,0 +1,64 @@
+#pragma once
+// A KMZ: a ZIP archive whose first entry, doc.kml, is the document, deflated as it is written,
+// followed by the Start and End icons it refers to. Plain ZIP that every reader takes: no
+// ZIP64, no encryption; the document's sizes and checksum follow its data in a data descriptor,
+// so that the archive can go to a pipe. Every entry has one fixed time, so that two runs on one
+// log give the same bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/documents/KmlWriter.h"
+#include "platform/kernel/WinTypes.h"
+
+namespace kml {
+
+class KmzArchive final : public FragmentSink {
+public:
+    // The icons' names inside the archive, as the document refers to them.
+    static constexpr std::string_view kStartIcon = "files/start.png";
+    static constexpr std::string_view kEndIcon = "files/end.png";
+
+    KmzArchive(HANDLE hFile, int level);
+    ~KmzArchive();
+    KmzArchive(const KmzArchive&) = delete;
+    KmzArchive& operator=(const KmzArchive&) = delete;
+
+    // The document's bytes. A document that reaches 4 GiB fails with ERROR_FILE_OVER_4_GB.
+    bool Write(std::string_view bytes) override;
+    // After the document's last byte: the icons, the central directory and its end.
+    bool Finish();
+
+private:
+    struct Entry {
+        std::string_view name;
+        std::uint16_t flags;
+        std::uint16_t method;
+        std::uint32_t crc;
+        std::uint32_t compressedSize;
+        std::uint32_t size;
+        std::uint32_t offset;
+    };
+
+    // The fields that an entry's local header and its directory record share, in their order.
+    static void AppendSharedFields(std::string& out, const Entry& entry);
+    bool Deflate(bool finish);
+    bool Put(std::string_view bytes);
+    bool PutLocalHeader(const Entry& entry);
+
+    HANDLE m_hFile;
+    struct Stream;
+    Stream* m_stream;  // zlib's state
+    bool m_ready = false;
+    bool m_started = false;
+    std::uint64_t m_offset = 0;  // of the archive written so far
+    std::uint64_t m_size = 0;    // of the document
+    std::uint32_t m_crc = 0;
+    std::string m_input;   // the document's bytes not yet deflated
+    std::string m_output;  // deflated bytes
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace kml

@@ -1,0 +1,98 @@
+#include "convert/read/ReadPositions.h"
+
+#include <cstring>
+
+#include "convert/read/LineScan.h"
+#include "convert/read/PositionText.h"
+#include "convert/read/ReadLog.h"
+#include "convert/read/SplitSentence.h"
+
+namespace kml {
+
+void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDocument& document) {
+    RunCounts& counts = run.counts;
+    PositionText longitude;
+    PositionText latitude;
+    PositionText height;
+
+    // A line is taken with at most 998 characters before its line end (999 for a last line
+    // without one); a longer one is skipped whole, whatever it begins with.
+    constexpr DWORD kLineBuffer = 1000;
+    static_assert(kLogPadding >= LineCursor::kReach);
+    LineCursor lines(log, size);
+    DWORD position = 0;
+    // The first report comes at the first line, the next ones a mebibyte apart.
+    constexpr DWORD kProgressStep = 1 << 20;
+    DWORD nextProgress = run.onProgress ? 0 : size;
+    document.Begin(log, size);
+    while (position < size && !document.Failed()) {
+        if (position >= nextProgress) {
+            run.onProgress(position, size);
+            nextProgress = size - position > kProgressStep ? position + kProgressStep : size;
+        }
+        const char* start = log + position;
+        const DWORD length = lines.NextLength(position);
+        position += length;
+        const Recognition line =
+            length < kLineBuffer ? Recognise(start, length, run.choice, counts) : Recognition{};
+        const SentenceKind* kind = line.kind;
+        if (kind == nullptr) {
+            continue;
+        }
+        // Split in place: the sentence ends at its line end, or at the padding after the log,
+        // which lets each field be copied a whole slot at once.
+        static_assert(kLogPadding >= SentenceFieldTable::kSlotSize);
+        const int n = SplitPaddedSentence(run.fields, start);
+        if (n < kind->minFields) {
+            continue;
+        }
+        const auto field = [&run](int i) { return run.fields.slot[i]; };
+        const bool gga = kind->fixQualityField >= 0;
+        if (kind->statusField >= 0 && std::strcmp(field(kind->statusField), "A") != 0) {
+            if (std::strcmp(field(kind->statusField), "V") == 0 && !line.otherTalker) {
+                document.FixLost(start);
+            }
+            continue;
+        }
+        // A sentence without a position (a receiver's no-fix GGA) puts no point anywhere.
+        if (*field(kind->longitudeField) == '\0' || *field(kind->latitudeField) == '\0') {
+            if (gga && !line.otherTalker) {
+                document.FixLost(start);
+            }
+            continue;
+        }
+        // Split at a loss of fix, a GGA of quality 0 is that loss: its position is the
+        // receiver's last one or a guess.
+        if (gga && run.qualityZeroIsFixLoss &&
+            std::strcmp(field(kind->fixQualityField), "0") == 0) {
+            if (!line.otherTalker) {
+                document.FixLost(start);
+                counts.fixSkips.Add(start);
+            }
+            continue;
+        }
+        if (run.choice.requireFix && !HasValidFix(*kind, run.fields)) {
+            if (!line.otherTalker) {
+                counts.fixSkips.Add(start);
+            }
+            continue;
+        }
+        if (line.otherTalker) {
+            ++counts.otherTalkerSentences[TalkerSet::Index(start[1], start[2])];
+            continue;
+        }
+        longitude.Assign(field(kind->longitudeField));
+        latitude.Assign(field(kind->latitudeField));
+        if (kind->longitudeLetterField >= 0) {
+            longitude.Append(field(kind->longitudeLetterField));
+            latitude.Append(field(kind->latitudeLetterField));
+        }
+        height.Assign(kind->heightField >= 0 ? field(kind->heightField) : PositionText::kZero);
+        ++counts.positions;
+        document.Add(
+            {kind, &run.fields, n, longitude.View(), latitude.View(), height.View(), start});
+    }
+    document.End();
+}
+
+}  // namespace kml

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "convert/RunCounts.h"
+#include "convert/read/Recognition.h"
+#include "convert/read/SentenceFieldTable.h"
+#include "convert/read/TrackDocument.h"
+#include "platform/kernel/WinTypes.h"
+
+namespace kml {
+
+// What reading takes of a run: the table each sentence is split into, what to read, whether a
+// GGA of fix quality 0 is a loss of fix (when the path is split at one), where to count what
+// it found, and a progress report, called (when set) with the bytes scanned and the log's size
+// at the first line and then every mebibyte.
+struct ReadContext {
+    SentenceFieldTable& fields;
+    const SentenceChoice& choice;
+    bool qualityZeroIsFixLoss;
+    RunCounts& counts;
+    const std::function<void(DWORD scanned, DWORD size)>& onProgress;
+};
+
+// Reads the log's `size` bytes (followed by the run's padding), line by line, and hands every
+// position sentence that the run's choice accepts to `document`, between its Begin and End,
+// counting in the run's counts what it found and what it skipped. Stops reading early once
+// the document has failed.
+void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDocument& document);
+
+}  // namespace kml

@@ -1,0 +1,19 @@
+#pragma once
+// What every document of fixes draws: the log's fixes dated, kept, split and simplified as the
+// choice asks (SplitTrack, SimplifyTrack), counted in `counts`.
+
+#include <vector>
+
+#include "convert/DocumentChoice.h"
+#include "convert/read/Recognition.h"
+#include "convert/track/Fixes.h"
+#include "convert/track/SimplifyTrack.h"
+
+namespace kml {
+
+// True when the path is timed (SplitTrack). `stop` may cut the simplification short, and
+// `progress` is told how far it is.
+bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
+               RunCounts& counts, const StopCheck& stop = {}, const ShapeProgress& progress = {});
+
+}  // namespace kml

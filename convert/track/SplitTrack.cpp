@@ -1,0 +1,157 @@
+#include "convert/track/SplitTrack.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "convert/read/NmeaTime.h"
+#include "convert/track/GreatCircle.h"
+
+namespace kml {
+
+namespace {
+
+std::int64_t Timestamp(const Fix& fix) {
+    return std::int64_t{fix.day} * kMillisecondsPerDay + fix.millisecond;
+}
+
+// Why a new segment starts at `fix`, after `previous`, or nothing when it goes on.
+std::optional<SplitReason> SplitBefore(const Fix& previous, const Fix& fix, bool timed,
+                                       const ShapeChoice& shape) {
+    if (timed && !fix.LaterThan(previous)) {
+        return SplitReason::kBackInTime;
+    }
+    if (shape.splitFixLoss && fix.lostBefore) {
+        return SplitReason::kFixLoss;
+    }
+    if (shape.splitTime && fix.HasTimestamp() && previous.HasTimestamp() &&
+        static_cast<double>(std::llabs(Timestamp(fix) - Timestamp(previous))) > *shape.splitTime) {
+        return SplitReason::kTimeGap;
+    }
+    if (shape.splitDistance && GroundDistance(previous.longitude, previous.latitude, fix.longitude,
+                                              fix.latitude) > *shape.splitDistance) {
+        return SplitReason::kJump;
+    }
+    return std::nullopt;
+}
+
+// A time that an XML Schema dateTime cannot hold has no place in a document that writes
+// times: 23:59:60, and a day before 0001-01-01 or after 9999-12-31 (a date given, a rollover
+// or a midnight away from them). Its fix is left out, and a loss of fix before it belongs to
+// the next one.
+void LeaveOutUnwritableTimes(std::vector<Fix>& fixes, const char* log, RunCounts& counts,
+                             bool* lossAfterLast) {
+    static const std::int32_t firstDay = DaysFromCivil(1, 1, 1);
+    static const std::int32_t lastDay = DaysFromCivil(9999, 12, 31);
+    const auto leap = [](const Fix& fix) {
+        return fix.HasTime() && fix.millisecond >= kMillisecondsPerDay;
+    };
+    const auto outside = [](const Fix& fix) {
+        return fix.day != Fix::kNoDay && (fix.day < firstDay || fix.day > lastDay);
+    };
+    if (std::none_of(fixes.begin(), fixes.end(),
+                     [&](const Fix& fix) { return leap(fix) || outside(fix); })) {
+        return;
+    }
+    std::size_t to = 0;
+    bool lost = false;
+    for (const Fix& fix : fixes) {
+        lost = lost || fix.lostBefore;
+        if (leap(fix) || outside(fix)) {
+            (leap(fix) ? counts.leapSecondFixes : counts.outOfCalendarFixes)
+                .Add(log != nullptr ? log + fix.line : nullptr);
+            continue;
+        }
+        fixes[to] = fix;
+        fixes[to++].lostBefore = lost;
+        lost = false;
+    }
+    fixes.resize(to);
+    if (lossAfterLast != nullptr && lost) {
+        *lossAfterLast = true;
+    }
+}
+
+}  // namespace
+
+bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
+                RunCounts& counts, bool* lossAfterLast) {
+    const ShapeChoice& shape = choice.shape;
+    // A GPX document gives a fix its time where it has one, with or without --time.
+    if (choice.time || shape.splitTime || choice.gpx) {
+        DateFixes(fixes, counts.logHasDate, choice.date);
+        LeaveOutUnwritableTimes(fixes, log, counts, lossAfterLast);
+    }
+    bool timed = false;
+    if (choice.time) {
+        const bool splits = shape.Splits();
+        const auto keeps = [splits](const Fix& fix, const Fix* previous) {
+            return fix.HasTimestamp() && (previous == nullptr || fix.LaterThan(*previous) ||
+                                          (splits && previous->LaterThan(fix)));
+        };
+        std::size_t kept = 0;
+        const Fix* previous = nullptr;
+        for (const Fix& fix : fixes) {
+            if (keeps(fix, previous)) {
+                ++kept;
+                previous = &fix;
+            }
+        }
+        // Without two timed fixes the path keeps every fix, untimed.
+        timed = kept >= 2;
+        counts.timeless = !timed;
+        counts.dateGiven = choice.date.has_value();
+        if (timed) {
+            std::size_t to = 0;
+            bool lost = false;  // a loss of fix before a fix left out belongs to the next one
+            for (const Fix& fix : fixes) {
+                lost = lost || fix.lostBefore;
+                if (keeps(fix, to > 0 ? &fixes[to - 1] : nullptr)) {
+                    fixes[to] = fix;
+                    fixes[to++].lostBefore = lost;
+                    lost = false;
+                } else {
+                    (fix.HasTimestamp() ? counts.unorderedFixes : counts.untimedFixes)
+                        .Add(log != nullptr ? log + fix.line : nullptr);
+                }
+            }
+            fixes.resize(to);
+            if (lossAfterLast != nullptr) {
+                *lossAfterLast = *lossAfterLast || lost;
+            }
+        }
+    }
+    DWORD segments = 0;
+    DWORD singleFixSegments = 0;
+    std::size_t runLength = 0;  // of the segment so far
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        const std::optional<SplitReason> reason =
+            i == 0 ? std::nullopt : SplitBefore(fixes[i - 1], fixes[i], timed, shape);
+        fixes[i].segmentStart = i == 0 || reason.has_value();
+        if (reason) {
+            ++counts.splits[static_cast<std::size_t>(*reason)];
+        }
+        if (fixes[i].segmentStart) {
+            singleFixSegments += runLength == 1 ? 1 : 0;
+            runLength = 0;
+            ++segments;
+        }
+        ++runLength;
+    }
+    if (shape.Splits()) {
+        counts.segments = segments;
+        counts.singleFixSegments = singleFixSegments + (runLength == 1 ? 1 : 0);
+    }
+    return timed;
+}
+
+std::size_t SegmentEnd(const std::vector<Fix>& fixes, std::size_t begin) {
+    std::size_t end = begin + 1;
+    while (end < fixes.size() && !fixes[end].segmentStart) {
+        ++end;
+    }
+    return end;
+}
+
+}  // namespace kml
