@@ -112,13 +112,14 @@ enum class Document { Default, Timed, Simplified, Kmz, Gpx };
 int ChildConvert(const char* log, const char* kml, Document kind) {
     kml::RunCounts counts;
     kml::DocumentChoice document;
-    document.kml22 = kind != Document::Default;
+    document.kind = kind == Document::Default ? kml::DocumentKind::Kml20
+                    : kind == Document::Kmz   ? kml::DocumentKind::Kmz
+                    : kind == Document::Gpx   ? kml::DocumentKind::Gpx
+                                              : kml::DocumentKind::Kml22;
     document.time = kind != Document::Default;
     if (kind == Document::Simplified) {
         document.shape.simplify = 5;
     }
-    document.kmz = kind == Document::Kmz;
-    document.gpx = kind == Document::Gpx;
     if (const DWORD error = ConvertFile(log, kml, counts, document); error != NO_ERROR) {
         std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
                      static_cast<unsigned>(error));

@@ -137,40 +137,67 @@ bool TakeWholeNumber(const std::string& text, Number& into) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-// The extension of `name`, in small letters: ".kml", ".kmz", ".gpx", or "" for any other.
-std::string FormatExtension(const std::string& name) {
+// The kind that a file's name asks for by its extension (in any case), of those that an option
+// asks for too: "x.kmz" a KMZ, "x.gpx" a GPX document; nullptr for any other name.
+const kml::DocumentKindRow* KindOfName(const std::string& name) {
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.size() - dot != 4) {
-        return "";
+    if (dot == std::string::npos) {
+        return nullptr;
     }
     std::string extension = name.substr(dot);
     std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     });
-    return extension == ".kml" || extension == ".kmz" || extension == ".gpx" ? extension : "";
+    for (const kml::DocumentKindRow& row : kml::kDocumentKinds) {
+        if (!row.option.empty() && extension == row.extension) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
-// The format that --output's name asks for, where it names one, unless an option contradicts
-// it; the contradiction otherwise.
+// Whether `name` ends in the extension of any kind, in any case.
+bool HasDocumentExtension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string::npos &&
+           std::any_of(kml::kDocumentKinds.begin(), kml::kDocumentKinds.end(),
+                       [&name, dot](const kml::DocumentKindRow& row) {
+                           return std::equal(
+                               row.extension.begin(), row.extension.end(),
+                               name.begin() + static_cast<long>(dot), name.end(),
+                               [](char kind, char given) {
+                                   return kind == std::tolower(static_cast<unsigned char>(given));
+                               });
+                       });
+}
+
+// The document's kind: the one its option asks for, or else the one that --output's name asks
+// for, or else KML 2.2 when an option of it was given, and KML 2.0 otherwise; the contradiction
+// when two options, or an option and the name, ask for two.
 std::optional<std::string> ChooseFormat(Options& options) {
-    kml::DocumentChoice& document = options.document;
-    if (document.kmz && document.gpx) {
-        return "--kmz and --gpx ask for two formats: give one";
+    std::vector<const kml::DocumentKindRow*> asked;
+    for (const kml::DocumentKindRow& row : kml::kDocumentKinds) {
+        if (options.kindAsked[static_cast<std::size_t>(row.kind)]) {
+            asked.push_back(&row);
+        }
     }
-    if (!options.output) {
-        return std::nullopt;
+    if (asked.size() > 1) {
+        return std::string(asked[0]->option) + " and " + std::string(asked[1]->option) +
+               " ask for two formats: give one";
     }
-    const std::string extension = FormatExtension(kernel::StoredPath(*options.output));
-    const char* const option = document.kmz ? "--kmz" : document.gpx ? "--gpx" : nullptr;
-    const bool kmz = extension == ".kmz";
-    const bool gpx = extension == ".gpx";
-    if (option != nullptr && !extension.empty() && (kmz != document.kmz || gpx != document.gpx)) {
-        return std::string(option) + " writes a " + (document.kmz ? "KMZ" : "GPX") +
-               " document, not one named '" + Shown(*options.output) + "'";
+    const kml::DocumentKindRow* chosen = asked.empty() ? nullptr : asked.front();
+    if (options.output) {
+        const std::string stored = kernel::StoredPath(*options.output);
+        const kml::DocumentKindRow* named = KindOfName(stored);
+        if (chosen != nullptr && HasDocumentExtension(stored) && named != chosen) {
+            return std::string(chosen->option) + " writes a " + std::string(chosen->name) +
+                   " document, not one named '" + Shown(*options.output) + "'";
+        }
+        chosen = chosen != nullptr ? chosen : named;
     }
-    document.kmz = document.kmz || kmz;
-    document.kml22 = document.kml22 || document.kmz;
-    document.gpx = document.gpx || gpx;
+    options.document.kind = chosen != nullptr    ? chosen->kind
+                            : options.kml22Asked ? kml::DocumentKind::Kml22
+                                                 : kml::DocumentKind::Kml20;
     return std::nullopt;
 }
 
@@ -253,8 +280,15 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
     // A flag of the KML 2.2 document, which it chooses too.
     const auto kml22Flag = [&options](bool& into) {
         return [&options, &into](const std::string&) -> std::optional<std::string> {
-            options.document.kml22 = true;
+            options.kml22Asked = true;
             into = true;
+            return std::nullopt;
+        };
+    };
+    // An option that asks for a kind of document.
+    const auto kind = [&options](kml::DocumentKind asked) {
+        return [&options, asked](const std::string&) -> std::optional<std::string> {
+            options.kindAsked[static_cast<std::size_t>(asked)] = true;
             return std::nullopt;
         };
     };
@@ -277,7 +311,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
             if (!taken) {
                 return "invalid --" + std::string(name) + " '" + Shown(value) + "': " + unitsText;
             }
-            options.document.kml22 = true;
+            options.kml22Asked = true;
             into = taken;
             return std::nullopt;
         };
@@ -301,11 +335,11 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
         {"kmz", 0, "",
          "write the KML 2.2 document into a KMZ archive with its\n"
          "icons (the default for a KML file named *.kmz)",
-         kml22Flag(options.document.kmz)},
+         kind(kml::DocumentKind::Kmz)},
         {"gpx", 0, "",
          "write a GPX 1.1 document instead (the default for a\n"
          "file named *.gpx)",
-         flag(options.document.gpx)},
+         kind(kml::DocumentKind::Gpx)},
         {"range", 0, "METERS", "camera range, default 10000",
          view("range", kRangeChars, &Options::range)},
         {"tilt", 0, "DEGREES", "camera tilt, default 0", view("tilt", kTiltChars, &Options::tilt)},
@@ -376,7 +410,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
                  return "invalid --max-points '" + Shown(value) +
                         "': a whole number of fixes, 2 or more";
              }
-             options.document.kml22 = true;
+             options.kml22Asked = true;
              options.document.shape.maxPoints = n;
              return std::nullopt;
          }},
@@ -391,7 +425,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
                  {"absolute", kml::AltitudeMode::Absolute}};
              for (const auto& [name, mode] : modes) {
                  if (value == name) {
-                     options.document.kml22 = true;
+                     options.kml22Asked = true;
                      options.document.altitude = mode;
                      return std::nullopt;
                  }
@@ -410,7 +444,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
                  return "invalid line colour '" + Shown(value) +
                         "': 8 hex digits AABBGGRR, or #RRGGBB";
              }
-             options.document.kml22 = true;
+             options.kml22Asked = true;
              return std::nullopt;
          }},
         {"line-width", 0, "PIXELS", "write a KML 2.2 document with lines this wide; default 5",
@@ -419,7 +453,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
                  return "invalid line width '" + Shown(value) +
                         "': a number of pixels above 0, such as 3 or 2.5";
              }
-             options.document.kml22 = true;
+             options.kml22Asked = true;
              options.document.lineWidth = value;
              return std::nullopt;
          }},
@@ -529,7 +563,7 @@ std::optional<GpsdAddress> GpsdAddressOf(const std::string& log, std::string& er
 }
 
 std::string DocumentExtension(const kml::DocumentChoice& document) {
-    return document.gpx ? ".gpx" : document.kmz ? ".kmz" : ".kml";
+    return std::string(document.Kind().extension);
 }
 
 std::string UsageText() {
@@ -575,8 +609,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         return UsageError(*contradiction);
     }
     // Every document that writes times takes them.
-    if ((options.document.date || options.document.notBefore) && !options.document.time &&
-        !options.document.shape.splitTime && !options.document.gpx) {
+    if ((options.document.date || options.document.notBefore) && !options.document.DatesFixes()) {
         return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
                           " dates the fixes of --time, --split-time or a GPX document, none of "
                           "which is given");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ struct Options {
     kml::SentenceChoice sentences;
     kml::DocumentChoice document;
     FollowChoice follow;
+    // While the options are read: the kinds of document asked for by their options (--kmz,
+    // --gpx), and whether an option was given that only the KML 2.2 document draws. The name of
+    // --output may choose a kind too; ParseCommandLine settles the document's kind.
+    std::array<bool, kml::kDocumentKinds.size()> kindAsked{};
+    bool kml22Asked = false;
 };
 
 // What the command line asks for: a conversion, or an answer printed at once.

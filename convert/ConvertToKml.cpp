@@ -2,12 +2,11 @@
 
 #include "convert/ConvertToKml.h"
 
+#include <memory>
 #include <optional>
 
-#include "convert/documents/GpxDocument.h"
-#include "convert/documents/Kml20Document.h"
-#include "convert/documents/Kml22Document.h"
 #include "convert/documents/KmzArchive.h"
+#include "convert/documents/MakeDocument.h"
 #include "convert/read/ReadLog.h"
 #include "convert/read/ReadPositions.h"
 
@@ -24,7 +23,7 @@ constexpr int kKmzLevel = 1;
 
 int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     std::optional<KmzArchive> archive;
-    if (run.document.kmz) {
+    if (run.document.Kind().archived) {
         archive.emplace(hOutputFile, kKmzLevel);
     }
     KmlWriter writer(run.errors, archive ? &*archive : nullptr);
@@ -39,13 +38,9 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
         return -1;
     }
 
-    Kml20Document kml20(writer, hOutputFile, run.inputFile, run.view);
-    Kml22Document kml22(writer, hOutputFile, run.Writing());
-    GpxDocument gpx(writer, hOutputFile, run.Writing());
-    TrackDocument& document = run.document.gpx     ? static_cast<TrackDocument&>(gpx)
-                              : run.document.kml22 ? static_cast<TrackDocument&>(kml22)
-                                                   : static_cast<TrackDocument&>(kml20);
-    ReadPositions(buffer.get(), bytesRead, run.Reading(), document);
+    const std::unique_ptr<TrackDocument> document =
+        MakeDocument(run.document.kind, writer, hOutputFile, run.Writing());
+    ReadPositions(buffer.get(), bytesRead, run.Reading(), *document);
     if (archive && !writer.Failed() && !archive->Finish()) {
         writer.Fail();
     }

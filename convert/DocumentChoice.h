@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "convert/DocumentKinds.h"
+
 namespace kml {
 
 // How the path is shaped: where it is split into segments, and how far it is simplified.
@@ -23,9 +25,7 @@ struct ShapeChoice {
 enum class AltitudeMode { ClampToGround, RelativeToGround, Absolute };
 
 struct DocumentChoice {
-    bool kml22 = false;
-    bool kmz = false;                // the KML 2.2 document inside a KMZ, with its icons
-    bool gpx = false;                // a GPX 1.1 document instead of a KML one
+    DocumentKind kind = DocumentKind::Kml20;
     std::string creator = "Ostrel";  // what a GPX document names as its maker
     bool time = false;  // the path as a track in time, and the points with their time stamps
     AltitudeMode altitude = AltitudeMode::ClampToGround;
@@ -37,6 +37,10 @@ struct DocumentChoice {
     std::optional<std::int32_t> date;
     std::optional<std::int32_t> notBefore;
     ShapeChoice shape;
+
+    const DocumentKindRow& Kind() const { return RowOf(kind); }
+    // Whether the path's fixes are dated: in a document that writes times.
+    bool DatesFixes() const { return Kind().alwaysDated || time || shape.splitTime; }
 };
 
 }  // namespace kml

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -9,10 +10,9 @@
 #include <tuple>
 #include <utility>
 
-#include "convert/documents/GpxDocument.h"
 #include "convert/documents/Kml20Document.h"
-#include "convert/documents/Kml22Document.h"
 #include "convert/documents/KmzArchive.h"
+#include "convert/documents/MakeDocument.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/read/NmeaToDegrees.h"
 #include "convert/read/ReadPositions.h"
@@ -90,7 +90,7 @@ std::vector<Fix> CopyOf(const std::vector<Fix>& fixes) {
 }  // namespace
 
 LiveTrack::LiveTrack(const RunContext& run)
-    : m_run(run), m_reader(run.document.notBefore, m_texts, run.document.gpx) {
+    : m_run(run), m_reader(run.document.notBefore, m_texts, run.document.Kind().ggaTexts) {
     run.counts = {};
 }
 
@@ -151,7 +151,7 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     const RunContext run{m_run.errors,    m_run.fields, m_run.choice,   counts,
                          m_run.inputFile, m_run.view,   m_run.progress, choice};
     std::optional<KmzArchive> archive;
-    if (choice.kmz) {
+    if (choice.Kind().archived) {
         archive.emplace(hOutputFile, kKmzLevel);
     }
     KmlWriter writer(m_run.errors, archive ? &*archive : nullptr);
@@ -180,12 +180,10 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
             }
             return kCutShort;
         }
-        Kml22Document kml22(writer, hOutputFile, run.Writing());
-        GpxDocument gpx(writer, hOutputFile, run.Writing());
-        FixDocument& document =
-            choice.gpx ? static_cast<FixDocument&>(gpx) : static_cast<FixDocument&>(kml22);
-        document.Begin(nullptr, 0);
-        document.WriteShaped(*path, timed, m_texts);
+        const std::unique_ptr<FixDocument> document =
+            MakeFixDocument(choice.kind, writer, hOutputFile, run.Writing());
+        document->Begin(nullptr, 0);
+        document->WriteShaped(*path, timed, m_texts);
         if (m_heldBack) {
             Append(m_reader.Fixes(), *m_heldBack);
             m_heldBack.reset();
@@ -215,7 +213,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     }
     // Once a fix has a timestamp, the days of the fixes before it are settled: those that came
     // since are dated from the last fix dated, which the track may have left out.
-    const bool dates = choice.time || shape.splitTime || choice.gpx;
+    const bool dates = choice.DatesFixes();
     if (dates) {
         const std::span<Fix> since = std::span<Fix>(fixes).subspan(m_lastDated ? m_dated : 0);
         DateFixes(since, counts.logHasDate, std::nullopt, m_lastDated ? &*m_lastDated : nullptr);

@@ -44,7 +44,7 @@ private:
     void End() override {}
     bool Failed() const override { return false; }
     // Whether the document is one of fixes (KML 2.2, KMZ, GPX), not of sentences (KML 2.0).
-    bool OfFixes() const { return m_run.document.kml22 || m_run.document.gpx; }
+    bool OfFixes() const { return m_run.document.Kind().fromFixes; }
 
     // Dates, keeps and splits the fixes in place, as far as what is to come cannot undo it:
     // whether the path is timed, and the path, the fixes or `copy` (the fixes a simplification

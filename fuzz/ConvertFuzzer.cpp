@@ -249,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The timed document, for a log without dates dated from a day of the input's choosing,
     // and with every date before 2010 taken as rolled over.
     kml::DocumentChoice timed;
-    timed.kml22 = true;
+    timed.kind = kml::DocumentKind::Kml22;
     timed.time = true;
     timed.date = size > 0 ? data[0] * 97 : 0;
     timed.notBefore =
@@ -257,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string timedDocument = Convert(log, kml, path, timed);
     CheckTrack(timedDocument);
     kml::DocumentChoice kmz = timed;
-    kmz.kmz = true;
+    kmz.kind = kml::DocumentKind::Kmz;
     CheckKmz(Convert(log, kml, path, kmz, false), timedDocument);
 
     // The same split by every rule, at a gap and jump of the input's choosing, and simplified.
@@ -269,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shapedDocument = Convert(log, kml, path, shaped);
     CheckTrack(shapedDocument);
     kml::DocumentChoice gpx = shaped;
-    gpx.gpx = true;
+    gpx.kind = kml::DocumentKind::Gpx;
     const std::string gpxDocument = Convert(log, kml, path, gpx);
     fuzz::Check(gpxDocument.ends_with("</gpx>\r\n"), "a GPX document without its end");
     fuzz::Check(shapedDocument.find("<gx:MultiTrack>") == std::string::npos ||

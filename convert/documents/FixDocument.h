@@ -32,8 +32,6 @@ public:
     void WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts);
 
 protected:
-    ~FixDocument() = default;
-
     // The rest of the document, from the shaped fixes of the path; `timed` when it is a track
     // in time.
     virtual void Write(const std::vector<Fix>& fixes, bool timed) = 0;

@@ -28,7 +28,7 @@ std::string_view AltitudeModeName(AltitudeMode mode) {
 void Kml22Document::Begin(const char* log, std::size_t size) {
     FixDocument::Begin(log, size);
     Fragment header;
-    const bool kmz = m_run.document.kmz;
+    const bool kmz = m_run.document.Kind().archived;
     FormatFragment(header, kml22::kHeader,
                    {m_run.inputFile, std::string_view(m_run.document.lineColor),
                     std::string_view(m_run.document.lineWidth),

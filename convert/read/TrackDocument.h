@@ -39,8 +39,7 @@ public:
     // True once a write has failed; the run then stops reading.
     virtual bool Failed() const = 0;
 
-protected:
-    ~TrackDocument() = default;
+    virtual ~TrackDocument() = default;
 };
 
 }  // namespace kml

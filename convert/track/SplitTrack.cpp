@@ -79,7 +79,7 @@ bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const cha
                 RunCounts& counts, bool* lossAfterLast) {
     const ShapeChoice& shape = choice.shape;
     // A GPX document gives a fix its time where it has one, with or without --time.
-    if (choice.time || shape.splitTime || choice.gpx) {
+    if (choice.DatesFixes()) {
         DateFixes(fixes, counts.logHasDate, choice.date);
         LeaveOutUnwritableTimes(fixes, log, counts, lossAfterLast);
     }

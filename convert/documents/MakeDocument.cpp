@@ -1,0 +1,72 @@
+#include "convert/documents/MakeDocument.h"
+
+#include <cstddef>
+
+#include "convert/documents/GpxDocument.h"
+#include "convert/documents/Kml20Document.h"
+#include "convert/documents/Kml22Document.h"
+
+namespace kml {
+
+namespace {
+
+using SentenceMaker = std::unique_ptr<TrackDocument> (*)(KmlWriter&, HANDLE,
+                                                         const DocumentContext&);
+using FixMaker = std::unique_ptr<FixDocument> (*)(KmlWriter&, HANDLE, const DocumentContext&);
+
+// A kind's maker: of a document written from sentences, or of one written from fixes.
+struct Maker {
+    DocumentKind kind;
+    SentenceMaker fromSentences;
+    FixMaker fromFixes;
+};
+
+std::unique_ptr<TrackDocument> MakeKml20(KmlWriter& writer, HANDLE hFile,
+                                         const DocumentContext& run) {
+    return std::make_unique<Kml20Document>(writer, hFile, run.inputFile, run.view);
+}
+
+template <typename Document>
+std::unique_ptr<FixDocument> MakeOfFixes(KmlWriter& writer, HANDLE hFile,
+                                         const DocumentContext& run) {
+    return std::make_unique<Document>(writer, hFile, run);
+}
+
+constexpr Maker kMakers[] = {
+    {DocumentKind::Kml20, MakeKml20, nullptr},
+    {DocumentKind::Kml22, nullptr, MakeOfFixes<Kml22Document>},
+    // The archive is the run's: the document is the KML 2.2 one, with its icons' paths.
+    {DocumentKind::Kmz, nullptr, MakeOfFixes<Kml22Document>},
+    {DocumentKind::Gpx, nullptr, MakeOfFixes<GpxDocument>},
+};
+
+constexpr bool MakersMatchTheRows() {
+    if (std::size(kMakers) != kDocumentKinds.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(kMakers); ++i) {
+        if (kMakers[i].kind != kDocumentKinds[i].kind ||
+            (kMakers[i].fromFixes != nullptr) != kDocumentKinds[i].fromFixes ||
+            (kMakers[i].fromSentences != nullptr) == kDocumentKinds[i].fromFixes) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(MakersMatchTheRows(), "one maker for each kind, of what its row says it is made of");
+
+}  // namespace
+
+std::unique_ptr<TrackDocument> MakeDocument(DocumentKind kind, KmlWriter& writer, HANDLE hFile,
+                                            const DocumentContext& run) {
+    const Maker& maker = kMakers[static_cast<std::size_t>(kind)];
+    return maker.fromFixes != nullptr ? maker.fromFixes(writer, hFile, run)
+                                      : maker.fromSentences(writer, hFile, run);
+}
+
+std::unique_ptr<FixDocument> MakeFixDocument(DocumentKind kind, KmlWriter& writer, HANDLE hFile,
+                                             const DocumentContext& run) {
+    return kMakers[static_cast<std::size_t>(kind)].fromFixes(writer, hFile, run);
+}
+
+}  // namespace kml
