@@ -27,7 +27,6 @@ namespace {
 
 // As the run over a whole log (ConvertToKml).
 constexpr int kKmzLevel = 1;
-constexpr int kTimeField = 1;
 
 // The fixes of a long follow, reserved as address space only once they are many, so that the
 // list is never copied (and never held twice) as it grows further: 64 Mi fixes, 2 GiB, where
@@ -102,9 +101,8 @@ void LiveTrack::Read(const char* lines, DWORD size) {
 
 void LiveTrack::Add(const PositionSentence& sentence) {
     const std::optional<std::uint32_t> time =
-        sentence.kind->fixQualityField >= 0 || sentence.kind->statusField >= 0
-            ? ReadTimeOfDay(sentence.Field(kTimeField))
-            : std::nullopt;
+        sentence.kind->timeField >= 0 ? ReadTimeOfDay(sentence.Field(sentence.kind->timeField))
+                                      : std::nullopt;
     if (time) {
         m_lastTime = time;
     }

@@ -41,18 +41,23 @@ struct SentenceChoice {
     bool requireFix = false;
 };
 
-// One kind of position sentence: which fields give its position and what it needs.
-// A letter field of -1 means the coordinate field is taken alone.
+// One kind of position sentence: which fields give what, by their index in the sentence (its
+// tag is field 0), and what it needs. A field of -1 is one the kind does not have; a letter
+// field of -1 means the coordinate field is taken alone. This is the one place of the indexes.
 struct SentenceKind {
     int minFields;
+    int timeField = -1;  // hhmmss[.s...] of UTC
+    int dateField = -1;  // ddmmyy
     int longitudeField;
-    int longitudeLetterField;
+    int longitudeLetterField = -1;
     int latitudeField;
-    int latitudeLetterField;
-    int heightField;      // -1: the height is "0"
-    int statusField;      // -1: no status to test; otherwise it must be exactly "A"
-    int fixQualityField;  // -1: none; otherwise 1 to 8 is a fix, for HasValidFix
-    bool carriesChecksum;
+    int latitudeLetterField = -1;
+    int heightField = -1;      // above sea level; -1: the height is "0"
+    int statusField = -1;      // -1: no status to test; otherwise it must be exactly "A"
+    int fixQualityField = -1;  // 1 to 8 is a fix, for HasValidFix
+    int satellitesField = -1;
+    int hdopField = -1;
+    bool carriesChecksum = false;
 };
 
 // What a line is to the run.
@@ -70,9 +75,31 @@ bool ChecksumMatches(const char* line, std::size_t length);
 // The kinds that Recognise gives.
 namespace kinds {
 
-inline constexpr SentenceKind kPositionReport = {6, 4, -1, 3, -1, 5, -1, -1, false};
-inline constexpr SentenceKind kGga = {10, 4, 5, 2, 3, 9, -1, 6, true};
-inline constexpr SentenceKind kRmc = {7, 5, 6, 3, 4, -1, 2, -1, true};
+// +WGPSPOS:2,0,0,48.1173,11.5166,545 (a modem's report, in decimal degrees)
+inline constexpr SentenceKind kPositionReport = {
+    .minFields = 6, .longitudeField = 4, .latitudeField = 3, .heightField = 5};
+// $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
+inline constexpr SentenceKind kGga = {.minFields = 10,
+                                      .timeField = 1,
+                                      .longitudeField = 4,
+                                      .longitudeLetterField = 5,
+                                      .latitudeField = 2,
+                                      .latitudeLetterField = 3,
+                                      .heightField = 9,
+                                      .fixQualityField = 6,
+                                      .satellitesField = 7,
+                                      .hdopField = 8,
+                                      .carriesChecksum = true};
+// $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
+inline constexpr SentenceKind kRmc = {.minFields = 7,
+                                      .timeField = 1,
+                                      .dateField = 9,
+                                      .longitudeField = 5,
+                                      .longitudeLetterField = 6,
+                                      .latitudeField = 3,
+                                      .latitudeLetterField = 4,
+                                      .statusField = 2,
+                                      .carriesChecksum = true};
 
 inline constexpr char kPositionReportTag[] = "+WGPSPOS:2";
 

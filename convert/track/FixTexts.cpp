@@ -9,11 +9,6 @@ namespace kml {
 
 namespace {
 
-// The GGA fields that a document writes besides the position.
-constexpr int kQualityField = 6;
-constexpr int kSatellitesField = 7;
-constexpr int kHdopField = 8;
-
 // The packed texts' alphabet, one nibble a character: 0 ends them, and a first nibble of 15
 // says they are in the pool, at the offset in the next 32 bits.
 constexpr std::string_view kAlphabet(
@@ -56,15 +51,15 @@ void ReadGgaTexts(const char* line, FixTextViews& texts) {
     if (line[0] != '$' || std::memcmp(line + 3, "GGA", 3) != 0) {
         return;
     }
-    if (const std::string_view quality = RawField(line, kQualityField);
+    if (const std::string_view quality = RawField(line, kinds::kGga.fixQualityField);
         quality == "2" || quality == "3") {
         texts.quality = quality;
     }
-    if (const std::string_view satellites = RawField(line, kSatellitesField);
+    if (const std::string_view satellites = RawField(line, kinds::kGga.satellitesField);
         IsDigits(satellites)) {
         texts.satellites = satellites;
     }
-    if (const std::string_view hdop = RawField(line, kHdopField);
+    if (const std::string_view hdop = RawField(line, kinds::kGga.hdopField);
         IsPlainDecimal(hdop) && hdop[0] != '-' && hdop[0] != '+' && hdop.size() <= 16) {
         texts.hdop = hdop;
     }

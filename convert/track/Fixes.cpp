@@ -21,8 +21,6 @@ namespace kml {
 
 namespace {
 
-constexpr int kTimeField = 1;
-constexpr int kRmcDateField = 9;
 // What a receiver writes for one fix at the least, as a rule: a GGA and an RMC sentence.
 constexpr std::size_t kShortestFixBytes = 128;
 
@@ -165,14 +163,14 @@ void FixReader::Begin(const char* log, std::size_t size) {
 void FixReader::Add(const PositionSentence& sentence) {
     double longitude = 0;
     double latitude = 0;
-    const bool gga = sentence.kind == &kinds::kGga;
-    const bool rmc = sentence.kind == &kinds::kRmc;
+    const SentenceKind& kind = *sentence.kind;
+    const bool gga = &kind == &kinds::kGga;
     const std::string_view timeField =
-        gga || rmc ? std::string_view(sentence.Field(kTimeField)) : std::string_view();
+        kind.timeField >= 0 ? std::string_view(sentence.Field(kind.timeField)) : std::string_view();
     const std::optional<std::uint32_t> time = ReadTimeOfDay(timeField);
     std::optional<std::int32_t> date;
-    if (rmc) {
-        date = ReadNmeaDate(sentence.Field(kRmcDateField));
+    if (kind.dateField >= 0) {
+        date = ReadNmeaDate(sentence.Field(kind.dateField));
         while (date && m_notBefore && *date < *m_notBefore) {
             *date += kRolloverDays;
         }
