@@ -21,7 +21,7 @@ constexpr DWORD kLineBuffer = 1000;
 // Each stage is a function of its own, so that callgrind counts its instructions apart
 // (bench/breakdown). Each returns a count that the compiler cannot drop.
 [[gnu::noinline]] DWORD StageScan(const char* data, DWORD size) {
-    kml::LineCursor cursor(data, size);
+    convert::LineCursor cursor(data, size);
     DWORD lines = 0;
     for (DWORD position = 0; position < size; ++lines) {
         position += cursor.NextLength(position);
@@ -30,14 +30,14 @@ constexpr DWORD kLineBuffer = 1000;
 }
 
 [[gnu::noinline]] DWORD StageRecognise(const char* data, DWORD size) {
-    const kml::SentenceChoice choice;
-    kml::RunCounts counts;
-    kml::LineCursor cursor(data, size);
+    const convert::SentenceChoice choice;
+    convert::RunCounts counts;
+    convert::LineCursor cursor(data, size);
     DWORD recognised = 0;
     for (DWORD position = 0; position < size;) {
         const DWORD length = cursor.NextLength(position);
         if (length < kLineBuffer &&
-            kml::Recognise(data + position, length, choice, counts).kind != nullptr) {
+            convert::Recognise(data + position, length, choice, counts).kind != nullptr) {
             ++recognised;
         }
         position += length;
@@ -46,16 +46,16 @@ constexpr DWORD kLineBuffer = 1000;
 }
 
 [[gnu::noinline]] DWORD StageSplit(const char* data, DWORD size) {
-    const kml::SentenceChoice choice;
-    kml::RunCounts counts;
+    const convert::SentenceChoice choice;
+    convert::RunCounts counts;
     SentenceFieldTable fields;
-    kml::LineCursor cursor(data, size);
+    convert::LineCursor cursor(data, size);
     DWORD fieldCount = 0;
     for (DWORD position = 0; position < size;) {
         const DWORD length = cursor.NextLength(position);
         if (length < kLineBuffer &&
-            kml::Recognise(data + position, length, choice, counts).kind != nullptr) {
-            fieldCount += static_cast<DWORD>(kml::SplitPaddedSentence(fields, data + position));
+            convert::Recognise(data + position, length, choice, counts).kind != nullptr) {
+            fieldCount += static_cast<DWORD>(convert::SplitPaddedSentence(fields, data + position));
         }
         position += length;
     }
@@ -63,7 +63,7 @@ constexpr DWORD kLineBuffer = 1000;
 }
 
 [[gnu::noinline]] bool StageConvert(const char* log, const char* kml, DWORD& positions) {
-    kml::RunCounts counts;
+    convert::RunCounts counts;
     const bool converted = ConvertFile(log, kml, counts) == NO_ERROR;
     positions = counts.positions;
     return converted;
@@ -86,7 +86,7 @@ int Breakdown(const char* log, const char* kml, int runs) {
                                   FILE_ATTRIBUTE_READONLY, nullptr);
     mfc::Buffer buffer;
     DWORD size = 0;
-    const bool read = in != INVALID_HANDLE_VALUE && kml::ReadLog(in, buffer, size);
+    const bool read = in != INVALID_HANDLE_VALUE && convert::ReadLog(in, buffer, size);
     CloseHandle(in);
     if (!read || size == 0) {
         std::fprintf(stderr, "ostrel-bench: %s cannot be read\n", log);

@@ -110,12 +110,12 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
 enum class Document { Default, Timed, Simplified, Kmz, Gpx };
 
 int ChildConvert(const char* log, const char* kml, Document kind) {
-    kml::RunCounts counts;
-    kml::DocumentChoice document;
-    document.kind = kind == Document::Default ? kml::DocumentKind::Kml20
-                    : kind == Document::Kmz   ? kml::DocumentKind::Kmz
-                    : kind == Document::Gpx   ? kml::DocumentKind::Gpx
-                                              : kml::DocumentKind::Kml22;
+    convert::RunCounts counts;
+    convert::DocumentChoice document;
+    document.kind = kind == Document::Default ? convert::DocumentKind::Kml20
+                    : kind == Document::Kmz   ? convert::DocumentKind::Kmz
+                    : kind == Document::Gpx   ? convert::DocumentKind::Gpx
+                                              : convert::DocumentKind::Kml22;
     document.time = kind != Document::Default;
     if (kind == Document::Simplified) {
         document.shape.simplify = 5;

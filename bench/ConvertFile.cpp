@@ -1,15 +1,15 @@
 #include "bench/ConvertFile.h"
 
-#include "convert/ConvertToKml.h"
+#include "convert/ConvertLog.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/ScopedHandle.h"
 
 namespace {
 
 // Keeps the code of the first failure the run reports.
-class FirstError : public kml::ErrorSink {
+class FirstError : public convert::ErrorSink {
 public:
-    void ReportLastError(kml::FailedFile) override {
+    void ReportLastError(convert::FailedFile) override {
         if (code == NO_ERROR) {
             code = GetLastError();
         }
@@ -19,8 +19,8 @@ public:
 
 }  // namespace
 
-DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts,
-                  const kml::DocumentChoice& document) {
+DWORD ConvertFile(const char* log, const char* kml, convert::RunCounts& counts,
+                  const convert::DocumentChoice& document) {
     kernel::ScopedHandle in(CreateFileA(log, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_READONLY, nullptr));
     if (!in.IsOpen()) {
@@ -33,10 +33,10 @@ DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts,
     }
     FirstError errors;
     SentenceFieldTable fields;
-    const kml::SentenceChoice choice;
-    const kml::ProgressReport noProgress;
+    const convert::SentenceChoice choice;
+    const convert::ProgressReport noProgress;
     // The dialog's own view texts.
-    kml::ConvertToKml(
+    convert::ConvertLog(
         in.Get(), out.Get(),
         {errors, fields, choice, counts, log, {"10000", "0", "0"}, noProgress, document});
     in.Close();

@@ -9,5 +9,5 @@
 // the document `document` names (the dialog's own by default). NO_ERROR when the whole
 // document was written and closed; otherwise the code of the first failure. `counts` tells
 // what the run found.
-DWORD ConvertFile(const char* log, const char* kml, kml::RunCounts& counts,
-                  const kml::DocumentChoice& document = {});
+DWORD ConvertFile(const char* log, const char* kml, convert::RunCounts& counts,
+                  const convert::DocumentChoice& document = {});

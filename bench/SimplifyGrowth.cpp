@@ -16,22 +16,22 @@
 namespace {
 
 constexpr double kTolerance = 1;  // metres
-constexpr double kMetresPerDegree = kml::kEarthRadius * std::numbers::pi / 180;
+constexpr double kMetresPerDegree = convert::kEarthRadius * std::numbers::pi / 180;
 
-std::vector<kml::Fix> Segment(std::size_t n) {
-    std::vector<kml::Fix> fixes(n);
+std::vector<convert::Fix> Segment(std::size_t n) {
+    std::vector<convert::Fix> fixes(n);
     fixes[0].segmentStart = true;
     return fixes;
 }
 
 // A drive at 1 Hz: a speed and heading that wander, and a receiver's noise of about 2 m.
-std::vector<kml::Fix> Drive(std::size_t n) {
-    std::vector<kml::Fix> fixes = Segment(n);
+std::vector<convert::Fix> Drive(std::size_t n) {
+    std::vector<convert::Fix> fixes = Segment(n);
     std::mt19937_64 random(1);
     std::normal_distribution<double> noise(0, 2);
     std::normal_distribution<double> turn(0, 0.05);
     double x = 0, y = 0, heading = 0, speed = 12;
-    for (kml::Fix& fix : fixes) {
+    for (convert::Fix& fix : fixes) {
         heading += turn(random);
         speed = std::clamp(speed + noise(random) / 4, 0.0, 35.0);
         x += speed * std::cos(heading);
@@ -46,12 +46,12 @@ std::vector<kml::Fix> Drive(std::size_t n) {
 }
 
 // A random walk: steps of about 5 m in any direction.
-std::vector<kml::Fix> RandomWalk(std::size_t n) {
-    std::vector<kml::Fix> fixes = Segment(n);
+std::vector<convert::Fix> RandomWalk(std::size_t n) {
+    std::vector<convert::Fix> fixes = Segment(n);
     std::mt19937_64 random(2);
     std::normal_distribution<double> step(0, 5);
     double x = 0, y = 0;
-    for (kml::Fix& fix : fixes) {
+    for (convert::Fix& fix : fixes) {
         x += step(random);
         y += step(random);
         fix.latitude = 48 + y / kMetresPerDegree;
@@ -61,11 +61,11 @@ std::vector<kml::Fix> RandomWalk(std::size_t n) {
 }
 
 // A receiver that stands still: its noise of about 2 m around one place.
-std::vector<kml::Fix> Stationary(std::size_t n) {
-    std::vector<kml::Fix> fixes = Segment(n);
+std::vector<convert::Fix> Stationary(std::size_t n) {
+    std::vector<convert::Fix> fixes = Segment(n);
     std::mt19937_64 random(3);
     std::normal_distribution<double> noise(0, 2);
-    for (kml::Fix& fix : fixes) {
+    for (convert::Fix& fix : fixes) {
         fix.latitude = 48 + noise(random) / kMetresPerDegree;
         fix.longitude = 11 + noise(random) / (kMetresPerDegree * 0.669);
     }
@@ -73,8 +73,8 @@ std::vector<kml::Fix> Stationary(std::size_t n) {
 }
 
 // Laps of a 500 m circle, a fix every 5 m, with 0.5 m of noise.
-std::vector<kml::Fix> Laps(std::size_t n) {
-    std::vector<kml::Fix> fixes = Segment(n);
+std::vector<convert::Fix> Laps(std::size_t n) {
+    std::vector<convert::Fix> fixes = Segment(n);
     std::mt19937_64 random(4);
     std::normal_distribution<double> noise(0, 0.5);
     for (std::size_t i = 0; i < n; ++i) {
@@ -88,8 +88,8 @@ std::vector<kml::Fix> Laps(std::size_t n) {
 
 // Survey lanes: 1 km east, 10 m north, 1 km west, and again, a fix every metre with 0.2 m of
 // noise.
-std::vector<kml::Fix> SurveyLanes(std::size_t n) {
-    std::vector<kml::Fix> fixes = Segment(n);
+std::vector<convert::Fix> SurveyLanes(std::size_t n) {
+    std::vector<convert::Fix> fixes = Segment(n);
     std::mt19937_64 random(5);
     std::normal_distribution<double> noise(0, 0.2);
     constexpr std::size_t kLane = 1000;
@@ -105,10 +105,10 @@ std::vector<kml::Fix> SurveyLanes(std::size_t n) {
 }
 
 // An outward spiral whose turns lie 20 m apart, a fix every 10 m.
-std::vector<kml::Fix> Spiral(std::size_t n) {
-    std::vector<kml::Fix> fixes = Segment(n);
+std::vector<convert::Fix> Spiral(std::size_t n) {
+    std::vector<convert::Fix> fixes = Segment(n);
     double angle = 0;
-    for (kml::Fix& fix : fixes) {
+    for (convert::Fix& fix : fixes) {
         const double radius = 20 + 20 * angle / (2 * std::numbers::pi);
         angle += 10 / radius;
         fix.latitude = 48 + radius * std::sin(angle) / kMetresPerDegree;
@@ -118,8 +118,8 @@ std::vector<kml::Fix> Spiral(std::size_t n) {
 }
 
 // East along a parallel, 10 m a fix, 20 m north and south of it in turn.
-std::vector<kml::Fix> ZigZag(std::size_t n) {
-    std::vector<kml::Fix> fixes = Segment(n);
+std::vector<convert::Fix> ZigZag(std::size_t n) {
+    std::vector<convert::Fix> fixes = Segment(n);
     for (std::size_t i = 0; i < n; ++i) {
         fixes[i].latitude = 48 + (i % 2 == 0 ? -20.0 : 20.0) / kMetresPerDegree;
         fixes[i].longitude = 11 + 10.0 * static_cast<double>(i) / kMetresPerDegree;
@@ -129,8 +129,8 @@ std::vector<kml::Fix> ZigZag(std::size_t n) {
 
 // The zig-zag of a decaying swing, 1 km at first and 2 m at the end: each span's farthest fix
 // is its second, so that the plain rule splits a span of n fixes n times.
-std::vector<kml::Fix> DecayingZigZag(std::size_t n) {
-    std::vector<kml::Fix> fixes = Segment(n);
+std::vector<convert::Fix> DecayingZigZag(std::size_t n) {
+    std::vector<convert::Fix> fixes = Segment(n);
     const double decay = std::exp(std::log(2.0 / 1000) / static_cast<double>(n));
     double swing = 1000;
     for (std::size_t i = 0; i < n; ++i) {
@@ -142,19 +142,19 @@ std::vector<kml::Fix> DecayingZigZag(std::size_t n) {
 }
 
 template <typename Simplify>
-double Seconds(std::vector<kml::Fix>& fixes, const Simplify& simplify) {
+double Seconds(std::vector<convert::Fix>& fixes, const Simplify& simplify) {
     const auto start = std::chrono::steady_clock::now();
     simplify(fixes);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Measure(const char* shape, std::vector<kml::Fix> (*make)(std::size_t), std::size_t n) {
-    std::vector<kml::Fix> fixes = make(n);
-    std::vector<kml::Fix> budgeted = fixes;
+void Measure(const char* shape, std::vector<convert::Fix> (*make)(std::size_t), std::size_t n) {
+    std::vector<convert::Fix> fixes = make(n);
+    std::vector<convert::Fix> budgeted = fixes;
     const double seconds =
-        Seconds(fixes, [](std::vector<kml::Fix>& f) { kml::SimplifyTrack(f, kTolerance); });
-    const double toBudget = Seconds(budgeted, [n](std::vector<kml::Fix>& f) {
-        kml::SimplifyTrackToBudget(f, n / 10, std::nullopt);
+        Seconds(fixes, [](std::vector<convert::Fix>& f) { convert::SimplifyTrack(f, kTolerance); });
+    const double toBudget = Seconds(budgeted, [n](std::vector<convert::Fix>& f) {
+        convert::SimplifyTrackToBudget(f, n / 10, std::nullopt);
     });
     const double size = static_cast<double>(n);
     std::printf("%-16s %11zu %11zu %10.3f %14.2f %12.3f\n", shape, n, fixes.size(), seconds,
@@ -167,7 +167,7 @@ int SimplifyGrowth(double millions) {
     const auto most = static_cast<std::size_t>(millions * 1e6);
     const struct {
         const char* name;
-        std::vector<kml::Fix> (*make)(std::size_t);
+        std::vector<convert::Fix> (*make)(std::size_t);
     } shapes[] = {{"random walk", RandomWalk},   {"drive", Drive},
                   {"stationary", Stationary},    {"laps", Laps},
                   {"survey lanes", SurveyLanes}, {"spiral", Spiral},

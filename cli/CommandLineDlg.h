@@ -24,11 +24,11 @@ class CCommandLineDlg : public CConvertDlg {
 public:
     bool m_bLogIsStandardInput = false;
     bool m_bKmlIsStandardOutput = false;
-    kml::SentenceChoice m_sentenceChoice;
-    kml::DocumentChoice m_documentChoice;
+    convert::SentenceChoice m_sentenceChoice;
+    convert::DocumentChoice m_documentChoice;
     // What the last run found, and the progress line's report.
-    kml::RunCounts m_lastRun;
-    kml::ProgressReport m_progress;
+    convert::RunCounts m_lastRun;
+    convert::ProgressReport m_progress;
 
     int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) override {
         return RunConversion(hInputFile, hOutputFile, m_sentenceChoice, m_documentChoice, m_lastRun,

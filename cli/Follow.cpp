@@ -66,9 +66,9 @@ std::string SystemText(DWORD error) {
 }
 
 // The run's failures: the first one's code, for one message.
-class Failures final : public kml::ErrorSink {
+class Failures final : public convert::ErrorSink {
 public:
-    void ReportLastError(kml::FailedFile) override {
+    void ReportLastError(convert::FailedFile) override {
         if (!m_error) {
             m_error = GetLastError();
         }
@@ -160,17 +160,17 @@ enum class Outcome { Written, Held, CutShort, Failed };
 // where the system lets it block the replacement (Windows) only delays it.
 class DocumentWrites {
 public:
-    DocumentWrites(const std::string& kml, kml::LiveTrack& track, Failures& failures)
+    DocumentWrites(const std::string& kml, convert::LiveTrack& track, Failures& failures)
         : m_kml(kml), m_track(track), m_failures(failures) {}
 
     Outcome Write() {
-        kml::RunCounts counts;
+        convert::RunCounts counts;
         kernel::ScopedHandle file(
             kernel::CreateDocumentFile(m_kml.c_str(), kernel::PipeReader::Wait));
         int result = -1;
         if (file.IsOpen()) {
             result = m_track.Write(file.Get(), counts);
-            if (result == kml::LiveTrack::kCutShort) {
+            if (result == convert::LiveTrack::kCutShort) {
                 m_failures.Take();
                 return Outcome::CutShort;  // the handle's close leaves the earlier document
             }
@@ -190,13 +190,13 @@ public:
 
     DWORD Error() const { return m_error; }
     unsigned TimesHeld() const { return m_held; }
-    const kml::RunCounts& Written() const { return m_written; }
+    const convert::RunCounts& Written() const { return m_written; }
 
 private:
     const std::string& m_kml;
-    kml::LiveTrack& m_track;
+    convert::LiveTrack& m_track;
     Failures& m_failures;
-    kml::RunCounts m_written;
+    convert::RunCounts m_written;
     DWORD m_error = NO_ERROR;
     unsigned m_held = 0;
 };
@@ -236,17 +236,17 @@ int Follow(const Options& options, ProgressLine& progress) {
     BoundViewTexts(range, tilt, heading);
     Failures failures;
     SentenceFieldTable fields;
-    kml::RunCounts counts;
-    const kml::ProgressReport noProgress;
-    const kml::RunContext run{failures,
-                              fields,
-                              options.sentences,
-                              counts,
-                              name,
-                              {range.View(), tilt.View(), heading.View()},
-                              noProgress,
-                              options.document};
-    kml::LiveTrack track(run);
+    convert::RunCounts counts;
+    const convert::ProgressReport noProgress;
+    const convert::RunContext run{failures,
+                                  fields,
+                                  options.sentences,
+                                  counts,
+                                  name,
+                                  {range.View(), tilt.View(), heading.View()},
+                                  noProgress,
+                                  options.document};
+    convert::LiveTrack track(run);
     // A write is cut short by a stop beyond those it was started after.
     unsigned stopsBefore = 0;
     track.SetStopCheck([&stopsBefore] { return kernel::StopsRequested() > stopsBefore; });

@@ -62,7 +62,7 @@ void LineAssembler::Flush() {
         return;
     }
     const std::size_t size = m_pending.size();
-    m_pending.resize(size + kml::kLogPadding, '\0');
+    m_pending.resize(size + convert::kLogPadding, '\0');
     m_track.Read(m_pending.data(), static_cast<DWORD>(size));
     m_pending.clear();
     if (m_pending.capacity() > kKeptCapacity) {

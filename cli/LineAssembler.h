@@ -13,7 +13,7 @@ namespace cli {
 // memory.
 class LineAssembler {
 public:
-    explicit LineAssembler(kml::LiveTrack& track) : m_track(track) {}
+    explicit LineAssembler(convert::LiveTrack& track) : m_track(track) {}
 
     void Add(const char* bytes, std::size_t size);
     // The log's start again: a partial line of the old content is no line of the new.
@@ -25,7 +25,7 @@ private:
     void Keep(const char* bytes, std::size_t size);
     void Flush();
 
-    kml::LiveTrack& m_track;
+    convert::LiveTrack& m_track;
     std::vector<char> m_pending;
     bool m_dropping = false;
 };

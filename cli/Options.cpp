@@ -50,16 +50,16 @@ bool TakeViewValue(const char* text, std::size_t fieldLimit, std::string& into) 
 }
 
 // "any", or comma-separated talker ids of two capital letters each.
-bool TakeTalkers(const std::string& list, kml::TalkerSet& into) {
+bool TakeTalkers(const std::string& list, convert::TalkerSet& into) {
     if (list == "any") {
-        into = kml::TalkerSet::Any();
+        into = convert::TalkerSet::Any();
         return true;
     }
-    kml::TalkerSet talkers;
+    convert::TalkerSet talkers;
     std::size_t begin = 0;
     for (;;) {
         const std::size_t comma = std::min(list.find(',', begin), list.size());
-        if (comma - begin != 2 || !kml::TalkerSet::IsTalker(list[begin], list[begin + 1])) {
+        if (comma - begin != 2 || !convert::TalkerSet::IsTalker(list[begin], list[begin + 1])) {
             return false;
         }
         talkers.Add(list[begin], list[begin + 1]);
@@ -139,7 +139,7 @@ bool TakeWholeNumber(const std::string& text, Number& into) {
 
 // The kind that a file's name asks for by its extension (in any case), of those that an option
 // asks for too: "x.kmz" a KMZ, "x.gpx" a GPX document; nullptr for any other name.
-const kml::DocumentKindRow* KindOfName(const std::string& name) {
+const convert::DocumentKindRow* KindOfName(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
         return nullptr;
@@ -148,7 +148,7 @@ const kml::DocumentKindRow* KindOfName(const std::string& name) {
     std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     });
-    for (const kml::DocumentKindRow& row : kml::kDocumentKinds) {
+    for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
         if (!row.option.empty() && extension == row.extension) {
             return &row;
         }
@@ -160,8 +160,8 @@ const kml::DocumentKindRow* KindOfName(const std::string& name) {
 bool HasDocumentExtension(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     return dot != std::string::npos &&
-           std::any_of(kml::kDocumentKinds.begin(), kml::kDocumentKinds.end(),
-                       [&name, dot](const kml::DocumentKindRow& row) {
+           std::any_of(convert::kDocumentKinds.begin(), convert::kDocumentKinds.end(),
+                       [&name, dot](const convert::DocumentKindRow& row) {
                            return std::equal(
                                row.extension.begin(), row.extension.end(),
                                name.begin() + static_cast<long>(dot), name.end(),
@@ -175,8 +175,8 @@ bool HasDocumentExtension(const std::string& name) {
 // for, or else KML 2.2 when an option of it was given, and KML 2.0 otherwise; the contradiction
 // when two options, or an option and the name, ask for two.
 std::optional<std::string> ChooseFormat(Options& options) {
-    std::vector<const kml::DocumentKindRow*> asked;
-    for (const kml::DocumentKindRow& row : kml::kDocumentKinds) {
+    std::vector<const convert::DocumentKindRow*> asked;
+    for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
         if (options.kindAsked[static_cast<std::size_t>(row.kind)]) {
             asked.push_back(&row);
         }
@@ -185,10 +185,10 @@ std::optional<std::string> ChooseFormat(Options& options) {
         return std::string(asked[0]->option) + " and " + std::string(asked[1]->option) +
                " ask for two formats: give one";
     }
-    const kml::DocumentKindRow* chosen = asked.empty() ? nullptr : asked.front();
+    const convert::DocumentKindRow* chosen = asked.empty() ? nullptr : asked.front();
     if (options.output) {
         const std::string stored = kernel::StoredPath(*options.output);
-        const kml::DocumentKindRow* named = KindOfName(stored);
+        const convert::DocumentKindRow* named = KindOfName(stored);
         if (chosen != nullptr && HasDocumentExtension(stored) && named != chosen) {
             return std::string(chosen->option) + " writes a " + std::string(chosen->name) +
                    " document, not one named '" + Shown(*options.output) + "'";
@@ -196,8 +196,8 @@ std::optional<std::string> ChooseFormat(Options& options) {
         chosen = chosen != nullptr ? chosen : named;
     }
     options.document.kind = chosen != nullptr    ? chosen->kind
-                            : options.kml22Asked ? kml::DocumentKind::Kml22
-                                                 : kml::DocumentKind::Kml20;
+                            : options.kml22Asked ? convert::DocumentKind::Kml22
+                                                 : convert::DocumentKind::Kml20;
     return std::nullopt;
 }
 
@@ -286,7 +286,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
         };
     };
     // An option that asks for a kind of document.
-    const auto kind = [&options](kml::DocumentKind asked) {
+    const auto kind = [&options](convert::DocumentKind asked) {
         return [&options, asked](const std::string&) -> std::optional<std::string> {
             options.kindAsked[static_cast<std::size_t>(asked)] = true;
             return std::nullopt;
@@ -294,7 +294,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
     };
     const auto date = [](const char* name, std::optional<std::int32_t>& into) {
         return [name, &into](const std::string& value) -> std::optional<std::string> {
-            into = kml::ReadIsoDate(value);
+            into = convert::ReadIsoDate(value);
             if (!into) {
                 return "invalid " + std::string(name) + " '" + Shown(value) +
                        "': a day that exists, as YYYY-MM-DD";
@@ -324,7 +324,7 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
         };
     };
     return {
-        {"output", 'o', "KML",
+        {"output", 'o', "FILE",
          "the KML file to write, \"-\" for standard output (only\n"
          "with one LOG; default: LOG followed by \".kml\" (or\n"
          "\".kmz\", \".gpx\"), and standard output for standard input)",
@@ -335,11 +335,11 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
         {"kmz", 0, "",
          "write the KML 2.2 document into a KMZ archive with its\n"
          "icons (the default for a KML file named *.kmz)",
-         kind(kml::DocumentKind::Kmz)},
+         kind(convert::DocumentKind::Kmz)},
         {"gpx", 0, "",
          "write a GPX 1.1 document instead (the default for a\n"
          "file named *.gpx)",
-         kind(kml::DocumentKind::Gpx)},
+         kind(convert::DocumentKind::Gpx)},
         {"range", 0, "METERS", "camera range, default 10000",
          view("range", kRangeChars, &Options::range)},
         {"tilt", 0, "DEGREES", "camera tilt, default 0", view("tilt", kTiltChars, &Options::tilt)},
@@ -419,10 +419,10 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
          "clampToGround (default), relativeToGround or absolute\n"
          "(above sea level)",
          [&options](const std::string& value) -> std::optional<std::string> {
-             const std::pair<const char*, kml::AltitudeMode> modes[] = {
-                 {"clampToGround", kml::AltitudeMode::ClampToGround},
-                 {"relativeToGround", kml::AltitudeMode::RelativeToGround},
-                 {"absolute", kml::AltitudeMode::Absolute}};
+             const std::pair<const char*, convert::AltitudeMode> modes[] = {
+                 {"clampToGround", convert::AltitudeMode::ClampToGround},
+                 {"relativeToGround", convert::AltitudeMode::RelativeToGround},
+                 {"absolute", convert::AltitudeMode::Absolute}};
              for (const auto& [name, mode] : modes) {
                  if (value == name) {
                      options.kml22Asked = true;
@@ -562,7 +562,7 @@ std::optional<GpsdAddress> GpsdAddressOf(const std::string& log, std::string& er
     return address;
 }
 
-std::string DocumentExtension(const kml::DocumentChoice& document) {
+std::string DocumentExtension(const convert::DocumentChoice& document) {
     return std::string(document.Kind().extension);
 }
 

@@ -15,7 +15,7 @@ namespace cli {
 inline constexpr const char* kStandardStream = "-";
 
 // What a document's file ends with in a batch: the format's own extension.
-std::string DocumentExtension(const kml::DocumentChoice& document);
+std::string DocumentExtension(const convert::DocumentChoice& document);
 
 // Where a gpsd:// log names its gpsd.
 struct GpsdAddress {
@@ -48,13 +48,13 @@ struct Options {
     std::string heading = "0";
     bool verbose = false;
     bool quiet = false;  // no progress line, no notes on what a log held
-    kml::SentenceChoice sentences;
-    kml::DocumentChoice document;
+    convert::SentenceChoice sentences;
+    convert::DocumentChoice document;
     FollowChoice follow;
     // While the options are read: the kinds of document asked for by their options (--kmz,
     // --gpx), and whether an option was given that only the KML 2.2 document draws. The name of
     // --output may choose a kind too; ParseCommandLine settles the document's kind.
-    std::array<bool, kml::kDocumentKinds.size()> kindAsked{};
+    std::array<bool, convert::kDocumentKinds.size()> kindAsked{};
     bool kml22Asked = false;
 };
 

@@ -47,7 +47,7 @@ std::string UnorderedFixes(DWORD count) {
     return Fixes(count) + " not later than the fix before left out of the track";
 }
 
-DWORD OtherTalkerTotal(const kml::RunCounts& counts) {
+DWORD OtherTalkerTotal(const convert::RunCounts& counts) {
     DWORD total = 0;
     for (DWORD count : counts.otherTalkerSentences) {
         total += count;
@@ -57,7 +57,7 @@ DWORD OtherTalkerTotal(const kml::RunCounts& counts) {
 
 // "the log has 144 GGA/RMC sentences of talker GN: --talker GN reads them", or "" when
 // there are none.
-std::string OtherTalkers(const kml::RunCounts& counts) {
+std::string OtherTalkers(const convert::RunCounts& counts) {
     const DWORD total = OtherTalkerTotal(counts);
     if (total == 0) {
         return "";
@@ -78,16 +78,16 @@ std::string OtherTalkers(const kml::RunCounts& counts) {
 }
 
 // "the track has 3 segments, split at 1 loss of fix and 1 gap in time (1 of a single fix)".
-std::string Segments(const kml::RunCounts& counts) {
+std::string Segments(const convert::RunCounts& counts) {
     const struct {
         const char* one;
         const char* many;
-    } reasons[kml::kSplitReasons] = {{"step back in time", "steps back in time"},
-                                     {"loss of fix", "losses of fix"},
-                                     {"gap in time", "gaps in time"},
-                                     {"jump", "jumps"}};
+    } reasons[convert::kSplitReasons] = {{"step back in time", "steps back in time"},
+                                         {"loss of fix", "losses of fix"},
+                                         {"gap in time", "gaps in time"},
+                                         {"jump", "jumps"}};
     std::vector<std::string> splits;
-    for (std::size_t i = 0; i < kml::kSplitReasons; ++i) {
+    for (std::size_t i = 0; i < convert::kSplitReasons; ++i) {
         if (const DWORD count = counts.splits[i]; count != 0) {
             splits.push_back(std::to_string(count) + " " +
                              (count == 1 ? reasons[i].one : reasons[i].many));
@@ -115,10 +115,10 @@ std::string Metres(double metres) {
 
 }  // namespace
 
-std::vector<std::string> RunNotes(const kml::RunCounts& counts) {
+std::vector<std::string> RunNotes(const convert::RunCounts& counts) {
     std::vector<std::string> notes;
     const struct {
-        const kml::SkipCount& skips;
+        const convert::SkipCount& skips;
         std::string (*text)(DWORD);
     } skipped[] = {{counts.checksumSkips, ChecksumSkips},
                    {counts.fixSkips, FixSkips},

@@ -10,6 +10,6 @@ namespace cli {
 // What the command line tells of a log that converted: that its document has no track, or
 // a track shorter than another talker's, and why that may be; how many sentences were skipped
 // for their checksum or their fix. One text per line, no prefix.
-std::vector<std::string> RunNotes(const kml::RunCounts& counts);
+std::vector<std::string> RunNotes(const convert::RunCounts& counts);
 
 }  // namespace cli

@@ -9,7 +9,7 @@
 
 #include "convert/DocumentKinds.h"
 
-namespace kml {
+namespace convert {
 
 // How the path is shaped: where it is split into segments, and how far it is simplified.
 struct ShapeChoice {
@@ -43,4 +43,4 @@ struct DocumentChoice {
     bool DatesFixes() const { return Kind().alwaysDated || time || shape.splitTime; }
 };
 
-}  // namespace kml
+}  // namespace convert

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace kml {
+namespace convert {
 
 enum class DocumentKind { Kml20, Kml22, Kmz, Gpx };
 
@@ -77,4 +77,4 @@ constexpr bool RowsInOrder() {
 }
 static_assert(RowsInOrder(), "each kind's row stands at its own place");
 
-}  // namespace kml
+}  // namespace convert

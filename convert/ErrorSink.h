@@ -1,9 +1,9 @@
 #pragma once
 
-namespace kml {
+namespace convert {
 
 // Which file a failure of the conversion is about.
-enum class FailedFile { Log, Kml };
+enum class FailedFile { Log, Document };
 
 // Where the conversion reports a failure, as it happens: the thread's last error says why.
 // The conversion shows nothing itself; the dialog shows the system's text in a box.
@@ -15,4 +15,4 @@ protected:
     ~ErrorSink() = default;
 };
 
-}  // namespace kml
+}  // namespace convert

@@ -21,11 +21,11 @@
 #include "convert/track/SplitTrack.h"
 #include "platform/mfc/CMemoryException.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
-// As the run over a whole log (ConvertToKml).
+// As the run over a whole log (ConvertLog).
 constexpr int kKmzLevel = 1;
 
 // The fixes of a long follow, reserved as address space only once they are many, so that the
@@ -152,7 +152,7 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     if (choice.Kind().archived) {
         archive.emplace(hOutputFile, kKmzLevel);
     }
-    KmlWriter writer(m_run.errors, archive ? &*archive : nullptr);
+    FragmentWriter writer(m_run.errors, archive ? &*archive : nullptr);
     if (m_stop) {
         writer.StopWhen(&m_stop);
     }
@@ -304,4 +304,4 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     return {timed, path};
 }
 
-}  // namespace kml
+}  // namespace convert

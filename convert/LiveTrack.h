@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "convert/ConvertToKml.h"
+#include "convert/ConvertLog.h"
 #include "convert/track/FixTexts.h"
 #include "convert/track/Fixes.h"
 #include "convert/track/SimplifyTrack.h"
 
-namespace kml {
+namespace convert {
 
 class LiveTrack final : private TrackDocument {
 public:
@@ -72,4 +72,4 @@ private:
     StopCheck m_stop;
 };
 
-}  // namespace kml
+}  // namespace convert

@@ -8,7 +8,7 @@
 
 #include "platform/kernel/WinTypes.h"
 
-namespace kml {
+namespace convert {
 
 // Sentences skipped for one reason: how many, and the line of the first.
 struct SkipCount {
@@ -62,4 +62,4 @@ struct RunCounts {
     std::optional<double> leftOutWithin;
 };
 
-}  // namespace kml
+}  // namespace convert

@@ -1,43 +1,43 @@
 // The converter dialog's conversion operations: the run and the writer of convert/, with the
 // dialog's texts and field table.
 
-#include "convert/ConvertToKml.h"
+#include "convert/ConvertLog.h"
 #include "convert/read/NmeaToDegrees.h"
 #include "convert/read/SplitSentence.h"
 #include "dialog/Ostreldlg.h"
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
-    static const kml::SentenceChoice dialogSentences;
-    static const kml::DocumentChoice kml20;
-    kml::RunCounts counts;
+    static const convert::SentenceChoice dialogSentences;
+    static const convert::DocumentChoice kml20;
+    convert::RunCounts counts;
     return RunConversion(hInputFile, hOutputFile, dialogSentences, kml20, counts, {});
 }
 
 int CConvertDlg::RunConversion(HANDLE hInputFile, HANDLE hOutputFile,
-                               const kml::SentenceChoice& choice,
-                               const kml::DocumentChoice& document, kml::RunCounts& counts,
-                               const kml::ProgressReport& progress) {
-    const kml::RunContext run{*this,
-                              m_fields,
-                              choice,
-                              counts,
-                              m_strInputFile.View(),
-                              {m_strRange.View(), m_strTilt.View(), m_strHeading.View()},
-                              progress,
-                              document};
-    return kml::ConvertToKml(hInputFile, hOutputFile, run);
+                               const convert::SentenceChoice& choice,
+                               const convert::DocumentChoice& document, convert::RunCounts& counts,
+                               const convert::ProgressReport& progress) {
+    const convert::RunContext run{*this,
+                                  m_fields,
+                                  choice,
+                                  counts,
+                                  m_strInputFile.View(),
+                                  {m_strRange.View(), m_strTilt.View(), m_strHeading.View()},
+                                  progress,
+                                  document};
+    return convert::ConvertLog(hInputFile, hOutputFile, run);
 }
 
 int CConvertDlg::SplitSentence(const char* sentence) {
-    return kml::SplitSentence(m_fields, sentence);
+    return convert::SplitSentence(m_fields, sentence);
 }
 
 double CConvertDlg::NmeaToDegrees(const CString& coordinates) {
-    return kml::NmeaToDegrees(coordinates.View());
+    return convert::NmeaToDegrees(coordinates.View());
 }
 
-void CConvertDlg::ReportLastError(kml::FailedFile file) {
-    if (file == kml::FailedFile::Kml) {
+void CConvertDlg::ReportLastError(convert::FailedFile file) {
+    if (file == convert::FailedFile::Document) {
         m_bKmlFileFailed = true;
     }
     ReportLastError();

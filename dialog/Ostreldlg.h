@@ -1,9 +1,9 @@
 #pragma once
 
-#include "convert/ConvertToKml.h"
+#include "convert/ConvertLog.h"
 #include "convert/DocumentChoice.h"
 #include "convert/ErrorSink.h"
-#include "convert/documents/KmlWriter.h"
+#include "convert/documents/FragmentWriter.h"
 #include "convert/read/Recognition.h"
 #include "convert/read/SentenceFieldTable.h"
 #include "platform/kernel/FileApi.h"
@@ -21,7 +21,7 @@ enum class ConvertOutcome { Done, Failed, KmlFileFailed };
 // own but the application object's and the About box's. The conversion's operations run the
 // conversion of convert/ with the dialog's texts and field table, and its failures come back
 // here to be shown.
-class CConvertDlg : public CDialog, private kml::ErrorSink {
+class CConvertDlg : public CDialog, private convert::ErrorSink {
 public:
     enum { IDD = IDD_CONVERT_DIALOG };
 
@@ -86,9 +86,9 @@ protected:
     // The conversion of convert/ with the dialog's texts and field table, its failures shown
     // here: what to read, which document to write, where to count what the log held, and what
     // to tell of the run's progress.
-    int RunConversion(HANDLE hInputFile, HANDLE hOutputFile, const kml::SentenceChoice& choice,
-                      const kml::DocumentChoice& document, kml::RunCounts& counts,
-                      const kml::ProgressReport& progress);
+    int RunConversion(HANDLE hInputFile, HANDLE hOutputFile, const convert::SentenceChoice& choice,
+                      const convert::DocumentChoice& document, convert::RunCounts& counts,
+                      const convert::ProgressReport& progress);
 
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -121,12 +121,12 @@ protected:
 
 private:
     // A failure of the conversion: shown, and remembered when it is the KML file's.
-    void ReportLastError(kml::FailedFile file) override;
+    void ReportLastError(convert::FailedFile file) override;
 
     // Reads a view field, writes its canonical integer text back to every field.
     void OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName);
 
-    kml::KmlWriter m_writer{*this};
+    convert::FragmentWriter m_writer{*this};
     // Whether the failure last shown was the KML file's, for the command's outcome.
     bool m_bKmlFileFailed = false;
 };

@@ -30,7 +30,7 @@ int ViewTextToInt(std::string_view text) {
 }
 
 double ViewTextToDouble(std::string_view text) {
-    return kml::ReadDecimalPrefix(text);
+    return convert::ReadDecimalPrefix(text);
 }
 
 CString CanonicalViewText(std::string_view text) {

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "convert/ConvertToKml.h"
+#include "convert/ConvertLog.h"
 #include "convert/LiveTrack.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/read/ReadLog.h"
@@ -24,9 +24,9 @@
 namespace {
 
 // A readable log and a memory file to write leave the run nothing to report.
-class NoErrorExpected : public kml::ErrorSink {
+class NoErrorExpected : public convert::ErrorSink {
 public:
-    void ReportLastError(kml::FailedFile) override {
+    void ReportLastError(convert::FailedFile) override {
         fuzz::Check(false, "the run reported an error");
     }
 };
@@ -62,7 +62,7 @@ std::size_t CountLines(const std::uint8_t* data, std::size_t size) {
 
 // Runs the whole conversion of the log in `log` into `kml` and returns the document.
 std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::string& path,
-                    const kml::DocumentChoice& document, bool xml = true) {
+                    const convert::DocumentChoice& document, bool xml = true) {
     const HANDLE in = CreateFileA(log.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
     const HANDLE out = CreateFileA(kml.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -70,10 +70,10 @@ std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::str
     fuzz::Check(in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE, "opening memory files");
     NoErrorExpected errors;
     SentenceFieldTable fields;
-    const kml::SentenceChoice choice;
-    kml::RunCounts counts;
-    const kml::ProgressReport noProgress;
-    const int result = kml::ConvertToKml(
+    const convert::SentenceChoice choice;
+    convert::RunCounts counts;
+    const convert::ProgressReport noProgress;
+    const int result = convert::ConvertLog(
         in, out, {errors, fields, choice, counts, path, {"10000", "0", "0"}, noProgress, document});
     CloseHandle(in);
     CloseHandle(out);
@@ -86,16 +86,17 @@ std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::str
 // The same document as a follow writes it: the log read in pieces of `step` lines, with a
 // document written after each piece, the last one kept.
 std::string Follow(const std::uint8_t* data, std::size_t size, const MemoryFile& kml,
-                   const std::string& path, const kml::DocumentChoice& document, std::size_t step) {
+                   const std::string& path, const convert::DocumentChoice& document,
+                   std::size_t step) {
     NoErrorExpected errors;
     SentenceFieldTable fields;
-    const kml::SentenceChoice choice;
-    kml::RunCounts counts;
-    kml::RunCounts written;
-    const kml::ProgressReport noProgress;
-    const kml::RunContext run{errors,     fields,  choice, counts, path, {"10000", "0", "0"},
-                              noProgress, document};
-    kml::LiveTrack track(run);
+    const convert::SentenceChoice choice;
+    convert::RunCounts counts;
+    convert::RunCounts written;
+    const convert::ProgressReport noProgress;
+    const convert::RunContext run{errors,     fields,  choice, counts, path, {"10000", "0", "0"},
+                                  noProgress, document};
+    convert::LiveTrack track(run);
     std::size_t from = 0;
     do {
         std::size_t to = from;
@@ -103,7 +104,7 @@ std::string Follow(const std::uint8_t* data, std::size_t size, const MemoryFile&
             lines += data[to] == '\r' || data[to] == '\n';
         }
         std::string piece(reinterpret_cast<const char*>(data) + from, to - from);
-        piece.append(kml::kLogPadding, '\0');
+        piece.append(convert::kLogPadding, '\0');
         track.Read(piece.data(), static_cast<DWORD>(to - from));
         from = to;
         const HANDLE out = CreateFileA(kml.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -213,8 +214,8 @@ std::uint32_t Little32(const std::string& bytes, std::size_t at) {
 // directory, which the end record finds, and doc.kml of the document's size.
 void CheckKmz(const std::string& kmz, std::string document) {
     for (const auto& [web, own] : {std::pair<std::string, std::string>{
-                                       std::string(kml::kml22::kStartIcon), "files/start.png"},
-                                   {std::string(kml::kml22::kEndIcon), "files/end.png"}}) {
+                                       std::string(convert::kml22::kStartIcon), "files/start.png"},
+                                   {std::string(convert::kml22::kEndIcon), "files/end.png"}}) {
         document.replace(document.find(web), web.size(), own);
     }
     fuzz::Check(kmz.size() > 22 && kmz.compare(0, 4, "PK\x03\x04") == 0 &&
@@ -244,32 +245,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             path += static_cast<char>(data[i]);
         }
     }
-    const std::string document = Convert(log, kml, path, kml::DocumentChoice{});
+    const std::string document = Convert(log, kml, path, convert::DocumentChoice{});
 
     // The timed document, for a log without dates dated from a day of the input's choosing,
     // and with every date before 2010 taken as rolled over.
-    kml::DocumentChoice timed;
-    timed.kind = kml::DocumentKind::Kml22;
+    convert::DocumentChoice timed;
+    timed.kind = convert::DocumentKind::Kml22;
     timed.time = true;
     timed.date = size > 0 ? data[0] * 97 : 0;
     timed.notBefore =
         size > 1 && data[1] % 2 == 1 ? std::optional<std::int32_t>(14610) : std::nullopt;
     const std::string timedDocument = Convert(log, kml, path, timed);
     CheckTrack(timedDocument);
-    kml::DocumentChoice kmz = timed;
-    kmz.kind = kml::DocumentKind::Kmz;
+    convert::DocumentChoice kmz = timed;
+    kmz.kind = convert::DocumentKind::Kmz;
     CheckKmz(Convert(log, kml, path, kmz, false), timedDocument);
 
     // The same split by every rule, at a gap and jump of the input's choosing, and simplified.
-    kml::DocumentChoice shaped = timed;
+    convert::DocumentChoice shaped = timed;
     shaped.shape.splitFixLoss = true;
     shaped.shape.splitTime = size > 2 ? data[2] * 1000.0 : 0.0;
     shaped.shape.splitDistance = size > 3 ? data[3] * 10.0 : 0.0;
     shaped.shape.simplify = size > 4 ? data[4] % 64 : 1.0;
     const std::string shapedDocument = Convert(log, kml, path, shaped);
     CheckTrack(shapedDocument);
-    kml::DocumentChoice gpx = shaped;
-    gpx.kind = kml::DocumentKind::Gpx;
+    convert::DocumentChoice gpx = shaped;
+    gpx.kind = convert::DocumentKind::Gpx;
     const std::string gpxDocument = Convert(log, kml, path, gpx);
     fuzz::Check(gpxDocument.ends_with("</gpx>\r\n"), "a GPX document without its end");
     fuzz::Check(shapedDocument.find("<gx:MultiTrack>") == std::string::npos ||
@@ -279,13 +280,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A follow, which keeps the fixes and not the log, writes the same documents, the track in
     // time also without a first date given, which it shapes where it keeps it.
     const std::size_t step = size > 5 ? data[5] % 4 + 1 : 1;
-    const kml::DocumentChoice plain;
-    kml::DocumentChoice undated = timed;
+    const convert::DocumentChoice plain;
+    convert::DocumentChoice undated = timed;
     undated.date.reset();
-    kml::DocumentChoice undatedShaped = shaped;
+    convert::DocumentChoice undatedShaped = shaped;
     undatedShaped.date.reset();
     for (const auto& [choice, whole] :
-         {std::pair<const kml::DocumentChoice*, std::string>{&plain, document},
+         {std::pair<const convert::DocumentChoice*, std::string>{&plain, document},
           {&timed, timedDocument},
           {&shaped, shapedDocument},
           {&gpx, gpxDocument},

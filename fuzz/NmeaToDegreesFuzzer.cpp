@@ -10,11 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const double degrees = kml::NmeaToDegrees(text);
+    const double degrees = convert::NmeaToDegrees(text);
     fuzz::Check(std::isfinite(degrees), "degrees not finite");
 
-    kml::Fragment written;
-    kml::AppendFixedDecimal(written, degrees);
+    convert::Fragment written;
+    convert::AppendFixedDecimal(written, degrees);
     fuzz::Check(fuzz::IsFixedDecimal(written.View()), "not the writer's number form");
     // The quick formatting path agrees with the standard library's.
     char expected[400];

@@ -13,14 +13,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string sentence(reinterpret_cast<const char*>(data), size);  // NUL-terminated
     static SentenceFieldTable fields;
-    const int n = kml::SplitSentence(fields, sentence.c_str());
+    const int n = convert::SplitSentence(fields, sentence.c_str());
     fuzz::Check(n >= -1 && n <= SentenceFieldTable::kMaxFields, "field count out of range");
     // The line as the log's buffer holds it, its padding after it and nothing more, so that a
     // read past the padding is caught.
-    const std::unique_ptr<char[]> padded(new char[size + kml::kLogPadding]());
+    const std::unique_ptr<char[]> padded(new char[size + convert::kLogPadding]());
     std::copy_n(data, size, padded.get());  // data may be null when size is 0
     static SentenceFieldTable fast;
-    fuzz::Check(kml::SplitPaddedSentence(fast, padded.get()) == n,
+    fuzz::Check(convert::SplitPaddedSentence(fast, padded.get()) == n,
                 "the padded split counts otherwise");
     if (n < 0) {
         return 0;

@@ -240,8 +240,8 @@ public:
         return RunConversion(hInputFile, hOutputFile, {}, {}, m_counts, m_progress);
     }
 
-    kml::ProgressReport m_progress;
-    kml::RunCounts m_counts;
+    convert::ProgressReport m_progress;
+    convert::RunCounts m_counts;
 };
 
 // The document's last bytes reach the file only as it closes. When they cannot be written

@@ -45,11 +45,11 @@ std::vector<std::string> Texts(const SentenceFieldTable& fields, int n) {
 void ExpectSameSplit(const std::string& line) {
     // The line as the log's buffer holds it: its padding after it.
     std::vector<char> padded(line.begin(), line.end());
-    padded.resize(line.size() + kml::kLogPadding, '\0');
+    padded.resize(line.size() + convert::kLogPadding, '\0');
     SentenceFieldTable reference;
     SentenceFieldTable fast;
-    const int n = kml::SplitSentence(reference, line.c_str());
-    ASSERT_EQ(kml::SplitPaddedSentence(fast, padded.data()), n) << line;
+    const int n = convert::SplitSentence(reference, line.c_str());
+    ASSERT_EQ(convert::SplitPaddedSentence(fast, padded.data()), n) << line;
     EXPECT_EQ(Texts(fast, n), Texts(reference, n)) << line;
 }
 
@@ -63,12 +63,12 @@ TEST(FastPathsTest, TheLineCursorFindsTheReferencesLineEnds) {
             log += RandomLine(random);
         }
         std::vector<char> padded(log.begin(), log.end());
-        padded.resize(log.size() + kml::kLogPadding, '\0');
+        padded.resize(log.size() + convert::kLogPadding, '\0');
         const auto size = static_cast<DWORD>(log.size());
-        kml::LineCursor cursor(padded.data(), size);
+        convert::LineCursor cursor(padded.data(), size);
         for (DWORD position = 0; position < size;) {
             const DWORD length = cursor.NextLength(position);
-            ASSERT_EQ(length, kml::LineLength(log.data() + position, size - position))
+            ASSERT_EQ(length, convert::LineLength(log.data() + position, size - position))
                 << log.substr(position);
             position += length;
         }
@@ -112,11 +112,11 @@ TEST(FastPathsTest, TheCoordinateLineIsTheTemplatesLine) {
             latitude = static_cast<double>(random() % 2000000) / 2e11;
         }
         const std::string& height = heights[random() % std::size(heights)];
-        kml::Fragment fast;
-        kml::Fragment reference;
-        kml::FormatCoordinate(fast, longitude, latitude, height);
-        kml::FormatFragment(reference, kml::kCoordinate,
-                            {longitude, latitude, std::string_view(height)});
+        convert::Fragment fast;
+        convert::Fragment reference;
+        convert::FormatCoordinate(fast, longitude, latitude, height);
+        convert::FormatFragment(reference, convert::kCoordinate,
+                                {longitude, latitude, std::string_view(height)});
         ASSERT_EQ(fast.View(), reference.View()) << longitude << " " << latitude << " " << height;
     }
 }
@@ -132,11 +132,11 @@ TEST(FastPathsTest, TheTrackCoordinateLineIsTheTemplatesLine) {
         const double latitude =
             i % 10 == 0 ? static_cast<double>(random() % 2000000) / 2e11 : degrees(random) / 2;
         const std::string& altitude = altitudes[random() % std::size(altitudes)];
-        kml::Fragment fast;
-        kml::Fragment reference;
-        kml::FormatTrackCoordinate(fast, longitude, latitude, altitude);
-        kml::FormatFragment(reference, kml::kml22::kTrackCoordinate,
-                            {longitude, latitude, std::string_view(altitude)});
+        convert::Fragment fast;
+        convert::Fragment reference;
+        convert::FormatTrackCoordinate(fast, longitude, latitude, altitude);
+        convert::FormatFragment(reference, convert::kml22::kTrackCoordinate,
+                                {longitude, latitude, std::string_view(altitude)});
         ASSERT_EQ(fast.View(), reference.View()) << longitude << " " << latitude << " " << altitude;
     }
 }

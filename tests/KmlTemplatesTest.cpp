@@ -18,17 +18,17 @@ std::size_t FixedBytes(std::string_view tmpl) {
 }
 
 TEST(KmlTemplatesTest, FixedBytesOfEveryFragment) {
-    EXPECT_EQ(FixedBytes(kml::kHeader), 213u);
-    EXPECT_EQ(FixedBytes(kml::kStyles), 381u);
-    EXPECT_EQ(FixedBytes(kml::kFolderOpen), 61u);
-    EXPECT_EQ(FixedBytes(kml::kPointPlacemark), 273u);
-    EXPECT_EQ(FixedBytes(kml::kPathPlacemarkOpen), 108u);
-    EXPECT_EQ(FixedBytes(kml::kLookAt), 150u);
-    EXPECT_EQ(FixedBytes(kml::kLineStringOpen), 144u);
-    EXPECT_EQ(FixedBytes(kml::kCoordinate), 9u);
-    EXPECT_EQ(FixedBytes(kml::kLineStringClose), 42u);
-    EXPECT_EQ(FixedBytes(kml::kPlacemarkClose), 18u);
-    EXPECT_EQ(FixedBytes(kml::kDocumentClose), 35u);
+    EXPECT_EQ(FixedBytes(convert::kHeader), 213u);
+    EXPECT_EQ(FixedBytes(convert::kStyles), 381u);
+    EXPECT_EQ(FixedBytes(convert::kFolderOpen), 61u);
+    EXPECT_EQ(FixedBytes(convert::kPointPlacemark), 273u);
+    EXPECT_EQ(FixedBytes(convert::kPathPlacemarkOpen), 108u);
+    EXPECT_EQ(FixedBytes(convert::kLookAt), 150u);
+    EXPECT_EQ(FixedBytes(convert::kLineStringOpen), 144u);
+    EXPECT_EQ(FixedBytes(convert::kCoordinate), 9u);
+    EXPECT_EQ(FixedBytes(convert::kLineStringClose), 42u);
+    EXPECT_EQ(FixedBytes(convert::kPlacemarkClose), 18u);
+    EXPECT_EQ(FixedBytes(convert::kDocumentClose), 35u);
 }
 
 }  // namespace

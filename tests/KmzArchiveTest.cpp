@@ -23,7 +23,7 @@ TEST(KmzArchiveTest, ADocumentOf4GiBIsRefused) {
         mmap(nullptr, kSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(pages, MAP_FAILED);
     {
-        kml::KmzArchive archive(out, 1);
+        convert::KmzArchive archive(out, 1);
         EXPECT_TRUE(archive.Write("<?xml version=\"1.0\"?>\r\n"));
         EXPECT_FALSE(archive.Write(std::string_view(static_cast<const char*>(pages), kSize - 23)));
         EXPECT_EQ(GetLastError(), ERROR_FILE_OVER_4_GB);

@@ -56,7 +56,7 @@ TEST(LineScanTest, FindsTheFirstLineEndOfEitherKind) {
         {std::string(33, 'x') + "\n" + std::string(40, 'y'), 34},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(kml::LineLength(c.data.data(), static_cast<DWORD>(c.data.size())), c.expected)
+        EXPECT_EQ(convert::LineLength(c.data.data(), static_cast<DWORD>(c.data.size())), c.expected)
             << c.data;
     }
 }
@@ -70,18 +70,18 @@ TEST(LineScanTest, RemaindersAtTheTopOfTheRangeEnd) {
     }
     const char* start = mapping.Bytes();
     for (const DWORD remaining : {0xFFFFFFE0u, 0xFFFFFFF0u, 0xFFFFFFF7u, 0xFFFFFFFFu}) {
-        EXPECT_EQ(kml::LineLength(start, remaining), remaining) << std::hex << remaining;
-        EXPECT_EQ(kml::LineCursor(start, remaining).NextLength(0), remaining)
+        EXPECT_EQ(convert::LineLength(start, remaining), remaining) << std::hex << remaining;
+        EXPECT_EQ(convert::LineCursor(start, remaining).NextLength(0), remaining)
             << std::hex << remaining;
     }
     mapping.Bytes()[0xFFFFFFFEu] = '\n';
-    EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFFu), 0xFFFFFFFFu);
-    EXPECT_EQ(kml::LineCursor(start, 0xFFFFFFFFu).NextLength(0), 0xFFFFFFFFu);
+    EXPECT_EQ(convert::LineLength(start, 0xFFFFFFFFu), 0xFFFFFFFFu);
+    EXPECT_EQ(convert::LineCursor(start, 0xFFFFFFFFu).NextLength(0), 0xFFFFFFFFu);
     // The line end one byte beyond the data is not read.
-    EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFEu), 0xFFFFFFFEu);
+    EXPECT_EQ(convert::LineLength(start, 0xFFFFFFFEu), 0xFFFFFFFEu);
     mapping.Bytes()[0xFFFFFFF5u] = '\r';
-    EXPECT_EQ(kml::LineLength(start, 0xFFFFFFFFu), 0xFFFFFFF6u);
-    kml::LineCursor cursor(start, 0xFFFFFFFFu);
+    EXPECT_EQ(convert::LineLength(start, 0xFFFFFFFFu), 0xFFFFFFF6u);
+    convert::LineCursor cursor(start, 0xFFFFFFFFu);
     EXPECT_EQ(cursor.NextLength(0), 0xFFFFFFF6u);
     EXPECT_EQ(cursor.NextLength(0xFFFFFFF6u), 9u);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/ConvertToKml.h"
+#include "convert/ConvertLog.h"
 #include "convert/LiveTrack.h"
 #include "convert/read/ReadLog.h"
 #include "convert/track/FixTexts.h"
@@ -23,46 +23,46 @@ using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
-class NoErrors final : public kml::ErrorSink {
+class NoErrors final : public convert::ErrorSink {
 public:
-    void ReportLastError(kml::FailedFile) override { ADD_FAILURE() << "a failure reported"; }
+    void ReportLastError(convert::FailedFile) override { ADD_FAILURE() << "a failure reported"; }
 };
 
 struct Choice {
     const char* name;
-    kml::DocumentChoice document;
+    convert::DocumentChoice document;
 };
 
 std::vector<Choice> Choices() {
     std::vector<Choice> choices(9);
     choices[0].name = "KML 2.0";
     choices[1].name = "KML 2.2";
-    choices[1].document.kind = kml::DocumentKind::Kml22;
+    choices[1].document.kind = convert::DocumentKind::Kml22;
     choices[2].name = "with time";
-    choices[2].document.kind = kml::DocumentKind::Kml22;
+    choices[2].document.kind = convert::DocumentKind::Kml22;
     choices[2].document.time = true;
     choices[3].name = "GPX";
-    choices[3].document.kind = kml::DocumentKind::Gpx;
+    choices[3].document.kind = convert::DocumentKind::Gpx;
     choices[4].name = "KMZ, timed, split and simplified";
-    choices[4].document.kind = kml::DocumentKind::Kmz;
+    choices[4].document.kind = convert::DocumentKind::Kmz;
     choices[4].document.time = true;
     choices[4].document.shape.splitFixLoss = true;
     choices[4].document.shape.splitTime = 5000;
     choices[4].document.shape.simplify = 2;
     choices[5].name = "GPX at most 5 points, dated";
-    choices[5].document.kind = kml::DocumentKind::Gpx;
+    choices[5].document.kind = convert::DocumentKind::Gpx;
     choices[5].document.time = true;
     choices[5].document.shape.maxPoints = 5;
     choices[5].document.date = 20000;
     choices[6].name = "split by distance, untimed";
-    choices[6].document.kind = kml::DocumentKind::Kml22;
+    choices[6].document.kind = convert::DocumentKind::Kml22;
     choices[6].document.shape.splitDistance = 50;
     choices[7].name = "GPX in time, lost fixes split";
-    choices[7].document.kind = kml::DocumentKind::Gpx;
+    choices[7].document.kind = convert::DocumentKind::Gpx;
     choices[7].document.time = true;
     choices[7].document.shape.splitFixLoss = true;
     choices[8].name = "in time, at most 3 points within 1 m";
-    choices[8].document.kind = kml::DocumentKind::Kml22;
+    choices[8].document.kind = convert::DocumentKind::Kml22;
     choices[8].document.time = true;
     choices[8].document.shape.maxPoints = 3;
     choices[8].document.shape.simplify = 1;
@@ -71,23 +71,23 @@ std::vector<Choice> Choices() {
 
 struct Written {
     std::string document;
-    kml::RunCounts counts;
+    convert::RunCounts counts;
 };
 
 class LiveTrackTest : public ::testing::Test {
 protected:
-    kml::RunContext Run(const kml::DocumentChoice& document, kml::RunCounts& counts) {
+    convert::RunContext Run(const convert::DocumentChoice& document, convert::RunCounts& counts) {
         return {m_errors,    m_fields, m_sentences,  counts,
                 "track.log", m_view,   m_noProgress, document};
     }
 
-    Written WholeLog(const std::string& log, const kml::DocumentChoice& document) {
+    Written WholeLog(const std::string& log, const convert::DocumentChoice& document) {
         WriteBytes(m_dir.File("track.log"), log);
         const kernel::ScopedHandle in(testing_support::OpenLog(m_dir.File("track.log")));
         Written written;
         {
             const kernel::ScopedHandle out(testing_support::CreateKml(m_dir.File("whole")));
-            EXPECT_EQ(kml::ConvertToKml(in.Get(), out.Get(), Run(document, written.counts)), 0);
+            EXPECT_EQ(convert::ConvertLog(in.Get(), out.Get(), Run(document, written.counts)), 0);
         }
         written.document = ReadBytes(m_dir.File("whole"));
         return written;
@@ -95,11 +95,11 @@ protected:
 
     // The log in pieces of whole lines, with a document written after some of them; the last
     // line may lack its line end, as at the end of a follow.
-    Written InPieces(const std::string& log, const kml::DocumentChoice& document,
+    Written InPieces(const std::string& log, const convert::DocumentChoice& document,
                      bool everyLine = false) {
-        kml::RunCounts reading;
-        const kml::RunContext run = Run(document, reading);
-        kml::LiveTrack track(run);
+        convert::RunCounts reading;
+        const convert::RunContext run = Run(document, reading);
+        convert::LiveTrack track(run);
         std::vector<std::size_t> ends;
         for (std::size_t i = 0; i < log.size(); ++i) {
             if (log[i] == '\n' || (log[i] == '\r' && (i + 1 == log.size() || log[i + 1] != '\n'))) {
@@ -117,7 +117,7 @@ protected:
             std::string piece = log.substr(from, ends[next] - from);
             from = ends[next++];
             const std::size_t size = piece.size();
-            piece.append(kml::kLogPadding, '\0');
+            piece.append(convert::kLogPadding, '\0');
             track.Read(piece.data(), static_cast<DWORD>(size));
             if (everyLine || m_random() % 3 == 0 || from == log.size()) {
                 const kernel::ScopedHandle out(testing_support::CreateKml(m_dir.File("live")));
@@ -135,13 +135,13 @@ protected:
     TempDir m_dir;
     NoErrors m_errors;
     SentenceFieldTable m_fields;
-    kml::SentenceChoice m_sentences;
-    kml::ViewTexts m_view{"10000", "0", "0"};
-    kml::ProgressReport m_noProgress;
+    convert::SentenceChoice m_sentences;
+    convert::ViewTexts m_view{"10000", "0", "0"};
+    convert::ProgressReport m_noProgress;
     std::mt19937 m_random{17};
 };
 
-void ExpectSameCounts(const kml::RunCounts& whole, const kml::RunCounts& live) {
+void ExpectSameCounts(const convert::RunCounts& whole, const convert::RunCounts& live) {
     EXPECT_EQ(live.positions, whole.positions);
     EXPECT_EQ(live.fixSkips.count, whole.fixSkips.count);
     EXPECT_EQ(live.checksumSkips.count, whole.checksumSkips.count);
@@ -202,15 +202,15 @@ TEST_F(LiveTrackTest, ADocumentAfterEachLineLeavesOutWhatTheWholeLogDoes) {
         Sentence("GPGGA,000005.50,,,,,0,00,,,M,,M,,") + Gga("", "400") + Gga("000006.00", "500") +
         Gga("000007.00", "600");
     std::vector<Choice> choices(4);
-    choices[0].document.kind = kml::DocumentKind::Kml22;
+    choices[0].document.kind = convert::DocumentKind::Kml22;
     choices[0].document.time = true;
-    choices[1].document.kind = kml::DocumentKind::Kml22;
+    choices[1].document.kind = convert::DocumentKind::Kml22;
     choices[1].document.time = true;
     choices[1].document.shape.splitFixLoss = true;
-    choices[2].document.kind = kml::DocumentKind::Gpx;
+    choices[2].document.kind = convert::DocumentKind::Gpx;
     choices[2].document.time = true;
     choices[2].document.shape.splitFixLoss = true;
-    choices[3].document.kind = kml::DocumentKind::Gpx;
+    choices[3].document.kind = convert::DocumentKind::Gpx;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         SCOPED_TRACE(i);
         const Written whole = WholeLog(log, choices[i].document);
@@ -239,15 +239,15 @@ TEST(PackedTextsTest, TextsComeBackAsTheyWentIn) {
         {"<&>\"", "", "", ""},
         {std::string(255, '9'), "2", "999", "1.0"},
     };
-    kml::PackedTexts texts;
-    std::vector<kml::Fix> fixes(cases.size());
+    convert::PackedTexts texts;
+    std::vector<convert::Fix> fixes(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         texts.Pack(fixes[i], c.altitude, c.quality, c.satellites, c.hdop);
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        kml::FixTextViews read;
+        convert::FixTextViews read;
         texts.Read(fixes[i], read, true);
         EXPECT_EQ(read.altitude, c.altitude) << i;
         EXPECT_EQ(read.quality, c.quality) << i;
@@ -255,8 +255,8 @@ TEST(PackedTextsTest, TextsComeBackAsTheyWentIn) {
         EXPECT_EQ(read.hdop, c.hdop) << i;
     }
     // A receiver's usual texts take no room beside the fix.
-    kml::PackedTexts usual;
-    kml::Fix fix;
+    convert::PackedTexts usual;
+    convert::Fix fix;
     usual.Pack(fix, "545.4", "", "08", "0.94");
     usual.Pack(fix, "-12.3", "2", "08", "0.9");
     EXPECT_EQ(usual.PoolBytes(), 0u);

@@ -12,8 +12,8 @@
 namespace {
 
 std::string Written(const char* coordinates) {
-    kml::Fragment out;
-    kml::AppendFixedDecimal(out, CConvertDlg::NmeaToDegrees(coordinates));
+    convert::Fragment out;
+    convert::AppendFixedDecimal(out, CConvertDlg::NmeaToDegrees(coordinates));
     return std::string(out.View());
 }
 
@@ -98,8 +98,8 @@ TEST(NumberConversionTest, QuickPathsAgreeWithTheStandardConversions) {
         char expected[64];
         const auto r = std::to_chars(expected, expected + sizeof expected, value,
                                      std::chars_format::fixed, 11);
-        kml::Fragment out;
-        kml::AppendFixedDecimal(out, value);
+        convert::Fragment out;
+        convert::AppendFixedDecimal(out, value);
         ASSERT_EQ(out.View(), std::string_view(expected, r.ptr - expected)) << value;
 
         std::string text = std::to_string(static_cast<int>(value * 100));
@@ -109,7 +109,7 @@ TEST(NumberConversionTest, QuickPathsAgreeWithTheStandardConversions) {
         }
         double parsed = 0;
         std::from_chars(text.data(), text.data() + text.size(), parsed);
-        ASSERT_EQ(kml::ReadDecimalPrefix(text), parsed) << text;
+        ASSERT_EQ(convert::ReadDecimalPrefix(text), parsed) << text;
     }
 }
 
@@ -122,11 +122,11 @@ TEST(NumberConversionTest, PlainDecimalsAtTheQuickPathsEdges) {
           "99999999999999.9"}) {
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
-        EXPECT_EQ(kml::ReadDecimalPrefix(text), expected) << text;
+        EXPECT_EQ(convert::ReadDecimalPrefix(text), expected) << text;
     }
-    EXPECT_EQ(kml::ReadDecimalPrefix("."), 0.0);
-    EXPECT_EQ(kml::ReadDecimalPrefix("1.2.3"), 1.2);
-    EXPECT_EQ(kml::ReadDecimalPrefix("12a"), 12.0);
+    EXPECT_EQ(convert::ReadDecimalPrefix("."), 0.0);
+    EXPECT_EQ(convert::ReadDecimalPrefix("1.2.3"), 1.2);
+    EXPECT_EQ(convert::ReadDecimalPrefix("12a"), 12.0);
 }
 
 }  // namespace

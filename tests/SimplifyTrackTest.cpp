@@ -22,9 +22,9 @@
 
 namespace {
 
-using kml::Fix;
+using convert::Fix;
 
-constexpr double kRadius = kml::kEarthRadius;  // the sphere the distances are taken on
+constexpr double kRadius = convert::kEarthRadius;  // the sphere the distances are taken on
 constexpr double kPi = std::numbers::pi;
 constexpr double kMetresPerDegree = kRadius * kPi / 180;
 
@@ -223,7 +223,7 @@ std::vector<Fix> Numbered(std::vector<Fix> fixes) {
 
 std::vector<Fix> Simplified(const std::vector<Fix>& fixes, double tolerance) {
     std::vector<Fix> simplified = fixes;
-    kml::SimplifyTrack(simplified, tolerance);
+    convert::SimplifyTrack(simplified, tolerance);
     return simplified;
 }
 
@@ -281,21 +281,21 @@ TEST(SimplifyTrackTest, ABudgetOfFixesKeepsTheFarthestFirst) {
     for (const std::size_t budget : {2u, 3u, 10u, 200u, 2999u, 3000u, 5000u}) {
         SCOPED_TRACE(budget);
         std::vector<Fix> kept = walk;
-        const double within = kml::SimplifyTrackToBudget(kept, budget, std::nullopt);
+        const double within = convert::SimplifyTrackToBudget(kept, budget, std::nullopt);
         EXPECT_EQ(kept.size(), std::min<std::size_t>(budget, walk.size()));
         EXPECT_EQ(Check(walk, kept, within, false), "");
         EXPECT_EQ(within == 0, kept.size() == walk.size());
     }
     std::vector<Fix> byTolerance = walk;
-    kml::SimplifyTrack(byTolerance, 5);
+    convert::SimplifyTrack(byTolerance, 5);
     std::vector<Fix> byBoth = walk;
-    EXPECT_LE(kml::SimplifyTrackToBudget(byBoth, 100'000, 5.0), 5);
+    EXPECT_LE(convert::SimplifyTrackToBudget(byBoth, 100'000, 5.0), 5);
     ASSERT_EQ(byBoth.size(), byTolerance.size());
     for (std::size_t i = 0; i < byBoth.size(); ++i) {
         EXPECT_EQ(byBoth[i].line, byTolerance[i].line);
     }
     std::vector<Fix> tight = walk;
-    kml::SimplifyTrackToBudget(tight, 50, 5.0);
+    convert::SimplifyTrackToBudget(tight, 50, 5.0);
     EXPECT_EQ(tight.size(), 50u);
 
     // Shapes whose spans split next to their ends, where the middles are kept as well: the
@@ -308,7 +308,7 @@ TEST(SimplifyTrackTest, ABudgetOfFixesKeepsTheFarthestFirst) {
         for (const std::size_t budget : {40u, 1500u}) {
             SCOPED_TRACE(budget);
             std::vector<Fix> kept = shape;
-            const double within = kml::SimplifyTrackToBudget(kept, budget, std::nullopt);
+            const double within = convert::SimplifyTrackToBudget(kept, budget, std::nullopt);
             EXPECT_EQ(kept.size(), budget);
             EXPECT_EQ(Check(shape, kept, within, false), "");
         }
@@ -319,7 +319,7 @@ TEST(SimplifyTrackTest, ABudgetOfFixesKeepsTheFarthestFirst) {
     for (const std::size_t start : {0u, 1000u, 2000u}) {
         three[start].segmentStart = true;
     }
-    kml::SimplifyTrackToBudget(three, 2, std::nullopt);
+    convert::SimplifyTrackToBudget(three, 2, std::nullopt);
     ASSERT_EQ(three.size(), 6u);
     EXPECT_EQ(three[1].line, 999u);
     EXPECT_EQ(three[2].line, 1000u);
@@ -345,7 +345,7 @@ TEST(SimplifyTrackTest, LongSegmentsAndSegmentsOfOneList) {
         fixes[i].segmentStart = std::find(starts.begin(), starts.end(), i) != starts.end();
     }
     std::vector<Fix> simplified = fixes;
-    kml::SimplifyTrack(simplified, 5);
+    convert::SimplifyTrack(simplified, 5);
     starts.push_back(fixes.size());
     std::size_t from = 0;
     for (std::size_t s = 0; s + 1 < starts.size(); ++s) {
@@ -381,7 +381,7 @@ TEST(SimplifyTrackTest, ItsDistanceIsTheGroundDistance) {
         };
         const Fix a = near(), b = near(), p = near();
         const double reference = ReferenceDistance(p, a, b);
-        const double ours = kml::DistanceToArc(p, a, b);
+        const double ours = convert::DistanceToArc(p, a, b);
         // Below a millimetre the reference's own rounding is all there is to compare.
         if (reference > 1e-3) {
             worst = std::max(worst, std::fabs(ours - reference) / reference);
@@ -395,11 +395,11 @@ TEST(SimplifyTrackTest, ItsDistanceIsTheGroundDistance) {
 
 TEST(SimplifyTrackTest, GroundDistanceIsTheHaversineOnTheMeanRadius) {
     // A degree of a meridian, and a quarter of the equator.
-    EXPECT_NEAR(kml::GroundDistance(0, 0, 0, 1), kRadius * kPi / 180, 1e-6);
-    EXPECT_NEAR(kml::GroundDistance(-45, 0, 45, 0), kRadius * kPi / 2, 1e-6);
-    EXPECT_NEAR(kml::GroundDistance(179.9999, 10, -179.9999, 10),
+    EXPECT_NEAR(convert::GroundDistance(0, 0, 0, 1), kRadius * kPi / 180, 1e-6);
+    EXPECT_NEAR(convert::GroundDistance(-45, 0, 45, 0), kRadius * kPi / 2, 1e-6);
+    EXPECT_NEAR(convert::GroundDistance(179.9999, 10, -179.9999, 10),
                 kRadius * Radians(0.0002) * std::cos(Radians(10)), 1e-6);
-    EXPECT_EQ(kml::GroundDistance(11.5, 48.1, 11.5, 48.1), 0);
+    EXPECT_EQ(convert::GroundDistance(11.5, 48.1, 11.5, 48.1), 0);
 }
 
 }  // namespace

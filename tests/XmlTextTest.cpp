@@ -7,8 +7,8 @@
 namespace {
 
 std::string Escaped(const std::string& text) {
-    kml::Fragment out;
-    kml::AppendXmlText(out, text);
+    convert::Fragment out;
+    convert::AppendXmlText(out, text);
     return std::string(out.View());
 }
 

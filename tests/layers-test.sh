@@ -29,7 +29,7 @@ faults=(
     # The conversion's pipeline runs one way: shared parts, read, track, documents, the runs.
     'convert/read/Reader.cpp|#include "convert/track/Fixes.h"|convert/read includes "convert/track/Fixes.h" of convert/track'
     'convert/track/Shape.cpp|#include "convert/documents/KmlWriter.h"|convert/track includes "convert/documents/KmlWriter.h" of convert/documents'
-    'convert/documents/Gpx.cpp|#include "convert/ConvertToKml.h"|convert/documents includes "convert/ConvertToKml.h" of convert'
+    'convert/documents/Gpx.cpp|#include "convert/ConvertLog.h"|convert/documents includes "convert/ConvertLog.h" of convert'
     'convert/RunCounts.h|#include "convert/read/Recognition.h"|convert/base includes "convert/read/Recognition.h" of convert/read'
 )
 for fault in "${faults[@]}"; do

@@ -5,10 +5,10 @@
 
 #include "convert/DocumentChoice.h"
 #include "convert/RunCounts.h"
-#include "convert/documents/KmlWriter.h"
+#include "convert/documents/FragmentWriter.h"
 #include "convert/track/SimplifyTrack.h"
 
-namespace kml {
+namespace convert {
 
 // The log's name as the document shows it, the camera's texts, which document to write, where
 // to count what its path left out, and whom to tell how far its simplification is.
@@ -20,4 +20,4 @@ struct DocumentContext {
     const ShapeProgress& shaping;
 };
 
-}  // namespace kml
+}  // namespace convert

@@ -3,7 +3,7 @@
 #include "convert/read/NmeaTime.h"
 #include "convert/track/ShapePath.h"
 
-namespace kml {
+namespace convert {
 
 void FixDocument::Begin(const char* log, std::size_t size) {
     m_log = log;
@@ -44,4 +44,4 @@ std::string_view FixDocument::When(const Fix& fix, char (&buffer)[32]) {
     return {buffer, FormatWhen(fix.day, fix.millisecond, buffer)};
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "convert/documents/DocumentContext.h"
-#include "convert/documents/KmlWriter.h"
+#include "convert/documents/FragmentWriter.h"
 #include "convert/read/TrackDocument.h"
 #include "convert/track/FixTexts.h"
 #include "convert/track/Fixes.h"
 
-namespace kml {
+namespace convert {
 
 class FixDocument : public TrackDocument {
 public:
-    FixDocument(KmlWriter& writer, HANDLE hFile, const DocumentContext& run)
+    FixDocument(FragmentWriter& writer, HANDLE hFile, const DocumentContext& run)
         : m_writer(writer), m_hFile(hFile), m_run(run), m_fixes(run.document.notBefore) {}
 
     void Begin(const char* log, std::size_t size) override;
@@ -40,7 +40,7 @@ protected:
     // A fix's altitude as the KML documents write it: "0" where it has none.
     std::string_view Altitude(const Fix& fix, FixTextViews& texts) const;
 
-    KmlWriter& m_writer;
+    FragmentWriter& m_writer;
     HANDLE m_hFile;
     const DocumentContext m_run;
     const FixTexts* m_texts = nullptr;
@@ -52,4 +52,4 @@ private:
     FixReader m_fixes;
 };
 
-}  // namespace kml
+}  // namespace convert

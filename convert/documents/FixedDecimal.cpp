@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -139,4 +139,4 @@ void AppendFixedDecimal(Fragment& out, double value) {
     out.Append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -7,7 +7,7 @@
 #include "convert/documents/KmlTemplates.h"
 #include "convert/documents/XmlText.h"
 
-namespace kml {
+namespace convert {
 
 void Fragment::AppendToHeap(std::string_view bytes) {
     if (!m_onHeap) {
@@ -77,4 +77,4 @@ void FormatTrackCoordinate(Fragment& out, double longitude, double latitude,
     out.Append("</gx:coord>\r\n");
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kml {
+namespace convert {
 
 // One value for a template placeholder: a text for "%s", a number for "%.11f".
 struct FragmentValue {
@@ -67,4 +67,4 @@ void FormatCoordinate(Fragment& out, double longitude, double latitude, std::str
 void FormatTrackCoordinate(Fragment& out, double longitude, double latitude,
                            std::string_view altitude);
 
-}  // namespace kml
+}  // namespace convert

@@ -8,7 +8,7 @@
 #include "convert/documents/Fragment.h"
 #include "convert/read/NmeaTime.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -143,4 +143,4 @@ void GpxDocument::Write(const std::vector<Fix>& fixes, bool) {
     m_writer.WriteFragment(m_hFile, kDocumentClose);
 }
 
-}  // namespace kml
+}  // namespace convert

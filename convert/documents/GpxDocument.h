@@ -8,7 +8,7 @@
 
 #include "convert/documents/FixDocument.h"
 
-namespace kml {
+namespace convert {
 
 class GpxDocument final : public FixDocument {
 public:
@@ -21,4 +21,4 @@ private:
     void WritePoint(const Fix& fix);
 };
 
-}  // namespace kml
+}  // namespace convert

@@ -1,6 +1,6 @@
 #include "convert/documents/Kml20Document.h"
 
-namespace kml {
+namespace convert {
 
 void Kml20Document::Begin(const char*, std::size_t) {
     m_writer.WriteKmlHeader(m_hFile, m_inputFile);
@@ -30,7 +30,7 @@ void Kml20Document::End() {
     m_writer.WriteDocumentClose(m_hFile);
 }
 
-void WriteKml20Points(KmlWriter& writer, HANDLE hFile, std::string_view inputFile,
+void WriteKml20Points(FragmentWriter& writer, HANDLE hFile, std::string_view inputFile,
                       const ViewTexts& view, const std::vector<Fix>& points,
                       const PackedTexts& heights) {
     writer.WriteKmlHeader(hFile, inputFile);
@@ -62,4 +62,4 @@ void WriteKml20Points(KmlWriter& writer, HANDLE hFile, std::string_view inputFil
     writer.WriteDocumentClose(hFile);
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -5,15 +5,15 @@
 
 #include <vector>
 
-#include "convert/documents/KmlWriter.h"
+#include "convert/documents/FragmentWriter.h"
 #include "convert/read/TrackDocument.h"
 #include "convert/track/FixTexts.h"
 
-namespace kml {
+namespace convert {
 
 class Kml20Document final : public TrackDocument {
 public:
-    Kml20Document(KmlWriter& writer, HANDLE hFile, std::string_view inputFile,
+    Kml20Document(FragmentWriter& writer, HANDLE hFile, std::string_view inputFile,
                   const ViewTexts& view)
         : m_writer(writer), m_hFile(hFile), m_inputFile(inputFile), m_view(view) {}
 
@@ -23,7 +23,7 @@ public:
     bool Failed() const override { return m_writer.Failed(); }
 
 private:
-    KmlWriter& m_writer;
+    FragmentWriter& m_writer;
     HANDLE m_hFile;
     std::string_view m_inputFile;
     ViewTexts m_view;
@@ -35,8 +35,8 @@ private:
 // The same document of points gathered without a log (a follow's): each point stands for the
 // consecutive accepted sentences at its position, whose height texts `heights` holds joined by
 // commas.
-void WriteKml20Points(KmlWriter& writer, HANDLE hFile, std::string_view inputFile,
+void WriteKml20Points(FragmentWriter& writer, HANDLE hFile, std::string_view inputFile,
                       const ViewTexts& view, const std::vector<Fix>& points,
                       const PackedTexts& heights);
 
-}  // namespace kml
+}  // namespace convert

@@ -7,7 +7,7 @@
 #include "convert/documents/KmzArchive.h"
 #include "convert/track/SplitTrack.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -176,4 +176,4 @@ void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
     m_writer.WriteFragment(m_hFile, kml22::kDocumentClose);
 }
 
-}  // namespace kml
+}  // namespace convert

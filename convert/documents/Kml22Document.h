@@ -11,7 +11,7 @@
 
 #include "convert/documents/FixDocument.h"
 
-namespace kml {
+namespace convert {
 
 class Kml22Document final : public FixDocument {
 public:
@@ -31,4 +31,4 @@ private:
     bool m_nested = false;  // writing a segment of several
 };
 
-}  // namespace kml
+}  // namespace convert

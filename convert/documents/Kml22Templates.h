@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace kml::kml22 {
+namespace convert::kml22 {
 
 // The Start and End icons on the web; a KMZ carries its own.
 inline constexpr std::string_view kStartIcon = "http://maps.google.com/mapfiles/kml/paddle/go.png";
@@ -96,4 +96,4 @@ inline constexpr std::string_view kDocumentClose =
     "</Document>\r\n"
     "</kml>\r\n";
 
-}  // namespace kml::kml22
+}  // namespace convert::kml22

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace kml {
+namespace convert {
 
 inline constexpr std::string_view kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -87,4 +87,4 @@ inline constexpr std::string_view kDocumentClose =
     "</Document>\r\n\r\n"
     "</kml>";
 
-}  // namespace kml
+}  // namespace convert

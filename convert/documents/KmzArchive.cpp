@@ -8,7 +8,7 @@
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/WinError.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -193,4 +193,4 @@ bool KmzArchive::Finish() {
     return Put(directory + end);
 }
 
-}  // namespace kml
+}  // namespace convert

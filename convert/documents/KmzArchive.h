@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/documents/KmlWriter.h"
+#include "convert/documents/FragmentWriter.h"
 #include "platform/kernel/WinTypes.h"
 
-namespace kml {
+namespace convert {
 
 class KmzArchive final : public FragmentSink {
 public:
@@ -61,4 +61,4 @@ private:
     std::vector<Entry> m_entries;
 };
 
-}  // namespace kml
+}  // namespace convert

@@ -6,13 +6,13 @@
 #include "convert/documents/Kml20Document.h"
 #include "convert/documents/Kml22Document.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
-using SentenceMaker = std::unique_ptr<TrackDocument> (*)(KmlWriter&, HANDLE,
+using SentenceMaker = std::unique_ptr<TrackDocument> (*)(FragmentWriter&, HANDLE,
                                                          const DocumentContext&);
-using FixMaker = std::unique_ptr<FixDocument> (*)(KmlWriter&, HANDLE, const DocumentContext&);
+using FixMaker = std::unique_ptr<FixDocument> (*)(FragmentWriter&, HANDLE, const DocumentContext&);
 
 // A kind's maker: of a document written from sentences, or of one written from fixes.
 struct Maker {
@@ -21,13 +21,13 @@ struct Maker {
     FixMaker fromFixes;
 };
 
-std::unique_ptr<TrackDocument> MakeKml20(KmlWriter& writer, HANDLE hFile,
+std::unique_ptr<TrackDocument> MakeKml20(FragmentWriter& writer, HANDLE hFile,
                                          const DocumentContext& run) {
     return std::make_unique<Kml20Document>(writer, hFile, run.inputFile, run.view);
 }
 
 template <typename Document>
-std::unique_ptr<FixDocument> MakeOfFixes(KmlWriter& writer, HANDLE hFile,
+std::unique_ptr<FixDocument> MakeOfFixes(FragmentWriter& writer, HANDLE hFile,
                                          const DocumentContext& run) {
     return std::make_unique<Document>(writer, hFile, run);
 }
@@ -57,16 +57,16 @@ static_assert(MakersMatchTheRows(), "one maker for each kind, of what its row sa
 
 }  // namespace
 
-std::unique_ptr<TrackDocument> MakeDocument(DocumentKind kind, KmlWriter& writer, HANDLE hFile,
+std::unique_ptr<TrackDocument> MakeDocument(DocumentKind kind, FragmentWriter& writer, HANDLE hFile,
                                             const DocumentContext& run) {
     const Maker& maker = kMakers[static_cast<std::size_t>(kind)];
     return maker.fromFixes != nullptr ? maker.fromFixes(writer, hFile, run)
                                       : maker.fromSentences(writer, hFile, run);
 }
 
-std::unique_ptr<FixDocument> MakeFixDocument(DocumentKind kind, KmlWriter& writer, HANDLE hFile,
-                                             const DocumentContext& run) {
+std::unique_ptr<FixDocument> MakeFixDocument(DocumentKind kind, FragmentWriter& writer,
+                                             HANDLE hFile, const DocumentContext& run) {
     return kMakers[static_cast<std::size_t>(kind)].fromFixes(writer, hFile, run);
 }
 
-}  // namespace kml
+}  // namespace convert

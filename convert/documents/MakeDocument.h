@@ -6,18 +6,18 @@
 #include "convert/DocumentKinds.h"
 #include "convert/documents/DocumentContext.h"
 #include "convert/documents/FixDocument.h"
-#include "convert/documents/KmlWriter.h"
+#include "convert/documents/FragmentWriter.h"
 #include "convert/read/TrackDocument.h"
 #include "platform/kernel/WinTypes.h"
 
-namespace kml {
+namespace convert {
 
 // The document of `kind`, written with `writer` into `hFile`, for the reader to drive.
-std::unique_ptr<TrackDocument> MakeDocument(DocumentKind kind, KmlWriter& writer, HANDLE hFile,
+std::unique_ptr<TrackDocument> MakeDocument(DocumentKind kind, FragmentWriter& writer, HANDLE hFile,
                                             const DocumentContext& run);
 
 // The same for a kind written from fixes, which a follow hands its shaped fixes.
-std::unique_ptr<FixDocument> MakeFixDocument(DocumentKind kind, KmlWriter& writer, HANDLE hFile,
-                                             const DocumentContext& run);
+std::unique_ptr<FixDocument> MakeFixDocument(DocumentKind kind, FragmentWriter& writer,
+                                             HANDLE hFile, const DocumentContext& run);
 
-}  // namespace kml
+}  // namespace convert

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-namespace kml {
+namespace convert {
 
 std::string_view StartIconPng();
 std::string_view EndIconPng();
 
-}  // namespace kml
+}  // namespace convert

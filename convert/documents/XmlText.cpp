@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -117,4 +117,4 @@ void AppendXmlText(Fragment& out, std::string_view text) {
     out.Append(text.substr(plainStart));
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -161,4 +161,4 @@ double ReadDecimalPrefix(std::string_view text) {
     return value;
 }
 
-}  // namespace kml
+}  // namespace convert

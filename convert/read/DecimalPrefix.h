@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace kml {
+namespace convert {
 
 // The decimal number at the start of `text`, as the C library's strtod reads it in the C locale
 // but for the hexadecimal, infinity and NaN forms, which are not numbers here: leading white
@@ -11,4 +11,4 @@ namespace kml {
 // for a double gives the largest finite double of its sign, one too small gives zero.
 double ReadDecimalPrefix(std::string_view text);
 
-}  // namespace kml
+}  // namespace convert

@@ -4,7 +4,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace kml {
+namespace convert {
 
 DWORD LineLength(const char* start, DWORD remaining) {
     DWORD i = 0;
@@ -30,4 +30,4 @@ DWORD LineLength(const char* start, DWORD remaining) {
     return remaining;
 }
 
-}  // namespace kml
+}  // namespace convert

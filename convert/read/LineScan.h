@@ -9,7 +9,7 @@
 
 #include "platform/kernel/WinTypes.h"
 
-namespace kml {
+namespace convert {
 
 // The length of the line at `start`, its line end ("\r" or "\n") included when it has one;
 // `remaining` when the line runs to the end of the data. Never reads past `remaining` bytes,
@@ -73,4 +73,4 @@ private:
 #endif
 };
 
-}  // namespace kml
+}  // namespace convert

@@ -1,6 +1,6 @@
 #include "convert/read/NmeaTime.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::size_t FormatWhen(std::int32_t day, std::uint32_t millisecond, char* out) {
     return static_cast<std::size_t>(p - out);
 }
 
-}  // namespace kml
+}  // namespace convert

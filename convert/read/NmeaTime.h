@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kml {
+namespace convert {
 
 inline constexpr std::uint32_t kMillisecondsPerDay = 86'400'000;
 // Added to a date read from a receiver that has rolled over: 1024 GPS weeks.
@@ -37,4 +37,4 @@ void CivilFromDays(std::int32_t days, int& year, unsigned& month, unsigned& day)
 // characters to `out` and gives their number.
 std::size_t FormatWhen(std::int32_t day, std::uint32_t millisecond, char* out);
 
-}  // namespace kml
+}  // namespace convert

@@ -6,7 +6,7 @@
 
 #include "convert/read/DecimalPrefix.h"
 
-namespace kml {
+namespace convert {
 
 double NmeaToDegrees(std::string_view text) {
     double sign = 1.0;
@@ -34,4 +34,4 @@ double NmeaToDegrees(std::string_view text) {
     return (degrees + minutes / 60.0) * sign;
 }
 
-}  // namespace kml
+}  // namespace convert

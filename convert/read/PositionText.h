@@ -10,7 +10,7 @@
 
 #include "convert/read/SentenceFieldTable.h"
 
-namespace kml {
+namespace convert {
 
 // A position text of the run: a slot of the field table, perhaps followed by another (a
 // coordinate and its hemisphere letter). It keeps its own storage, room for two slots, so that
@@ -53,4 +53,4 @@ private:
     std::size_t m_size = 0;
 };
 
-}  // namespace kml
+}  // namespace convert

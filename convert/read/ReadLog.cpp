@@ -4,7 +4,7 @@
 
 #include "platform/kernel/FileApi.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool ReadLog(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead) {
     return read;
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -5,7 +5,7 @@
 #include "platform/kernel/WinTypes.h"
 #include "platform/mfc/CMemoryException.h"
 
-namespace kml {
+namespace convert {
 
 // After the log, the buffer holds kLogPadding NULs: its last line ends there, and a scan may read
 // that far past any byte of the log.
@@ -17,4 +17,4 @@ inline constexpr std::size_t kLogPadding = 64;
 // runs past the largest log (0xFFFFFFFF bytes). CMemoryException when the buffer cannot be had.
 bool ReadLog(HANDLE hInputFile, mfc::Buffer& buffer, DWORD& bytesRead);
 
-}  // namespace kml
+}  // namespace convert

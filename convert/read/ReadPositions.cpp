@@ -7,7 +7,7 @@
 #include "convert/read/ReadLog.h"
 #include "convert/read/SplitSentence.h"
 
-namespace kml {
+namespace convert {
 
 void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDocument& document) {
     RunCounts& counts = run.counts;
@@ -95,4 +95,4 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDoc
     document.End();
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -8,7 +8,7 @@
 #include "convert/read/TrackDocument.h"
 #include "platform/kernel/WinTypes.h"
 
-namespace kml {
+namespace convert {
 
 // What reading takes of a run: the table each sentence is split into, what to read, whether a
 // GGA of fix quality 0 is a loss of fix (when the path is split at one), where to count what
@@ -28,4 +28,4 @@ struct ReadContext {
 // the document has failed.
 void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDocument& document);
 
-}  // namespace kml
+}  // namespace convert

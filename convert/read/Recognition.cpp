@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -136,4 +136,4 @@ DWORD LineNumberAt(const char* data, std::size_t size, std::size_t offset) {
     return number;
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -11,7 +11,7 @@
 #include "convert/read/SentenceFieldTable.h"
 #include "platform/kernel/WinTypes.h"
 
-namespace kml {
+namespace convert {
 
 // A set of NMEA talker ids: two capital letters, the first not P (proprietary sentences).
 class TalkerSet {
@@ -151,4 +151,4 @@ bool HasValidFix(const SentenceKind& kind, const SentenceFieldTable& fields);
 // "\r" inside a line of binary records is no line end there).
 DWORD LineNumberAt(const char* data, std::size_t size, std::size_t offset);
 
-}  // namespace kml
+}  // namespace convert

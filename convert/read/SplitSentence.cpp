@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -128,4 +128,4 @@ int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
 
 #endif
 
-}  // namespace kml
+}  // namespace convert

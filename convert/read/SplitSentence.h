@@ -2,7 +2,7 @@
 
 #include "convert/read/SentenceFieldTable.h"
 
-namespace kml {
+namespace convert {
 
 // Splits a sentence, which ends at its line end or a NUL, into `fields` and returns its field
 // count, or -1 for a sentence beyond the table (a field over 19 characters, more than 28
@@ -13,4 +13,4 @@ int SplitSentence(SentenceFieldTable& fields, const char* sentence);
 // read (a line of the log's buffer, with its padding). The slots' bytes after their NULs differ.
 int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence);
 
-}  // namespace kml
+}  // namespace convert

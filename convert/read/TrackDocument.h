@@ -8,7 +8,7 @@
 #include "convert/read/Recognition.h"
 #include "convert/read/SentenceFieldTable.h"
 
-namespace kml {
+namespace convert {
 
 // One position sentence that the run accepted. Its texts stay valid until the next sentence is
 // handed over, or through End for the last one; the fields only during the call.
@@ -42,4 +42,4 @@ public:
     virtual ~TrackDocument() = default;
 };
 
-}  // namespace kml
+}  // namespace convert

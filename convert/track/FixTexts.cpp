@@ -5,7 +5,7 @@
 
 #include "platform/mfc/CMemoryException.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -140,4 +140,4 @@ void PackedTexts::Read(const Fix& fix, FixTextViews& texts, bool) const {
     SplitJoined(ReadJoined(fix, texts.unpacked), texts);
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -9,7 +9,7 @@
 
 #include "convert/track/Fixes.h"
 
-namespace kml {
+namespace convert {
 
 // A fix's texts, each "" where the fix has none that a document writes: the altitude a plain
 // decimal; a GGA's quality only when it is DGPS ("2") or PPS ("3"), its satellites up to three
@@ -69,4 +69,4 @@ private:
 // says; all "" for any other sentence.
 void ReadGgaTexts(const char* line, FixTextViews& texts);
 
-}  // namespace kml
+}  // namespace convert

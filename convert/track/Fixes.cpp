@@ -17,7 +17,7 @@
 #include "convert/track/FixTexts.h"
 #include "platform/mfc/CMemoryException.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -256,4 +256,4 @@ void DateFixes(std::span<Fix> fixes, bool logHasDate, std::optional<std::int32_t
     }
 }
 
-}  // namespace kml
+}  // namespace convert

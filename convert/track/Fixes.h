@@ -10,7 +10,7 @@
 
 #include "convert/read/TrackDocument.h"
 
-namespace kml {
+namespace convert {
 
 struct Fix {
     static constexpr std::int32_t kNoDay = INT32_MIN;
@@ -104,4 +104,4 @@ private:
 void DateFixes(std::span<Fix> fixes, bool logHasDate, std::optional<std::int32_t> firstDate,
                const Fix* before = nullptr);
 
-}  // namespace kml
+}  // namespace convert

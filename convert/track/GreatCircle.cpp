@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace kml {
+namespace convert {
 
 double GroundDistance(double longitude1, double latitude1, double longitude2, double latitude2) {
     constexpr double kRadians = std::numbers::pi / 180;
@@ -16,4 +16,4 @@ double GroundDistance(double longitude1, double latitude1, double longitude2, do
     return 2 * kEarthRadius * std::asin(std::sqrt(std::clamp(haversine, 0.0, 1.0)));
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -1,7 +1,7 @@
 #pragma once
 // Distances on the ground, taken on a sphere of the earth's mean radius.
 
-namespace kml {
+namespace convert {
 
 inline constexpr double kEarthRadius = 6371008.8;  // metres
 
@@ -9,4 +9,4 @@ inline constexpr double kEarthRadius = 6371008.8;  // metres
 // haversine form, which stays exact for positions a few centimetres apart.
 double GroundDistance(double longitude1, double latitude1, double longitude2, double latitude2);
 
-}  // namespace kml
+}  // namespace convert

@@ -3,7 +3,7 @@
 #include "convert/track/SimplifyTrack.h"
 #include "convert/track/SplitTrack.h"
 
-namespace kml {
+namespace convert {
 
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
                RunCounts& counts, const StopCheck& stop, const ShapeProgress& progress) {
@@ -22,4 +22,4 @@ bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char
     return timed;
 }
 
-}  // namespace kml
+}  // namespace convert

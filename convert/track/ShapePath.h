@@ -9,11 +9,11 @@
 #include "convert/track/Fixes.h"
 #include "convert/track/SimplifyTrack.h"
 
-namespace kml {
+namespace convert {
 
 // True when the path is timed (SplitTrack). `stop` may cut the simplification short, and
 // `progress` is told how far it is.
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
                RunCounts& counts, const StopCheck& stop = {}, const ShapeProgress& progress = {});
 
-}  // namespace kml
+}  // namespace convert

@@ -12,7 +12,7 @@
 #include "convert/track/GreatCircle.h"
 #include "convert/track/SplitTrack.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -422,4 +422,4 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
                : ChordToMetres(spans.top().farthest.chord);
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -9,7 +9,7 @@
 
 #include "convert/track/Fixes.h"
 
-namespace kml {
+namespace convert {
 
 // Asked between pieces of a long simplification, at least every few milliseconds: true ends it
 // at once, and what it leaves is of no use.
@@ -47,4 +47,4 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
 // That distance in metres, from the fix `p` to the arc from `a` to `b`.
 double DistanceToArc(const Fix& p, const Fix& a, const Fix& b);
 
-}  // namespace kml
+}  // namespace convert

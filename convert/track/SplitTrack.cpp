@@ -8,7 +8,7 @@
 #include "convert/read/NmeaTime.h"
 #include "convert/track/GreatCircle.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -154,4 +154,4 @@ std::size_t SegmentEnd(const std::vector<Fix>& fixes, std::size_t begin) {
     return end;
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -9,7 +9,7 @@
 #include "convert/read/Recognition.h"
 #include "convert/track/Fixes.h"
 
-namespace kml {
+namespace convert {
 
 // Dates the fixes where time is asked for, keeps those that a timed track keeps, and marks the
 // first fix of each segment, counting in `counts` what was left out (its lines in `log`) and
@@ -28,4 +28,4 @@ bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const cha
 // Where the segment that begins at `begin` ends: at the next fix that starts one, or at the end.
 std::size_t SegmentEnd(const std::vector<Fix>& fixes, std::size_t begin);
 
-}  // namespace kml
+}  // namespace convert

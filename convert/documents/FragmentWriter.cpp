@@ -1,15 +1,15 @@
 // The KML writer. Fragments without placeholders are written straight from their templates.
 
-#include "convert/documents/KmlWriter.h"
+#include "convert/documents/FragmentWriter.h"
 
 #include "convert/documents/Fragment.h"
 #include "convert/documents/KmlTemplates.h"
 #include "convert/read/NmeaToDegrees.h"
 #include "platform/kernel/FileApi.h"
 
-namespace kml {
+namespace convert {
 
-DWORD KmlWriter::WriteFragment(HANDLE hFile, std::string_view fragment) {
+DWORD FragmentWriter::WriteFragment(HANDLE hFile, std::string_view fragment) {
     // A few thousand fragments take well under a millisecond.
     constexpr std::uint32_t kFragmentsBetweenQuestions = 4096;
     if (m_stop != nullptr && ++m_sinceAsked >= kFragmentsBetweenQuestions) {
@@ -36,86 +36,86 @@ DWORD KmlWriter::WriteFragment(HANDLE hFile, std::string_view fragment) {
     return bytesWritten;
 }
 
-void KmlWriter::Fail() {
+void FragmentWriter::Fail() {
     if (!m_failed) {
         m_failed = true;
-        m_errors.ReportLastError(FailedFile::Kml);
+        m_errors.ReportLastError(FailedFile::Document);
     }
 }
 
-DWORD KmlWriter::WriteKmlHeader(HANDLE hFile, std::string_view inputFile) {
+DWORD FragmentWriter::WriteKmlHeader(HANDLE hFile, std::string_view inputFile) {
     Fragment buf;
     FormatFragment(buf, kHeader, {inputFile});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD KmlWriter::WriteStyles(HANDLE hFile) {
+DWORD FragmentWriter::WriteStyles(HANDLE hFile) {
     return WriteFragment(hFile, kStyles);
 }
 
-DWORD KmlWriter::WriteFolderOpen(HANDLE hFile, std::string_view name,
-                                 std::string_view description) {
+DWORD FragmentWriter::WriteFolderOpen(HANDLE hFile, std::string_view name,
+                                      std::string_view description) {
     Fragment buf;
     FormatFragment(buf, kFolderOpen, {name, description});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD KmlWriter::WritePointPlacemark(HANDLE hFile, std::string_view name,
-                                     std::string_view longitude, std::string_view latitude) {
+DWORD FragmentWriter::WritePointPlacemark(HANDLE hFile, std::string_view name,
+                                          std::string_view longitude, std::string_view latitude) {
     return WritePointPlacemark(hFile, name, NmeaToDegrees(longitude), NmeaToDegrees(latitude));
 }
 
-DWORD KmlWriter::WritePointPlacemark(HANDLE hFile, std::string_view name, double longitude,
-                                     double latitude) {
+DWORD FragmentWriter::WritePointPlacemark(HANDLE hFile, std::string_view name, double longitude,
+                                          double latitude) {
     Fragment buf;
     FormatFragment(buf, kPointPlacemark, {name, longitude, latitude});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD KmlWriter::WritePathPlacemarkOpen(HANDLE hFile, std::string_view name) {
+DWORD FragmentWriter::WritePathPlacemarkOpen(HANDLE hFile, std::string_view name) {
     Fragment buf;
     FormatFragment(buf, kPathPlacemarkOpen, {name});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD KmlWriter::WriteLookAt(HANDLE hFile, std::string_view longitude, std::string_view latitude,
-                             const ViewTexts& view) {
+DWORD FragmentWriter::WriteLookAt(HANDLE hFile, std::string_view longitude,
+                                  std::string_view latitude, const ViewTexts& view) {
     return WriteLookAt(hFile, NmeaToDegrees(longitude), NmeaToDegrees(latitude), view);
 }
 
-DWORD KmlWriter::WriteLookAt(HANDLE hFile, double longitude, double latitude,
-                             const ViewTexts& view) {
+DWORD FragmentWriter::WriteLookAt(HANDLE hFile, double longitude, double latitude,
+                                  const ViewTexts& view) {
     Fragment buf;
     FormatFragment(buf, kLookAt, {longitude, latitude, view.range, view.tilt, view.heading});
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD KmlWriter::WriteLineStringOpen(HANDLE hFile) {
+DWORD FragmentWriter::WriteLineStringOpen(HANDLE hFile) {
     return WriteFragment(hFile, kLineStringOpen);
 }
 
-DWORD KmlWriter::WriteCoordinate(HANDLE hFile, std::string_view longitude,
-                                 std::string_view latitude, std::string_view height) {
+DWORD FragmentWriter::WriteCoordinate(HANDLE hFile, std::string_view longitude,
+                                      std::string_view latitude, std::string_view height) {
     return WriteCoordinate(hFile, NmeaToDegrees(longitude), NmeaToDegrees(latitude), height);
 }
 
-DWORD KmlWriter::WriteCoordinate(HANDLE hFile, double longitude, double latitude,
-                                 std::string_view height) {
+DWORD FragmentWriter::WriteCoordinate(HANDLE hFile, double longitude, double latitude,
+                                      std::string_view height) {
     Fragment buf;
     FormatCoordinate(buf, longitude, latitude, height);
     return WriteFragment(hFile, buf.View());
 }
 
-DWORD KmlWriter::WriteLineStringClose(HANDLE hFile) {
+DWORD FragmentWriter::WriteLineStringClose(HANDLE hFile) {
     return WriteFragment(hFile, kLineStringClose);
 }
 
-DWORD KmlWriter::WritePlacemarkClose(HANDLE hFile) {
+DWORD FragmentWriter::WritePlacemarkClose(HANDLE hFile) {
     return WriteFragment(hFile, kPlacemarkClose);
 }
 
-DWORD KmlWriter::WriteDocumentClose(HANDLE hFile) {
+DWORD FragmentWriter::WriteDocumentClose(HANDLE hFile) {
     return WriteFragment(hFile, kDocumentClose);
 }
 
-}  // namespace kml
+}  // namespace convert

@@ -7,7 +7,7 @@
 #include "convert/ErrorSink.h"
 #include "platform/kernel/WinTypes.h"
 
-namespace kml {
+namespace convert {
 
 // The camera's texts, as the dialog's fields hold them after the Convert command's bounds.
 struct ViewTexts {
@@ -31,9 +31,9 @@ protected:
 // log, turned into decimal degrees here. After the first failed write it is reported and
 // every later fragment is dropped, until Reset, so that a full disk gives one report, not one
 // per line.
-class KmlWriter {
+class FragmentWriter {
 public:
-    explicit KmlWriter(ErrorSink& errors, FragmentSink* sink = nullptr)
+    explicit FragmentWriter(ErrorSink& errors, FragmentSink* sink = nullptr)
         : m_errors(errors), m_sink(sink) {}
 
     void Reset() { m_failed = false; }
@@ -77,4 +77,4 @@ private:
     bool m_cutShort = false;
 };
 
-}  // namespace kml
+}  // namespace convert

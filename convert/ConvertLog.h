@@ -7,14 +7,14 @@
 #include "convert/ErrorSink.h"
 #include "convert/RunCounts.h"
 #include "convert/documents/DocumentContext.h"
-#include "convert/documents/KmlWriter.h"
+#include "convert/documents/FragmentWriter.h"
 #include "convert/read/ReadPositions.h"
 #include "convert/read/Recognition.h"
 #include "convert/read/SentenceFieldTable.h"
 #include "convert/track/SimplifyTrack.h"
 #include "platform/kernel/WinTypes.h"
 
-namespace kml {
+namespace convert {
 
 // What a long run reports as it goes, each part when set: the bytes scanned and the log's size,
 // at the first line and then every mebibyte; and, while the path is simplified, how far that is.
@@ -49,6 +49,6 @@ struct RunContext {
 // writer in the document's order. 0 when the whole document was written, -1 after a failure
 // that has been reported to `errors`. CMemoryException when the log's buffer cannot
 // be had.
-int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run);
+int ConvertLog(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run);
 
-}  // namespace kml
+}  // namespace convert

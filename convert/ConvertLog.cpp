@@ -1,6 +1,6 @@
 // The conversion run: reads the whole log, then hands its position sentences to the document.
 
-#include "convert/ConvertToKml.h"
+#include "convert/ConvertLog.h"
 
 #include <memory>
 #include <optional>
@@ -10,7 +10,7 @@
 #include "convert/read/ReadLog.h"
 #include "convert/read/ReadPositions.h"
 
-namespace kml {
+namespace convert {
 
 namespace {
 
@@ -21,12 +21,12 @@ constexpr int kKmzLevel = 1;
 
 }  // namespace
 
-int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
+int ConvertLog(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     std::optional<KmzArchive> archive;
     if (run.document.Kind().archived) {
         archive.emplace(hOutputFile, kKmzLevel);
     }
-    KmlWriter writer(run.errors, archive ? &*archive : nullptr);
+    FragmentWriter writer(run.errors, archive ? &*archive : nullptr);
     RunCounts& counts = run.counts;
     counts = {};
 
@@ -57,4 +57,4 @@ int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     return writer.Failed() ? -1 : 0;
 }
 
-}  // namespace kml
+}  // namespace convert
