@@ -12,9 +12,6 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kStandardInputName = "(standard input)";
-constexpr const char* kStandardOutputName = "(standard output)";
-
 std::optional<kernel::FileIdentity> IdentityOf(const std::string& path, DWORD stream) {
     kernel::FileIdentity identity;
     const bool known = path == kStandardStream ? kernel::IdentityOfStandardStream(stream, identity)

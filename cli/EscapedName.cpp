@@ -33,4 +33,8 @@ std::string EscapedName(std::string_view name) {
     return shown;
 }
 
+std::string MessagePrefix(std::string_view name) {
+    return "ostrel-convert: " + EscapedName(name) + ": ";
+}
+
 }  // namespace cli

@@ -1,4 +1,5 @@
 #pragma once
+// How messages name files.
 
 #include <string>
 #include <string_view>
@@ -10,5 +11,12 @@ namespace cli {
 // that looks like a message of its own. Other bytes, a Windows path's backslashes among them,
 // stay as they are.
 std::string EscapedName(std::string_view name);
+
+// The names that messages and documents give the standard streams.
+inline constexpr const char* kStandardInputName = "(standard input)";
+inline constexpr const char* kStandardOutputName = "(standard output)";
+
+// How a message about the file `name` begins: "ostrel-convert: NAME: ", the name escaped.
+std::string MessagePrefix(std::string_view name);
 
 }  // namespace cli

@@ -206,10 +206,10 @@ private:
 int Follow(const Options& options, ProgressLine& progress) {
     const FollowChoice& follow = options.follow;
     const std::string& log = options.logs.front();
-    const std::string name = log == kStandardStream ? "(standard input)" : log;
-    const std::string prefix = "ostrel-convert: " + EscapedName(name) + ": ";
+    const std::string name = log == kStandardStream ? kStandardInputName : log;
+    const std::string prefix = MessagePrefix(name);
     const std::string kml = KmlFileOf(options, log);
-    const std::string kmlPrefix = "ostrel-convert: " + EscapedName(kml) + ": ";
+    const std::string kmlPrefix = MessagePrefix(kml);
 
     std::string gpsdWhy;
     bool serial = false;
@@ -223,7 +223,7 @@ int Follow(const Options& options, ProgressLine& progress) {
         if (held != nullptr) {
             holds.push_back(kernel::HoldDocumentName(held->c_str()));
             if (!holds.back()) {
-                Print("ostrel-convert: " + EscapedName(*held) + ": ", SystemText(GetLastError()));
+                Print(MessagePrefix(*held), SystemText(GetLastError()));
                 return 1;
             }
         }
@@ -350,8 +350,7 @@ int Follow(const Options& options, ProgressLine& progress) {
                             *follow.networkLink,
                             NetworkLinkDocument(*follow.networkLink, kml, refresh, follow.flyTo))) {
                         progress.Erase();
-                        Print("ostrel-convert: " + EscapedName(*follow.networkLink) + ": ",
-                              SystemText(GetLastError()));
+                        Print(MessagePrefix(*follow.networkLink), SystemText(GetLastError()));
                         writeFailed = true;
                     }
                 }

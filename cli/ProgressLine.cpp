@@ -20,7 +20,7 @@ std::size_t TerminalWidth() {
 }  // namespace
 
 void ProgressLine::StartLog(const std::string& name) {
-    m_name = EscapedName(name);
+    m_prefix = MessagePrefix(name);
     m_logStart = Clock::now();
     m_shaping = false;
 }
@@ -37,8 +37,8 @@ void ProgressLine::Update(DWORD scanned, DWORD size) {
     }
     const unsigned percent =
         size == 0 ? 100 : static_cast<unsigned>(std::uint64_t{scanned} * 100 / size);
-    Draw("ostrel-convert: " + m_name + ": " + std::to_string(percent) + "% (" +
-             std::to_string(scanned) + " of " + std::to_string(size) + " bytes)",
+    Draw(m_prefix + std::to_string(percent) + "% (" + std::to_string(scanned) + " of " +
+             std::to_string(size) + " bytes)",
          now);
 }
 
@@ -49,8 +49,7 @@ void ProgressLine::UpdateShaping(std::size_t done, std::size_t of) {
     }
     m_shaping = true;
     const auto percent = of == 0 ? 100 : static_cast<unsigned>(std::uint64_t{done} * 100 / of);
-    Draw("ostrel-convert: " + m_name + ": simplifying the track, " + std::to_string(percent) + "%",
-         now);
+    Draw(m_prefix + "simplifying the track, " + std::to_string(percent) + "%", now);
 }
 
 void ProgressLine::UpdateFollow(std::size_t fixes, std::optional<std::uint32_t> lastTime) {
@@ -58,8 +57,8 @@ void ProgressLine::UpdateFollow(std::size_t fixes, std::optional<std::uint32_t> 
     if (!m_enabled || (m_shown && now - m_lastDrawn < std::chrono::milliseconds(100))) {
         return;
     }
-    std::string text = "ostrel-convert: " + m_name + ": following, " + std::to_string(fixes) +
-                       (fixes == 1 ? " fix" : " fixes");
+    std::string text =
+        m_prefix + "following, " + std::to_string(fixes) + (fixes == 1 ? " fix" : " fixes");
     if (lastTime) {
         char clock[16];
         const std::uint32_t seconds = *lastTime / 1000;
@@ -75,7 +74,7 @@ void ProgressLine::UpdateStatus(const std::string& status) {
     if (!m_enabled || (m_shown && now - m_lastDrawn < std::chrono::milliseconds(100))) {
         return;
     }
-    Draw("ostrel-convert: " + m_name + ": " + status, now);
+    Draw(m_prefix + status, now);
 }
 
 void ProgressLine::Draw(std::string text, Clock::time_point now) {

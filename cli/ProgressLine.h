@@ -44,7 +44,7 @@ private:
     bool m_enabled;
     bool m_batch;
     bool m_shown = false;
-    std::string m_name;
+    std::string m_prefix;    // "ostrel-convert: NAME: "
     bool m_shaping = false;  // the log's line has told of its simplification
     Clock::time_point m_logStart;
     Clock::time_point m_lastDrawn;

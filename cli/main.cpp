@@ -22,9 +22,6 @@ namespace {
 
 CWinApp theApp;
 
-constexpr const char* kStandardInputName = "(standard input)";
-constexpr const char* kStandardOutputName = "(standard output)";
-
 bool ErrorIsATerminal() {
     const kernel::ScopedHandle error(GetStdHandle(STD_ERROR_HANDLE));
     return error.IsOpen() && kernel::IsTerminalWithEscapes(error.Get());
@@ -49,8 +46,8 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     auto& desktop = desktop::Headless();
     desktop.ClearMessageBoxes();
     const bool fromStandardInput = log == cli::kStandardStream;
-    const std::string name = fromStandardInput ? kStandardInputName : log;
-    const std::string prefix = "ostrel-convert: " + cli::EscapedName(name) + ": ";
+    const std::string name = fromStandardInput ? cli::kStandardInputName : log;
+    const std::string prefix = cli::MessagePrefix(name);
     const bool verbose = options.verbose;
 
     cli::CCommandLineDlg dlg;
@@ -58,7 +55,7 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     dlg.m_bLogIsStandardInput = fromStandardInput;
     dlg.m_bKmlIsStandardOutput = kml == cli::kStandardStream;
     dlg.m_strInputFile = name.c_str();
-    dlg.m_strKmlFile = dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml.c_str();
+    dlg.m_strKmlFile = dlg.m_bKmlIsStandardOutput ? cli::kStandardOutputName : kml.c_str();
     // Each box the command shows, in order.
     std::vector<std::string> shown;
     desktop.SetMessageBoxSink(
@@ -87,8 +84,7 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     // written or committed.
     const std::string about =
         outcome == ConvertOutcome::KmlFileFailed
-            ? "ostrel-convert: " +
-                  cli::EscapedName(dlg.m_bKmlIsStandardOutput ? kStandardOutputName : kml) + ": "
+            ? cli::MessagePrefix(dlg.m_bKmlIsStandardOutput ? cli::kStandardOutputName : kml)
             : prefix;
     for (const std::string& text : shown) {
         progress.Erase();
@@ -151,8 +147,7 @@ int main(int argc, char** argv) {
         if (!refusals[i].empty()) {
             progress.Erase();
             PrintMessage(
-                "ostrel-convert: " +
-                    cli::EscapedName(log == cli::kStandardStream ? kStandardInputName : log) + ": ",
+                cli::MessagePrefix(log == cli::kStandardStream ? cli::kStandardInputName : log),
                 refusals[i]);
             allConverted = false;
             continue;
@@ -160,8 +155,7 @@ int main(int argc, char** argv) {
 #if defined(_WIN32)
         if (IsUnmatchedPattern(log)) {
             progress.Erase();
-            PrintMessage("ostrel-convert: " + cli::EscapedName(log) + ": ",
-                         "no file matches this pattern");
+            PrintMessage(cli::MessagePrefix(log), "no file matches this pattern");
             allConverted = false;
             continue;
         }

@@ -3,30 +3,17 @@
 #include "convert/ConvertLog.h"
 
 #include <memory>
-#include <optional>
 
-#include "convert/documents/KmzArchive.h"
+#include "convert/documents/DocumentOutput.h"
 #include "convert/documents/MakeDocument.h"
 #include "convert/read/ReadLog.h"
 #include "convert/read/ReadPositions.h"
 
 namespace convert {
 
-namespace {
-
-// zlib's level for a KMZ's document: its fastest, which makes a KML document 7 to 8 times
-// smaller already; 4 makes it 15% smaller at one and a half times the time, zlib's default of 6
-// at three times (docs/performance.md).
-constexpr int kKmzLevel = 1;
-
-}  // namespace
-
 int ConvertLog(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
-    std::optional<KmzArchive> archive;
-    if (run.document.Kind().archived) {
-        archive.emplace(hOutputFile, kKmzLevel);
-    }
-    FragmentWriter writer(run.errors, archive ? &*archive : nullptr);
+    DocumentOutput output(run.errors, hOutputFile, run.document.Kind());
+    FragmentWriter& writer = output.Writer();
     RunCounts& counts = run.counts;
     counts = {};
 
@@ -41,9 +28,7 @@ int ConvertLog(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     const std::unique_ptr<TrackDocument> document =
         MakeDocument(run.document.kind, writer, hOutputFile, run.Writing());
     ReadPositions(buffer.get(), bytesRead, run.Reading(), *document);
-    if (archive && !writer.Failed() && !archive->Finish()) {
-        writer.Fail();
-    }
+    output.Finish();
 
     for (SkipCount* skips :
          {&counts.checksumSkips, &counts.fixSkips, &counts.outsideSkips, &counts.untimedFixes,

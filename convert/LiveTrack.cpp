@@ -10,8 +10,8 @@
 #include <tuple>
 #include <utility>
 
+#include "convert/documents/DocumentOutput.h"
 #include "convert/documents/Kml20Document.h"
-#include "convert/documents/KmzArchive.h"
 #include "convert/documents/MakeDocument.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/read/NmeaToDegrees.h"
@@ -24,9 +24,6 @@
 namespace convert {
 
 namespace {
-
-// As the run over a whole log (ConvertLog).
-constexpr int kKmzLevel = 1;
 
 // The fixes of a long follow, reserved as address space only once they are many, so that the
 // list is never copied (and never held twice) as it grows further: 64 Mi fixes, 2 GiB, where
@@ -148,11 +145,8 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     }
     const RunContext run{m_run.errors,    m_run.fields, m_run.choice,   counts,
                          m_run.inputFile, m_run.view,   m_run.progress, choice};
-    std::optional<KmzArchive> archive;
-    if (choice.Kind().archived) {
-        archive.emplace(hOutputFile, kKmzLevel);
-    }
-    FragmentWriter writer(m_run.errors, archive ? &*archive : nullptr);
+    DocumentOutput output(m_run.errors, hOutputFile, choice.Kind());
+    FragmentWriter& writer = output.Writer();
     if (m_stop) {
         writer.StopWhen(&m_stop);
     }
@@ -187,9 +181,7 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
             m_heldBack.reset();
         }
     }
-    if (archive && !writer.Failed() && !archive->Finish()) {
-        writer.Fail();
-    }
+    output.Finish();
     if (writer.CutShort()) {
         return kCutShort;
     }
@@ -271,26 +263,16 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
             path = &copy;
         }
     }
-    if (shape.simplify || shape.maxPoints) {
-        counts.simplifiedFrom = static_cast<DWORD>(path->size());
+    // The simplification marks the fixes it keeps: a copy of this document's own keeps only
+    // those, and of the fixes kept for good only those are copied out.
+    std::vector<Fix>& shaped = path == &copy ? copy : fixes;
+    if (MarkShape(shaped, shape, counts, m_stop)) {
+        if (m_stop && m_stop()) {
+            return {timed, path};
+        }
         if (path == &copy) {
-            if (shape.maxPoints) {
-                counts.leftOutWithin =
-                    SimplifyTrackToBudget(copy, *shape.maxPoints, shape.simplify, m_stop);
-            } else {
-                SimplifyTrack(copy, *shape.simplify, m_stop);
-            }
+            LeaveOutUnkept(copy);
         } else {
-            // The simplification marks the fixes it keeps, and only those are copied out.
-            if (shape.maxPoints) {
-                counts.leftOutWithin =
-                    MarkSimplifiedToBudget(fixes, *shape.maxPoints, shape.simplify, m_stop);
-            } else {
-                MarkSimplified(fixes, *shape.simplify, m_stop);
-            }
-            if (m_stop && m_stop()) {
-                return {timed, path};
-            }
             try {
                 std::copy_if(fixes.begin(), fixes.end(), std::back_inserter(copy),
                              [](const Fix& fix) { return fix.kept; });

@@ -5,18 +5,26 @@
 
 namespace convert {
 
+bool MarkShape(std::vector<Fix>& fixes, const ShapeChoice& shape, RunCounts& counts,
+               const StopCheck& stop, const ShapeProgress& progress) {
+    if (!shape.simplify && !shape.maxPoints) {
+        return false;
+    }
+    counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
+    if (shape.maxPoints) {
+        counts.leftOutWithin =
+            MarkSimplifiedToBudget(fixes, *shape.maxPoints, shape.simplify, stop, progress);
+    } else {
+        MarkSimplified(fixes, *shape.simplify, stop, progress);
+    }
+    return true;
+}
+
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
                RunCounts& counts, const StopCheck& stop, const ShapeProgress& progress) {
     const bool timed = SplitTrack(fixes, choice, log, counts);
-    const ShapeChoice& shape = choice.shape;
-    if (shape.simplify || shape.maxPoints) {
-        counts.simplifiedFrom = static_cast<DWORD>(fixes.size());
-        if (shape.maxPoints) {
-            counts.leftOutWithin =
-                SimplifyTrackToBudget(fixes, *shape.maxPoints, shape.simplify, stop, progress);
-        } else {
-            SimplifyTrack(fixes, *shape.simplify, stop, progress);
-        }
+    if (MarkShape(fixes, choice.shape, counts, stop, progress)) {
+        LeaveOutUnkept(fixes);
         counts.simplifiedTo = static_cast<DWORD>(fixes.size());
     }
     return timed;

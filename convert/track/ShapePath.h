@@ -11,6 +11,12 @@
 
 namespace convert {
 
+// Marks the fixes that the shape's simplification keeps (--simplify, --max-points), counting
+// the fixes before and the largest distance of one left out in `counts`; false, and nothing
+// marked, when it asks for none. `stop` may cut it short, and `progress` is told how far it is.
+bool MarkShape(std::vector<Fix>& fixes, const ShapeChoice& shape, RunCounts& counts,
+               const StopCheck& stop = {}, const ShapeProgress& progress = {});
+
 // True when the path is timed (SplitTrack). `stop` may cut the simplification short, and
 // `progress` is told how far it is.
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,

@@ -309,13 +309,13 @@ double MetresToChord(double metres) {
     return chord * chord;
 }
 
-void DropUnkept(std::vector<Fix>& fixes) {
+}  // namespace
+
+void LeaveOutUnkept(std::vector<Fix>& fixes) {
     fixes.erase(
         std::remove_if(fixes.begin(), fixes.end(), [](const Fix& fix) { return !fix.kept; }),
         fixes.end());
 }
-
-}  // namespace
 
 double DistanceToArc(const Fix& p, const Fix& a, const Fix& b) {
     return ChordToMetres(Arc(ToUnit(a), ToUnit(b)).SquaredChord(ToUnit(p)));
@@ -336,14 +336,14 @@ void MarkSimplified(std::vector<Fix>& fixes, double tolerance, const StopCheck& 
 void SimplifyTrack(std::vector<Fix>& fixes, double tolerance, const StopCheck& stop,
                    const ShapeProgress& progress) {
     MarkSimplified(fixes, tolerance, stop, progress);
-    DropUnkept(fixes);
+    LeaveOutUnkept(fixes);
 }
 
 double SimplifyTrackToBudget(std::vector<Fix>& fixes, std::size_t budget,
                              std::optional<double> tolerance, const StopCheck& stop,
                              const ShapeProgress& progress) {
     const double within = MarkSimplifiedToBudget(fixes, budget, tolerance, stop, progress);
-    DropUnkept(fixes);
+    LeaveOutUnkept(fixes);
     return within;
 }
 

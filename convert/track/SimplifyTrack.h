@@ -44,6 +44,9 @@ double MarkSimplifiedToBudget(std::vector<Fix>& fixes, std::size_t budget,
                               std::optional<double> tolerance, const StopCheck& stop = {},
                               const ShapeProgress& progress = {});
 
+// Leaves out the fixes that are not marked `kept`.
+void LeaveOutUnkept(std::vector<Fix>& fixes);
+
 // That distance in metres, from the fix `p` to the arc from `a` to `b`.
 double DistanceToArc(const Fix& p, const Fix& a, const Fix& b);
 
