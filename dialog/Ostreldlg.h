@@ -103,7 +103,7 @@ protected:
     // Gives the document its name (CommitDocumentFile), with the last error set when it fails.
     virtual BOOL CommitKmlFile(HANDLE hOutputFile);
 
-    // The dialog's frame (app/ConvertDlgFrame.cpp): the About entry of the system menu, the
+    // The dialog's frame (dialog/DialogFrame.cpp): the About entry of the system menu, the
     // icons, the minimised dialog's painting.
     BOOL OnInitDialog() override;
     void OnSysCommand(UINT nID, LPARAM lParam);

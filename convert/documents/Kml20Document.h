@@ -3,6 +3,7 @@
 // Start, the path with its camera view on the first position and a coordinate for every
 // accepted sentence, and End.
 
+#include <string_view>
 #include <vector>
 
 #include "convert/documents/FragmentWriter.h"
@@ -11,11 +12,57 @@
 
 namespace convert {
 
+// The KML 2.0 document's frame around its path, once for both forms its positions come in:
+// the sentences' own texts, and a follow's decimal degrees, which the writer formats as the
+// texts would be.
+template <typename Degrees>
+class Kml20Frame {
+public:
+    Kml20Frame(FragmentWriter& writer, HANDLE hFile, const ViewTexts& view)
+        : m_writer(writer), m_hFile(hFile), m_view(view) {}
+
+    void Begin(std::string_view inputFile) {
+        m_writer.WriteKmlHeader(m_hFile, inputFile);
+        m_writer.WriteStyles(m_hFile);
+        m_writer.WriteFolderOpen(m_hFile, "A path", "A description");
+    }
+
+    void Add(Degrees longitude, Degrees latitude, std::string_view height) {
+        if (!m_pathOpened) {
+            m_writer.WritePointPlacemark(m_hFile, "Start", longitude, latitude);
+            m_writer.WritePathPlacemarkOpen(m_hFile, "The Path");
+            m_writer.WriteLookAt(m_hFile, longitude, latitude, m_view);
+            m_writer.WriteLineStringOpen(m_hFile);
+            m_pathOpened = true;
+        }
+        m_writer.WriteCoordinate(m_hFile, longitude, latitude, height);
+        m_lastLongitude = longitude;
+        m_lastLatitude = latitude;
+    }
+
+    void End() {
+        if (m_pathOpened) {
+            m_writer.WriteLineStringClose(m_hFile);
+            m_writer.WritePlacemarkClose(m_hFile);
+            m_writer.WritePointPlacemark(m_hFile, "End", m_lastLongitude, m_lastLatitude);
+        }
+        m_writer.WriteDocumentClose(m_hFile);
+    }
+
+private:
+    FragmentWriter& m_writer;
+    HANDLE m_hFile;
+    const ViewTexts& m_view;
+    bool m_pathOpened = false;
+    Degrees m_lastLongitude{};
+    Degrees m_lastLatitude{};
+};
+
 class Kml20Document final : public TrackDocument {
 public:
     Kml20Document(FragmentWriter& writer, HANDLE hFile, std::string_view inputFile,
                   const ViewTexts& view)
-        : m_writer(writer), m_hFile(hFile), m_inputFile(inputFile), m_view(view) {}
+        : m_writer(writer), m_inputFile(inputFile), m_view(view), m_frame(writer, hFile, m_view) {}
 
     void Begin(const char* log, std::size_t size) override;
     void Add(const PositionSentence& sentence) override;
@@ -24,12 +71,9 @@ public:
 
 private:
     FragmentWriter& m_writer;
-    HANDLE m_hFile;
     std::string_view m_inputFile;
     ViewTexts m_view;
-    bool m_pathOpened = false;
-    std::string_view m_lastLongitude;
-    std::string_view m_lastLatitude;
+    Kml20Frame<std::string_view> m_frame;
 };
 
 // The same document of points gathered without a log (a follow's): each point stands for the
