@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/read/Recognition.h"
+#include "convert/RunCounts.h"
 
 namespace cli {
 
