@@ -1,5 +1,7 @@
-// The path's segments and its simplification, through the real ostrel-convert: each a short log,
-// the segments its document gets and the notes on them; and the options' values.
+// The path's segments and its simplification: each a short log, the segments its document gets
+// and the notes on them (the table of split rules in this process, as the command line's parser,
+// the library and the notes make them; the rest through the real ostrel-convert); and the
+// options' values.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +12,13 @@
 #include <vector>
 
 #include "tests/ConvertProcess.h"
+#include "tests/InProcessRun.h"
 #include "tests/TestFiles.h"
 
 namespace {
 
 using testing_support::AllMatches;
+using testing_support::ConvertInProcess;
 using testing_support::Outcome;
 using testing_support::RunConvert;
 using testing_support::TempDir;
@@ -166,7 +170,7 @@ TEST(ShapedTracksTest, EachRuleSplitsWhereItSays) {
         std::vector<std::string> args = {"-o", "-"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("a.log");
-        const Outcome run = RunConvert(dir, args);
+        const Outcome run = ConvertInProcess(dir, args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(Segments(run.out), c.segments);
         std::string notes;

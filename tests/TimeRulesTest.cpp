@@ -1,5 +1,6 @@
 // The dates and times of --time, case by case: each a short log, the `when` list its track
-// gets, and the notes on what was left out.
+// gets, and the notes on what was left out. The table runs in this process, as the command
+// line's parser, the library and the notes make them; one case runs through the program.
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,13 @@
 #include <vector>
 
 #include "tests/ConvertProcess.h"
+#include "tests/InProcessRun.h"
 #include "tests/TestFiles.h"
 
 namespace {
 
 using testing_support::AllMatches;
+using testing_support::ConvertInProcess;
 using testing_support::Outcome;
 using testing_support::RunConvert;
 using testing_support::TempDir;
@@ -190,7 +193,7 @@ TEST(TimeRulesTest, EachLogGetsItsWhensAndNotes) {
         std::vector<std::string> args = {"--time", "-o", "-"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("a.log");
-        const Outcome run = RunConvert(dir, args);
+        const Outcome run = ConvertInProcess(dir, args);
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
         EXPECT_EQ(AllMatches(run.out, "\t\t\t<when>([^<]*)</when>"), c.whens) << c.name;
         EXPECT_EQ(run.err, c.notes) << c.name;
@@ -208,6 +211,17 @@ TEST(TimeRulesTest, EachLogGetsItsWhensAndNotes) {
                 << c.name;
         }
     }
+}
+
+// The program itself dates a log across midnight and tells what it left out.
+TEST(TimeRulesTest, TheProgramDatesAsTheRulesSay) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), Rmc("235959", "311224") + Gga("235960") + Gga("000001"));
+    const Outcome run = RunConvert(dir, {"--time", "-o", "-", "a.log"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(AllMatches(run.out, "\t\t\t<when>([^<]*)</when>"),
+              (std::vector<std::string>{"2024-12-31T23:59:59Z", "2025-01-01T00:00:01Z"}));
+    EXPECT_EQ(run.err, "ostrel-convert: a.log: 1 fix at a leap second left out (line 2)\n");
 }
 
 }  // namespace
