@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/ConvertProcess.h"
+#include "tests/Sentences.h"
 #include "tests/TestFiles.h"
 
 using testing_support::Outcome;
@@ -18,16 +18,7 @@ using testing_support::WriteBytes;
 
 namespace {
 
-// "$" + body + "*hh" with the right checksum, in upper or lower case hexadecimal digits.
-std::string WithChecksum(const std::string& body, bool lowerCase = false) {
-    unsigned sum = 0;
-    for (const char c : body) {
-        sum ^= static_cast<unsigned char>(c);
-    }
-    char digits[3];
-    std::snprintf(digits, sizeof digits, lowerCase ? "%02x" : "%02X", sum);
-    return "$" + body + "*" + digits;
-}
+using testing_support::WithChecksum;
 
 const std::string kGga = "GPGGA,1,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
 const std::string kRmc = "GPRMC,2,A,4807.100,N,01131.200,E,022.4,084.4,230394,003.1,W";

@@ -8,6 +8,7 @@
 
 #include "tests/ConvertProcess.h"
 #include "tests/ExpectedKml.h"
+#include "tests/Sentences.h"
 #include "tests/TestFiles.h"
 
 using testing_support::ExpectedDocument;
@@ -19,14 +20,22 @@ using testing_support::WriteBytes;
 
 namespace {
 
+// With a checksum that is not theirs: read unless checksums are verified.
 std::string Gga(const std::string& latitude, const std::string& longitude,
                 const std::string& quality = "1") {
-    return "$GPGGA,120000," + latitude + "," + longitude + "," + quality +
-           ",08,0.9,5.0,M,46.9,M,,*47\r\n";
+    return "$" +
+           testing_support::Body(testing_support::GgaFields{.latitude = latitude,
+                                                            .longitude = longitude,
+                                                            .quality = quality,
+                                                            .altitude = "5.0"}) +
+           "*47\r\n";
 }
 
 std::string Rmc(const std::string& latitude, const std::string& longitude) {
-    return "$GPRMC,120000,A," + latitude + "," + longitude + ",0.1,0.0,010199,,*6A\r\n";
+    return "$" +
+           testing_support::Body(testing_support::RmcFields{
+               .latitude = latitude, .longitude = longitude, .speed = "0.1", .date = "010199"}) +
+           "*6A\r\n";
 }
 
 TEST(CommandLineRequireFixTest, OnlySentencesWithAFixAndAWellFormedPositionAreRead) {

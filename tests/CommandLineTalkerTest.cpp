@@ -8,6 +8,7 @@
 
 #include "tests/ConvertProcess.h"
 #include "tests/ExpectedKml.h"
+#include "tests/Sentences.h"
 #include "tests/TestFiles.h"
 
 using testing_support::ExpectedDocument;
@@ -23,12 +24,25 @@ namespace {
 // A GGA sentence of `talker` at whole degrees (ddmm with zero minutes): `degrees` N, E.
 std::string Gga(const std::string& talker, int degrees) {
     const std::string d = std::to_string(degrees) + "00.000";
-    return "$" + talker + "GGA,1," + d + ",N," + d + ",E,1,08,0.9,5.0,M,46.9,M,,*47\r\n";
+    return "$" +
+           testing_support::Body(testing_support::GgaFields{.talker = talker,
+                                                            .time = "1",
+                                                            .latitude = d + ",N",
+                                                            .longitude = d + ",E",
+                                                            .altitude = "5.0"}) +
+           "*47\r\n";
 }
 
 std::string Rmc(const std::string& talker, int degrees) {
     const std::string d = std::to_string(degrees) + "00.000";
-    return "$" + talker + "RMC,1,A," + d + ",N," + d + ",E,0.1,0.0,010199,,*6A\r\n";
+    return "$" +
+           testing_support::Body(testing_support::RmcFields{.talker = talker,
+                                                            .time = "1",
+                                                            .latitude = d + ",N",
+                                                            .longitude = d + ",E",
+                                                            .speed = "0.1",
+                                                            .date = "010199"}) +
+           "*6A\r\n";
 }
 
 ExpectedPosition At(int degrees, const std::string& height) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,6 +14,7 @@
 #include "convert/read/ReadLog.h"
 #include "convert/track/FixTexts.h"
 #include "platform/kernel/ScopedHandle.h"
+#include "tests/Sentences.h"
 #include "tests/TestFiles.h"
 
 namespace {
@@ -171,18 +171,14 @@ TEST_F(LiveTrackTest, PiecesOfEveryFixtureWriteTheWholeLogsDocuments) {
 }
 
 std::string Sentence(const std::string& body) {
-    unsigned checksum = 0;
-    for (const char c : body) {
-        checksum ^= static_cast<unsigned char>(c);
-    }
-    char end[8];
-    std::snprintf(end, sizeof end, "*%02X\r\n", checksum);
-    return "$" + body + end;
+    return testing_support::Line(body);
 }
 
 std::string Gga(const std::string& time, const std::string& minutes) {
-    return Sentence("GPGGA," + time + ",4807." + minutes + ",N,01131." + minutes +
-                    ",E,1,08,0.9,545.4,M,46.9,M,,");
+    return Sentence(
+        testing_support::Body(testing_support::GgaFields{.time = time,
+                                                         .latitude = "4807." + minutes + ",N",
+                                                         .longitude = "01131." + minutes + ",E"}));
 }
 
 // What a document leaves out stays left out, and what it implies for the fixes after still

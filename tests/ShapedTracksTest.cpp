@@ -13,6 +13,7 @@
 
 #include "tests/ConvertProcess.h"
 #include "tests/InProcessRun.h"
+#include "tests/Sentences.h"
 #include "tests/TestFiles.h"
 
 namespace {
@@ -26,14 +27,14 @@ using testing_support::WriteBytes;
 
 std::string Rmc(const std::string& time, const std::string& status = "A",
                 const std::string& latitude = "4807.038", const std::string& date = "150326") {
-    return "$GPRMC," + time + "," + status + "," + latitude + ",N,01131.000,E,0.0,0.0," + date +
-           ",,\r\n";
+    return testing_support::LineWithoutChecksum(testing_support::Body(testing_support::RmcFields{
+        .time = time, .status = status, .latitude = latitude + ",N", .date = date}));
 }
 
 std::string Gga(const std::string& time, const std::string& altitude,
                 const std::string& latitude = "4807.038", const std::string& quality = "1") {
-    return "$GPGGA," + time + "," + latitude + ",N,01131.000,E," + quality + ",08,0.9," + altitude +
-           ",M,46.9,M,,\r\n";
+    return testing_support::LineWithoutChecksum(testing_support::Body(testing_support::GgaFields{
+        .time = time, .latitude = latitude + ",N", .quality = quality, .altitude = altitude}));
 }
 
 const std::string kNoPositionGga = "$GPGGA,120001,,,,,0,00,,,M,,M,,\r\n";

@@ -9,6 +9,7 @@
 
 #include "tests/ConvertProcess.h"
 #include "tests/InProcessRun.h"
+#include "tests/Sentences.h"
 #include "tests/TestFiles.h"
 
 namespace {
@@ -20,12 +21,16 @@ using testing_support::RunConvert;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
+using testing_support::Body;
+using testing_support::LineWithoutChecksum;
+
 std::string Gga(const std::string& time, const std::string& altitude = "545.4") {
-    return "$GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9," + altitude + ",M,46.9,M,,\r\n";
+    return LineWithoutChecksum(
+        Body(testing_support::GgaFields{.time = time, .altitude = altitude}));
 }
 
 std::string Rmc(const std::string& time, const std::string& date) {
-    return "$GPRMC," + time + ",A,4807.038,N,01131.000,E,0.0,0.0," + date + ",,\r\n";
+    return LineWithoutChecksum(Body(testing_support::RmcFields{.time = time, .date = date}));
 }
 
 struct TimeCase {
