@@ -1,0 +1,422 @@
+// The follow: reads a log as it grows and keeps its document written.
+
+#include "cli/follow/Follow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/EscapedName.h"
+#include "cli/LineAssembler.h"
+#include "cli/NetworkLink.h"
+#include "cli/RunNotes.h"
+#include "cli/WrittenFiles.h"
+#include "cli/follow/DocumentWrites.h"
+#include "cli/follow/FollowLog.h"
+#include "cli/follow/FollowMessages.h"
+#include "convert/LiveTrack.h"
+#include "dialog/Ostreldlg.h"
+#include "dialog/ViewText.h"
+#include "platform/kernel/DocumentFile.h"
+#include "platform/kernel/LiveLog.h"
+#include "platform/kernel/ProcessApi.h"
+#include "platform/kernel/ScopedHandle.h"
+#include "platform/kernel/SystemMessages.h"
+#include "platform/mfc/CMemoryException.h"
+
+namespace cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+// How long a read waits for bytes at most: the latency that a follow adds to the refresh's.
+constexpr std::uint32_t kPollMilliseconds = 100;
+constexpr std::uint32_t kReadBytes = 64 * 1024;
+// A gpsd that has sent no position for this long is said to be silent, once.
+constexpr int kSilentGpsdSeconds = 5;
+// How long the last document waits for a reader that holds the earlier one, and how often it
+// tries meanwhile.
+constexpr int kLastWriteSeconds = 10;
+constexpr std::uint32_t kHeldRetryMilliseconds = 200;
+// The exit status of a follow stopped twice, as a shell gives a program that SIGINT ended.
+constexpr int kInterruptedStatus = 130;
+
+// Writes `bytes` as the whole of `path`, replacing it whole or not at all.
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    kernel::ScopedHandle file(kernel::CreateDocumentFile(path.c_str(), kernel::PipeReader::Wait));
+    DWORD written = 0;
+    return file.IsOpen() &&
+           WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) &&
+           kernel::CommitDocumentFile(file.Release());
+}
+
+// Seconds with the fewest decimals, up to three, that tell `seconds` from `other`.
+std::pair<std::string, std::string> SecondsTexts(double seconds, double other) {
+    char one[32];
+    char two[32];
+    for (int decimals = 1;; ++decimals) {
+        std::snprintf(one, sizeof one, "%.*f", decimals, seconds);
+        std::snprintf(two, sizeof two, "%.*f", decimals, other);
+        if (decimals == 3 || std::string_view(one) != two) {
+            return {one, two};
+        }
+    }
+}
+
+std::string BytesText(std::uint64_t bytes) {
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+// One follow from its start to its exit status: the log read as it grows, its document written
+// whenever new fixes have come and the refresh has passed, the rest of the log read at a stop,
+// the last document, and the notes.
+class FollowRun {
+public:
+    FollowRun(const Options& options, ProgressLine& progress, kernel::LiveLog& source,
+              const std::string& gpsdWhy, bool serial, const std::string& name,
+              const std::string& kml)
+        : m_options(options),
+          m_follow(options.follow),
+          m_progress(progress),
+          m_source(source),
+          m_gpsdWhy(gpsdWhy),
+          m_serial(serial),
+          m_name(name),
+          m_prefix(MessagePrefix(name)),
+          m_kml(kml),
+          m_kmlPrefix(MessagePrefix(kml)),
+          m_range(options.range.c_str()),
+          m_tilt(options.tilt.c_str()),
+          m_heading(options.heading.c_str()),
+          m_run(MakeRun()),
+          m_track(m_run),
+          m_lines(m_track),
+          m_document(m_kml, m_track, m_failures),
+          m_refresh(m_follow.Refresh()),
+          m_interval(m_refresh),
+          m_longestInterval(m_refresh),
+          m_linkWritten(!m_follow.networkLink),
+          m_saidSilence(!m_follow.gpsd),
+          m_buffer(kReadBytes) {
+        // A write is cut short by a stop beyond those it was started after.
+        m_track.SetStopCheck([this] { return kernel::StopsRequested() > m_stopsBefore; });
+    }
+
+    int Run() {
+        try {
+            FollowUntilStopped();
+            bool interrupted = false;
+            if (!m_writeFailed && !m_ended && kernel::StopRequested()) {
+                interrupted = ReadTheRest();
+            }
+            if (!m_writeFailed) {
+                WriteTheLast(interrupted);
+            }
+        } catch (const CMemoryException&) {
+            m_progress.Erase();
+            Print(m_prefix, SystemText(ERROR_NOT_ENOUGH_MEMORY));
+            return 1;
+        }
+        m_progress.Erase();
+        if (m_writeFailed) {
+            return 1;
+        }
+        if (m_status == 0 && m_options.verbose) {
+            Print(m_prefix, CConvertDlg::kAllDone);
+        }
+        // Stopped twice, the user asked for no more than the stop's own word.
+        if (!m_options.quiet && m_status != kInterruptedStatus) {
+            PrintNotes();
+        }
+        return m_status;
+    }
+
+private:
+    convert::RunContext MakeRun() {
+        BoundViewTexts(m_range, m_tilt, m_heading);
+        return {m_failures,
+                m_fields,
+                m_options.sentences,
+                m_counts,
+                m_name,
+                {m_range.View(), m_tilt.View(), m_heading.View()},
+                m_noProgress,
+                m_options.document};
+    }
+
+    void SayFailure(DWORD error) {
+        m_progress.Erase();
+        Print(m_kmlPrefix, SystemText(error));
+        m_writeFailed = true;
+    }
+
+    // Reads and writes until a stop, a failed write or the end of a stream or device.
+    void FollowUntilStopped() {
+        m_progress.StartLog(m_name);
+        m_started = Clock::now();
+        m_nextWrite = m_started;
+        while (!m_writeFailed && !kernel::StopRequested()) {
+            std::uint32_t wait = kPollMilliseconds;
+            if (m_changed && m_caughtUp) {
+                const double due = Seconds(m_nextWrite - Clock::now()).count();
+                wait = static_cast<std::uint32_t>(
+                    std::clamp(due * 1000, 0.0, static_cast<double>(kPollMilliseconds)));
+            }
+            if (!TakeRead(m_source.Read(m_buffer.data(), kReadBytes, wait))) {
+                m_ended = true;
+                break;
+            }
+            if (!m_saidSilence && !m_sawSentence &&
+                Clock::now() - m_started >= std::chrono::seconds(kSilentGpsdSeconds)) {
+                m_saidSilence = true;
+                m_progress.Erase();
+                Print(m_prefix, "connected to gpsd at " + m_follow.gpsd->host + ":" +
+                                    m_follow.gpsd->port + "; no sentence yet");
+            }
+            if (m_caughtUp && m_changed && Clock::now() >= m_nextWrite) {
+                WriteNow();
+            }
+            if (!m_sawSentence && m_follow.gpsd) {
+                m_progress.UpdateStatus("connected to gpsd, waiting for its first sentence");
+            } else {
+                m_progress.UpdateFollow(m_track.FixCount(), m_track.LastTime());
+            }
+        }
+    }
+
+    // Takes what one read gave; false when the log has ended (a stream, a device, gpsd).
+    bool TakeRead(const kernel::LiveLog::Result& read) {
+        using Event = kernel::LiveLog::Event;
+        if (read.event == Event::Data) {
+            char* const end = m_buffer.data() + read.bytes;
+            m_sawSentence = m_sawSentence || std::find(m_buffer.data(), end, '$') != end;
+            m_lines.Add(m_buffer.data(), read.bytes);
+            m_changed = m_changed || m_counts.positions != m_positionsWritten;
+        } else if (read.event == Event::Nothing) {
+            m_caughtUp = true;
+        } else if (read.event == Event::Truncated || read.event == Event::Replaced ||
+                   read.event == Event::Rewritten) {
+            m_lines.Restart();
+            m_progress.Erase();
+            Print(m_prefix, read.event == Event::Truncated
+                                ? "the log was truncated: reading it again from its start"
+                            : read.event == Event::Replaced
+                                ? "the log was replaced: reading the new one from its start"
+                                : "the log was written again from its start: reading it "
+                                  "again from there");
+        } else if (read.event == Event::Folder) {
+            m_progress.Erase();
+            Print(m_prefix,
+                  "the log's name now names a folder: waiting for a file of that name again");
+        } else {
+            m_progress.Erase();
+            if (m_follow.gpsd) {
+                Print(m_prefix, "gpsd went away: " + m_gpsdWhy);
+                m_status = 1;
+            } else if (m_serial) {
+                const DWORD error = GetLastError();
+                Print(m_prefix, error == NO_ERROR ? std::string("the device went away")
+                                                  : "the device went away: " + SystemText(error));
+            }
+            return false;
+        }
+        return true;
+    }
+
+    // One document, and the network link after the first one written.
+    void WriteNow() {
+        const Clock::time_point start = Clock::now();
+        const Outcome outcome = m_document.Write();
+        const double took = Seconds(Clock::now() - start).count();
+        if (outcome == Outcome::Failed) {
+            SayFailure(m_document.Error());
+        } else if (outcome == Outcome::Written) {
+            m_positionsWritten = m_counts.positions;
+            m_changed = false;
+        }
+        // Writing takes at most half of the time.
+        m_longestWrite = std::max(m_longestWrite, took);
+        m_interval = std::max(m_refresh, 2 * took);
+        m_longestInterval = std::max(m_longestInterval, m_interval);
+        m_nextWrite = start + std::chrono::duration_cast<Clock::duration>(Seconds(m_interval));
+        if (!m_linkWritten && outcome == Outcome::Written) {
+            m_linkWritten = true;
+            const std::string& link = *m_follow.networkLink;
+            if (!WriteWhole(link, NetworkLinkDocument(link, m_kml, m_refresh, m_follow.flyTo))) {
+                m_progress.Erase();
+                Print(MessagePrefix(link), SystemText(GetLastError()));
+                m_writeFailed = true;
+            }
+        }
+    }
+
+    // What the log holds at a stop goes into the last document: a file up to the size it had
+    // then, however long that takes, a stream as far as it gives at once (it may never pause).
+    // A second stop ends the reading there: true then.
+    bool ReadTheRest() {
+        m_stopsBefore = kernel::StopsRequested();
+        std::optional<std::uint64_t> left = m_source.BytesLeft();
+        const Clock::time_point streamEnd = Clock::now() + std::chrono::seconds(1);
+        for (;;) {
+            if (kernel::StopsRequested() > m_stopsBefore) {
+                return true;
+            }
+            const std::uint32_t want =
+                left ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*left, kReadBytes))
+                     : kReadBytes;
+            if (want == 0 || (!left && Clock::now() >= streamEnd)) {
+                return false;
+            }
+            const kernel::LiveLog::Result read = m_source.Read(m_buffer.data(), want, 0);
+            if (read.event != kernel::LiveLog::Event::Data) {
+                return false;
+            }
+            m_lines.Add(m_buffer.data(), read.bytes);
+            if (left) {
+                *left -= read.bytes;
+                m_progress.UpdateStatus("stopping: reading the rest of the log, " +
+                                        BytesText(*left) + " to go");
+            }
+        }
+    }
+
+    // The last document, a reader that holds the earlier one waited for a while; `interrupted`
+    // when a second stop ended the reading.
+    void WriteTheLast(bool interrupted) {
+        const std::optional<std::uint64_t> unread =
+            interrupted ? m_source.BytesLeft() : std::nullopt;
+        // Stopped again while reading: what was read is written, unless another stop comes.
+        m_stopsBefore = std::max(m_stopsBefore, kernel::StopsRequested());
+        m_lines.Finish();
+        Outcome outcome = Outcome::Written;
+        if (m_changed || m_counts.positions != m_positionsWritten) {
+            m_progress.UpdateStatus("writing the last document");
+            const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(kLastWriteSeconds);
+            for (;;) {
+                outcome = m_document.Write();
+                if (outcome != Outcome::Held || Clock::now() >= giveUp ||
+                    kernel::StopsRequested() > m_stopsBefore) {
+                    break;
+                }
+                kernel::WaitUnlessStopped(kHeldRetryMilliseconds);
+            }
+        }
+        if (outcome == Outcome::Failed || outcome == Outcome::Held) {
+            SayFailure(m_document.Error());
+        }
+        if (outcome == Outcome::CutShort) {
+            interrupted = true;
+        }
+        if (interrupted) {
+            m_progress.Erase();
+            Print(m_prefix,
+                  outcome == Outcome::CutShort
+                      ? std::string("stopped again while the last document was written: the "
+                                    "one before it stays")
+                      : "stopped again before the log's end: " +
+                            (unread ? BytesText(*unread) + " of it" : std::string("the rest")) +
+                            " not read into the document");
+            m_status = m_writeFailed ? 1 : kInterruptedStatus;
+        }
+    }
+
+    void PrintNotes() {
+        for (const std::string& note : RunNotes(m_document.Written())) {
+            Print(m_prefix, note);
+        }
+        if (m_longestInterval > m_refresh) {
+            const auto [longest, given] = SecondsTexts(m_longestInterval, m_refresh);
+            char took[32];
+            std::snprintf(took, sizeof took, "%.*f",
+                          static_cast<int>(longest.size() - longest.find('.') - 1), m_longestWrite);
+            Print(m_prefix, "writing the document took up to " + std::string(took) +
+                                " s, so it was written as seldom as every " + longest +
+                                " s, not every " + given + " s");
+        }
+        if (m_document.TimesHeld() != 0) {
+            Print(m_prefix, "another program held the document " +
+                                std::to_string(m_document.TimesHeld()) +
+                                (m_document.TimesHeld() == 1 ? " time" : " times") +
+                                ": it was written again at the next refresh");
+        }
+    }
+
+    const Options& m_options;
+    const FollowChoice& m_follow;
+    ProgressLine& m_progress;
+    kernel::LiveLog& m_source;
+    const std::string& m_gpsdWhy;  // filled in by the connection to gpsd when it ends
+    const bool m_serial;
+    const std::string& m_name;
+    const std::string m_prefix;
+    const std::string& m_kml;
+    const std::string m_kmlPrefix;
+    CString m_range;
+    CString m_tilt;
+    CString m_heading;
+    Failures m_failures;
+    SentenceFieldTable m_fields;
+    convert::RunCounts m_counts;
+    const convert::ProgressReport m_noProgress;
+    const convert::RunContext m_run;
+    convert::LiveTrack m_track;
+    LineAssembler m_lines;
+    DocumentWrites m_document;
+    unsigned m_stopsBefore = 0;
+    const double m_refresh;
+    double m_interval;
+    double m_longestWrite = 0;
+    double m_longestInterval;
+    bool m_caughtUp = false;
+    bool m_changed = true;  // the first document is written even without a fix
+    bool m_linkWritten;
+    bool m_ended = false;
+    bool m_writeFailed = false;
+    DWORD m_positionsWritten = 0;
+    Clock::time_point m_started;
+    // gpsd's own lines (VERSION, DEVICES) come at once; a receiver's sentences may never.
+    bool m_saidSilence;
+    bool m_sawSentence = false;
+    Clock::time_point m_nextWrite;
+    std::vector<char> m_buffer;
+    int m_status = 0;
+};
+
+}  // namespace
+
+int Follow(const Options& options, ProgressLine& progress) {
+    const std::string& log = options.logs.front();
+    const std::string name = log == kStandardStream ? kStandardInputName : log;
+    const std::string kml = KmlFileOf(options, log);
+    std::string gpsdWhy;
+    bool serial = false;
+    const std::unique_ptr<kernel::LiveLog> source =
+        OpenLog(options, kml, MessagePrefix(name), gpsdWhy, serial);
+    if (!source) {
+        return 1;
+    }
+    // No other run may write the document, nor the network link, while the follow lasts.
+    std::vector<std::unique_ptr<kernel::DocumentNameHold>> holds;
+    const std::optional<std::string>& link = options.follow.networkLink;
+    for (const std::string* held : {&kml, link ? &*link : nullptr}) {
+        if (held != nullptr) {
+            holds.push_back(kernel::HoldDocumentName(held->c_str()));
+            if (!holds.back()) {
+                Print(MessagePrefix(*held), SystemText(GetLastError()));
+                return 1;
+            }
+        }
+    }
+    kernel::StopOnInterrupt();
+    return FollowRun(options, progress, *source, gpsdWhy, serial, name, kml).Run();
+}
+
+}  // namespace cli
