@@ -137,9 +137,9 @@ bool TakeWholeNumber(const std::string& text, Number& into) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-// The kind that a file's name asks for by its extension (in any case), of those that an option
-// asks for too: "x.kmz" a KMZ, "x.gpx" a GPX document; nullptr for any other name.
-const convert::DocumentKindRow* KindOfName(const std::string& name) {
+// The first kind whose extension ends `name`, in any letter case ("x.KMZ" the KMZ's, "x.kml"
+// the KML 2.0 document's); nullptr for a name of no kind's extension.
+const convert::DocumentKindRow* KindOfExtension(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
         return nullptr;
@@ -149,26 +149,11 @@ const convert::DocumentKindRow* KindOfName(const std::string& name) {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     });
     for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
-        if (!row.option.empty() && extension == row.extension) {
+        if (extension == row.extension) {
             return &row;
         }
     }
     return nullptr;
-}
-
-// Whether `name` ends in the extension of any kind, in any case.
-bool HasDocumentExtension(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot != std::string::npos &&
-           std::any_of(convert::kDocumentKinds.begin(), convert::kDocumentKinds.end(),
-                       [&name, dot](const convert::DocumentKindRow& row) {
-                           return std::equal(
-                               row.extension.begin(), row.extension.end(),
-                               name.begin() + static_cast<long>(dot), name.end(),
-                               [](char kind, char given) {
-                                   return kind == std::tolower(static_cast<unsigned char>(given));
-                               });
-                       });
 }
 
 // The document's kind: the one its option asks for, or else the one that --output's name asks
@@ -188,12 +173,15 @@ std::optional<std::string> ChooseFormat(Options& options) {
     const convert::DocumentKindRow* chosen = asked.empty() ? nullptr : asked.front();
     if (options.output) {
         const std::string stored = kernel::StoredPath(*options.output);
-        const convert::DocumentKindRow* named = KindOfName(stored);
-        if (chosen != nullptr && HasDocumentExtension(stored) && named != chosen) {
+        const convert::DocumentKindRow* named = KindOfExtension(stored);
+        if (chosen != nullptr && named != nullptr && named->extension != chosen->extension) {
             return std::string(chosen->option) + " writes a " + std::string(chosen->name) +
                    " document, not one named '" + Shown(*options.output) + "'";
         }
-        chosen = chosen != nullptr ? chosen : named;
+        // A name chooses the kinds that an option asks for; a KML name leaves the choice be.
+        if (chosen == nullptr && named != nullptr && !named->option.empty()) {
+            chosen = named;
+        }
     }
     options.document.kind = chosen != nullptr    ? chosen->kind
                             : options.kml22Asked ? convert::DocumentKind::Kml22

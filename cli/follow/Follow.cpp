@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "cli/EscapedName.h"
@@ -26,7 +25,6 @@
 #include "platform/kernel/LiveLog.h"
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
-#include "platform/kernel/SystemMessages.h"
 #include "platform/mfc/CMemoryException.h"
 
 namespace cli {
