@@ -13,14 +13,16 @@
 
 namespace cli {
 
+// Takes an option with its value ("" for an option without one); a message when the value is
+// refused, which ends the reading.
+using OptionTake = std::function<std::optional<std::string>(const std::string& value)>;
+
 struct OptionRecord {
     std::string_view name;       // the long name, without "--"
     char letter = 0;             // the short name, if there is one
     std::string_view valueName;  // what the value is called in the usage text; empty: no value
     std::string_view help;       // the usage text's lines for it, '\n' between them
-    // Takes the option with its value ("" for an option without one); a message when the
-    // value is refused, which ends the reading.
-    std::function<std::optional<std::string>(const std::string& value)> take;
+    OptionTake take;
     bool endsReading = false;  // --help and --version: what follows is not read
 };
 

@@ -12,13 +12,13 @@
 
 #include "cli/EscapedName.h"
 #include "cli/LineAssembler.h"
-#include "cli/NetworkLink.h"
 #include "cli/RunNotes.h"
 #include "cli/WrittenFiles.h"
 #include "cli/follow/DocumentWrites.h"
 #include "cli/follow/FollowLog.h"
 #include "cli/follow/FollowMessages.h"
 #include "convert/LiveTrack.h"
+#include "convert/documents/NetworkLinkDocument.h"
 #include "dialog/Ostreldlg.h"
 #include "dialog/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
@@ -248,7 +248,8 @@ private:
         if (!m_linkWritten && outcome == Outcome::Written) {
             m_linkWritten = true;
             const std::string& link = *m_follow.networkLink;
-            if (!WriteWhole(link, NetworkLinkDocument(link, m_kml, m_refresh, m_follow.flyTo))) {
+            if (!WriteWhole(link,
+                            convert::NetworkLinkDocument(link, m_kml, m_refresh, m_follow.flyTo))) {
                 m_progress.Erase();
                 Print(MessagePrefix(link), SystemText(GetLastError()));
                 m_writeFailed = true;

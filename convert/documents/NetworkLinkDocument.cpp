@@ -1,11 +1,11 @@
-#include "cli/NetworkLink.h"
+#include "convert/documents/NetworkLinkDocument.h"
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
 
-namespace cli {
+namespace convert {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string NetworkLinkDocument(const std::string& linkFile, const std::string& 
            "</kml>\r\n";
 }
 
-}  // namespace cli
+}  // namespace convert

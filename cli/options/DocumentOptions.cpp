@@ -1,0 +1,243 @@
+#include "cli/options/OptionGroups.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "cli/options/OptionValues.h"
+#include "convert/read/NmeaTime.h"
+#include "dialog/ViewText.h"
+#include "platform/kernel/DocumentFile.h"
+
+namespace cli {
+
+namespace {
+
+// A view value must be an integer text that its field could hold; it is then normalised as
+// the field's change handler normalises what is typed into it.
+bool TakeViewValue(const char* text, std::size_t fieldLimit, std::string& into) {
+    const std::size_t length = std::strlen(text);
+    std::size_t digitsFrom = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (length > fieldLimit || length == digitsFrom) {
+        return false;
+    }
+    for (std::size_t i = digitsFrom; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    into = CanonicalViewText(text).GetString();
+    return true;
+}
+
+// A view value (--range, --tilt, --heading) into `options.*text`.
+OptionTake ViewValue(Options& options, const char* name, std::size_t limit,
+                     std::string Options::*text) {
+    return [&options, name, limit, text](const std::string& value) -> std::optional<std::string> {
+        // No more characters than the dialog's field holds.
+        if (!TakeViewValue(value.c_str(), limit, options.*text)) {
+            return "invalid " + std::string(name) + " '" + Shown(value) +
+                   "': an integer of at most " + std::to_string(limit) + " characters";
+        }
+        return std::nullopt;
+    };
+}
+
+// An option that asks for a kind of document.
+OptionTake KindOption(Options& options, convert::DocumentKind asked) {
+    return [&options, asked](const std::string&) -> std::optional<std::string> {
+        options.kindAsked[static_cast<std::size_t>(asked)] = true;
+        return std::nullopt;
+    };
+}
+
+OptionTake DateValue(const char* name, std::optional<std::int32_t>& into) {
+    return [name, &into](const std::string& value) -> std::optional<std::string> {
+        into = convert::ReadIsoDate(value);
+        if (!into) {
+            return "invalid " + std::string(name) + " '" + Shown(value) +
+                   "': a day that exists, as YYYY-MM-DD";
+        }
+        return std::nullopt;
+    };
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// KML's colour, aabbggrr in small letters, from that or from #RRGGBB.
+bool TakeColor(const std::string& text, std::string& into) {
+    const bool web = text.size() == 7 && text[0] == '#';
+    if (!web && text.size() != 8) {
+        return false;
+    }
+    if (!std::all_of(text.begin() + (web ? 1 : 0), text.end(), IsHexDigit)) {
+        return false;
+    }
+    std::string color =
+        web ? "ff" + text.substr(5, 2) + text.substr(3, 2) + text.substr(1, 2) : text;
+    std::transform(color.begin(), color.end(), color.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
+    into = color;
+    return true;
+}
+
+// Digits with at most one point, at most 6 characters, not zero.
+bool IsWidth(const std::string& text) {
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789.") != std::string::npos ||
+        std::count(text.begin(), text.end(), '.') > 1 || text == ".") {
+        return false;
+    }
+    return text.find_first_of("123456789") != std::string::npos;
+}
+
+// The first kind whose extension ends `name`, in any letter case ("x.KMZ" the KMZ's, "x.kml"
+// the KML 2.0 document's); nullptr for a name of no kind's extension.
+const convert::DocumentKindRow* KindOfExtension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return nullptr;
+    }
+    std::string extension = name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
+        if (extension == row.extension) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<OptionRecord> DocumentOptions(Options& options) {
+    return {
+        {"output", 'o', "FILE",
+         "the KML file to write, \"-\" for standard output (only\n"
+         "with one LOG; default: LOG followed by \".kml\" (or\n"
+         "\".kmz\", \".gpx\"), and standard output for standard input)",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             options.output = value;
+             return std::nullopt;
+         }},
+        {"kmz", 0, "",
+         "write the KML 2.2 document into a KMZ archive with its\n"
+         "icons (the default for a KML file named *.kmz)",
+         KindOption(options, convert::DocumentKind::Kmz)},
+        {"gpx", 0, "",
+         "write a GPX 1.1 document instead (the default for a\n"
+         "file named *.gpx)",
+         KindOption(options, convert::DocumentKind::Gpx)},
+        {"range", 0, "METERS", "camera range, default 10000",
+         ViewValue(options, "range", kRangeChars, &Options::range)},
+        {"tilt", 0, "DEGREES", "camera tilt, default 0",
+         ViewValue(options, "tilt", kTiltChars, &Options::tilt)},
+        {"heading", 0, "DEGREES", "camera heading, default 0",
+         ViewValue(options, "heading", kHeadingChars, &Options::heading)},
+    };
+}
+
+std::vector<OptionRecord> TimeOptions(Options& options) {
+    return {
+        {"time", 0, "",
+         "write a KML 2.2 document whose path is a track in time,\n"
+         "which a viewer's time slider plays (the dates: see below)",
+         Kml22Flag(options, options.document.time)},
+        {"date", 0, "YYYY-MM-DD",
+         "with --time, --split-time or GPX, the date of the first\n"
+         "fix of a log that has no date of its own",
+         DateValue("date", options.document.date)},
+        {"not-before", 0, "YYYY-MM-DD",
+         "with --time, --split-time or GPX, a date of the log\n"
+         "before this one is a GPS week rollover: 1024 weeks are\n"
+         "added",
+         DateValue("not-before", options.document.notBefore)},
+    };
+}
+
+std::vector<OptionRecord> DrawingOptions(Options& options) {
+    return {
+        {"altitude", 0, "MODE",
+         "write a KML 2.2 document whose positions are\n"
+         "clampToGround (default), relativeToGround or absolute\n"
+         "(above sea level)",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const std::pair<const char*, convert::AltitudeMode> modes[] = {
+                 {"clampToGround", convert::AltitudeMode::ClampToGround},
+                 {"relativeToGround", convert::AltitudeMode::RelativeToGround},
+                 {"absolute", convert::AltitudeMode::Absolute}};
+             for (const auto& [name, mode] : modes) {
+                 if (value == name) {
+                     options.kml22Asked = true;
+                     options.document.altitude = mode;
+                     return std::nullopt;
+                 }
+             }
+             return "invalid altitude mode '" + Shown(value) +
+                    "': clampToGround, relativeToGround or absolute";
+         }},
+        {"extrude", 0, "",
+         "write a KML 2.2 document whose path and points reach\ndown to the ground",
+         Kml22Flag(options, options.document.extrude)},
+        {"line-color", 0, "COLOR",
+         "write a KML 2.2 document with this colour of line:\n"
+         "AABBGGRR as KML writes it, or #RRGGBB; default ff0000ff",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (!TakeColor(value, options.document.lineColor)) {
+                 return "invalid line colour '" + Shown(value) +
+                        "': 8 hex digits AABBGGRR, or #RRGGBB";
+             }
+             options.kml22Asked = true;
+             return std::nullopt;
+         }},
+        {"line-width", 0, "PIXELS", "write a KML 2.2 document with lines this wide; default 5",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (!IsWidth(value)) {
+                 return "invalid line width '" + Shown(value) +
+                        "': a number of pixels above 0, such as 3 or 2.5";
+             }
+             options.kml22Asked = true;
+             options.document.lineWidth = value;
+             return std::nullopt;
+         }},
+    };
+}
+
+// The document's kind: the one its option asks for, or else the one that --output's name asks
+// for, or else KML 2.2 when an option of it was given, and KML 2.0 otherwise; the contradiction
+// when two options, or an option and the name, ask for two.
+std::optional<std::string> ChooseFormat(Options& options) {
+    std::vector<const convert::DocumentKindRow*> asked;
+    for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
+        if (options.kindAsked[static_cast<std::size_t>(row.kind)]) {
+            asked.push_back(&row);
+        }
+    }
+    if (asked.size() > 1) {
+        return std::string(asked[0]->option) + " and " + std::string(asked[1]->option) +
+               " ask for two formats: give one";
+    }
+    const convert::DocumentKindRow* chosen = asked.empty() ? nullptr : asked.front();
+    if (options.output) {
+        const std::string stored = kernel::StoredPath(*options.output);
+        const convert::DocumentKindRow* named = KindOfExtension(stored);
+        if (chosen != nullptr && named != nullptr && named->extension != chosen->extension) {
+            return std::string(chosen->option) + " writes a " + std::string(chosen->name) +
+                   " document, not one named '" + Shown(*options.output) + "'";
+        }
+        // A name chooses the kinds that an option asks for; a KML name leaves the choice be.
+        if (chosen == nullptr && named != nullptr && !named->option.empty()) {
+            chosen = named;
+        }
+    }
+    options.document.kind = chosen != nullptr    ? chosen->kind
+                            : options.kml22Asked ? convert::DocumentKind::Kml22
+                                                 : convert::DocumentKind::Kml20;
+    return std::nullopt;
+}
+
+}  // namespace cli
