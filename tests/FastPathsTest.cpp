@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/documents/Fragment.h"
+#include "convert/documents/FormatFragment.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/documents/KmlTemplates.h"
 #include "convert/read/LineScan.h"

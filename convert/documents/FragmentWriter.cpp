@@ -2,7 +2,7 @@
 
 #include "convert/documents/FragmentWriter.h"
 
-#include "convert/documents/Fragment.h"
+#include "convert/documents/FormatFragment.h"
 #include "convert/documents/KmlTemplates.h"
 #include "convert/read/NmeaToDegrees.h"
 #include "platform/kernel/FileApi.h"

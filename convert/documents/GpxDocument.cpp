@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "convert/documents/FixedDecimal.h"
-#include "convert/documents/Fragment.h"
+#include "convert/documents/FormatFragment.h"
 #include "convert/read/NmeaTime.h"
 
 namespace convert {

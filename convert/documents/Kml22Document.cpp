@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/documents/Fragment.h"
+#include "convert/documents/FormatFragment.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/documents/KmzArchive.h"
 #include "convert/track/SplitTrack.h"

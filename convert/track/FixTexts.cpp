@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/read/LineFields.h"
+#include "convert/read/Recognition.h"
 #include "platform/mfc/CMemoryException.h"
 
 namespace convert {

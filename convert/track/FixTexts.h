@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/track/Fixes.h"
+#include "convert/track/Fix.h"
 
 namespace convert {
 

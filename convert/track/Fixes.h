@@ -1,6 +1,6 @@
 #pragma once
 // The fixes of a log: one for each epoch of its sentences, dated by the rules that hold at
-// midnight. A fix is kept in 32 bytes, so that a document may hold all of a log's fixes.
+// midnight.
 
 #include <cstdint>
 #include <optional>
@@ -9,41 +9,9 @@
 #include <vector>
 
 #include "convert/read/TrackDocument.h"
+#include "convert/track/Fix.h"
 
 namespace convert {
-
-struct Fix {
-    static constexpr std::int32_t kNoDay = INT32_MIN;
-    static constexpr std::uint32_t kNoTime = UINT32_MAX;
-
-    double longitude = 0;  // decimal degrees
-    double latitude = 0;
-    std::uint32_t line = 0;               // where its first sentence's line begins in the log
-    std::int32_t day = kNoDay;            // days since 1970-01-01
-    std::uint32_t millisecond = kNoTime;  // of the day; a leap second's from 86,400,000
-    std::uint16_t altitudeAt = 0;         // the altitude's text: its place in the line, its length
-    std::uint8_t altitudeLength = 0;      // 0: no altitude, written as 0
-    // A follow keeps no log: there the three fields above hold the fix's texts (PackedTexts).
-    bool dated : 1 = false;         // the date came from the log
-    bool lostBefore : 1 = false;    // the receiver lost its fix since the fix before
-    bool segmentStart : 1 = false;  // the path's first fix, or the first after a split
-    bool kept : 1 = false;          // marked by the simplification
-
-    bool HasTime() const { return millisecond != kNoTime; }
-    bool HasTimestamp() const { return HasTime() && day != kNoDay; }
-    // Timestamps in order: a leap second comes before the next day's midnight.
-    bool LaterThan(const Fix& other) const {
-        return day != other.day ? day > other.day : millisecond > other.millisecond;
-    }
-};
-static_assert(sizeof(Fix) <= 32);
-
-// A plain decimal number: an optional sign, digits and at most one point.
-bool IsPlainDecimal(std::string_view text);
-
-// Field `index` of the sentence whose line begins at `line`, as the line holds it, or "" when
-// it has none. The line is followed by a line end or by the log's padding.
-std::string_view RawField(const char* line, int index);
 
 // Turns the run's sentences into fixes. A run of consecutive sentences with the same time of
 // day is one fix, with the position and altitude of its first GGA (or of its first RMC, with

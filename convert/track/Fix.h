@@ -1,0 +1,35 @@
+#pragma once
+// One fix of a track. A fix is kept in 32 bytes, so that a document may hold all of a log's
+// fixes.
+
+#include <cstdint>
+
+namespace convert {
+
+struct Fix {
+    static constexpr std::int32_t kNoDay = INT32_MIN;
+    static constexpr std::uint32_t kNoTime = UINT32_MAX;
+
+    double longitude = 0;  // decimal degrees
+    double latitude = 0;
+    std::uint32_t line = 0;               // where its first sentence's line begins in the log
+    std::int32_t day = kNoDay;            // days since 1970-01-01
+    std::uint32_t millisecond = kNoTime;  // of the day; a leap second's from 86,400,000
+    std::uint16_t altitudeAt = 0;         // the altitude's text: its place in the line, its length
+    std::uint8_t altitudeLength = 0;      // 0: no altitude, written as 0
+    // A follow keeps no log: there the three fields above hold the fix's texts (PackedTexts).
+    bool dated : 1 = false;         // the date came from the log
+    bool lostBefore : 1 = false;    // the receiver lost its fix since the fix before
+    bool segmentStart : 1 = false;  // the path's first fix, or the first after a split
+    bool kept : 1 = false;          // marked by the simplification
+
+    bool HasTime() const { return millisecond != kNoTime; }
+    bool HasTimestamp() const { return HasTime() && day != kNoDay; }
+    // Timestamps in order: a leap second comes before the next day's midnight.
+    bool LaterThan(const Fix& other) const {
+        return day != other.day ? day > other.day : millisecond > other.millisecond;
+    }
+};
+static_assert(sizeof(Fix) <= 32);
+
+}  // namespace convert
