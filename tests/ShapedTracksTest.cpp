@@ -1,7 +1,7 @@
 // The path's segments and its simplification: each a short log, the segments its document gets
-// and the notes on them (the table of split rules in this process, as the command line's parser,
-// the library and the notes make them; the rest through the real ostrel-convert); and the
-// options' values.
+// and the notes on them (the rules of splits and simplification in this process, as the command
+// line's parser, the library and the notes make them); and the options' values, through the real
+// ostrel-convert.
 
 #include <gtest/gtest.h>
 
@@ -196,7 +196,7 @@ TEST(ShapedTracksTest, StartEndAndTimeSpanOfASplitTrack) {
     TempDir dir;
     WriteBytes(dir.File("a.log"), Rmc("120005", "A", "4807.000") + Rmc("120006") + Rmc("120002") +
                                       Rmc("120003", "A", "4809.000"));
-    const Outcome run = RunConvert(dir, {"--time", "--split-fix-loss", "-o", "-", "a.log"});
+    const Outcome run = ConvertInProcess(dir, {"--time", "--split-fix-loss", "-o", "-", "a.log"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("<TimeSpan><begin>2026-03-15T12:00:02Z</begin>"
                            "<end>2026-03-15T12:00:06Z</end></TimeSpan>"),
@@ -226,8 +226,8 @@ TEST(ShapedTracksTest, OneSegmentIsTheTrackOrLineOfBefore) {
         std::vector<std::string> a = base, b = shaped;
         a.insert(a.end(), {"-q", "-o", "-", "a.log"});
         b.insert(b.end(), {"-q", "-o", "-", "a.log"});
-        const Outcome plain = RunConvert(dir, a);
-        const Outcome split = RunConvert(dir, b);
+        const Outcome plain = ConvertInProcess(dir, a);
+        const Outcome split = ConvertInProcess(dir, b);
         ASSERT_EQ(plain.exitCode, 0);
         ASSERT_EQ(split.exitCode, 0);
         EXPECT_EQ(split.out, plain.out) << shaped[1];
@@ -262,8 +262,8 @@ TEST(ShapedTracksTest, SimplifiedTrackIsASubsequenceOfTheTrack) {
         std::vector<std::string> full = options, simplified = options;
         full.insert(full.end(), {"-o", "-", "walk.log"});
         simplified.insert(simplified.end(), {"--simplify", "3m", "-o", "-", "walk.log"});
-        const Outcome before = RunConvert(dir, full);
-        const Outcome after = RunConvert(dir, simplified);
+        const Outcome before = ConvertInProcess(dir, full);
+        const Outcome after = ConvertInProcess(dir, simplified);
         ASSERT_EQ(after.exitCode, 0) << after.err;
         const std::string item = options[0] == "--time"
                                      ? "(\t\t\t<(?:when|gx:coord)>[^<]*</[^>]*>)\r\n"
@@ -301,7 +301,7 @@ TEST(ShapedTracksTest, MaxPointsKeepsThatManyFixes) {
     }
     TempDir dir;
     WriteBytes(dir.File("a.log"), log);
-    const Outcome run = RunConvert(dir, {"--max-points", "10", "-o", "-", "a.log"});
+    const Outcome run = ConvertInProcess(dir, {"--max-points", "10", "-o", "-", "a.log"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(AllMatches(run.out, "\t\t\t\t([-\\d.]+,[-\\d.]+,5)\r\n").size(), 10u);
     EXPECT_TRUE(std::regex_match(
