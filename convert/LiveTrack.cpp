@@ -16,9 +16,9 @@
 #include "convert/read/NmeaTime.h"
 #include "convert/read/NmeaToDegrees.h"
 #include "convert/read/ReadPositions.h"
+#include "convert/track/DateFilterAndSplit.h"
 #include "convert/track/ShapePath.h"
 #include "convert/track/SimplifyTrack.h"
-#include "convert/track/SplitTrack.h"
 #include "platform/mfc/CMemoryException.h"
 
 namespace convert {
@@ -221,7 +221,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     counts.leapSecondFixes = m_leapSeconds;
     counts.outOfCalendarFixes = m_outOfCalendar;
     bool lossAfterLast = false;
-    bool timed = SplitTrack(fixes, choice, nullptr, counts, &lossAfterLast);
+    bool timed = DateFilterAndSplit(fixes, choice, nullptr, counts, &lossAfterLast);
     m_untimed = counts.untimedFixes;
     m_unordered = counts.unorderedFixes;
     m_leapSeconds = counts.leapSecondFixes;
@@ -250,7 +250,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
             // held back while this document is written.
             Append(fixes, *open);
             const std::size_t withOpen = fixes.size();
-            SplitTrack(fixes, choice, nullptr, counts);
+            DateFilterAndSplit(fixes, choice, nullptr, counts);
             if (fixes.size() < withOpen) {
                 m_heldBack = open;
             }
@@ -259,7 +259,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
             // later one may keep: this document is shaped on a copy.
             Append(fixes, *open);
             copy = CopyOf(fixes);
-            timed = SplitTrack(copy, choice, nullptr, counts);
+            timed = DateFilterAndSplit(copy, choice, nullptr, counts);
             path = &copy;
         }
     }

@@ -5,7 +5,7 @@
 #include "convert/documents/FormatFragment.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/documents/KmzArchive.h"
-#include "convert/track/SplitTrack.h"
+#include "convert/track/DateFilterAndSplit.h"
 
 namespace convert {
 

@@ -1,7 +1,7 @@
 #include "convert/track/ShapePath.h"
 
+#include "convert/track/DateFilterAndSplit.h"
 #include "convert/track/SimplifyTrack.h"
-#include "convert/track/SplitTrack.h"
 
 namespace convert {
 
@@ -22,7 +22,7 @@ bool MarkShape(std::vector<Fix>& fixes, const ShapeChoice& shape, RunCounts& cou
 
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
                RunCounts& counts, const StopCheck& stop, const ShapeProgress& progress) {
-    const bool timed = SplitTrack(fixes, choice, log, counts);
+    const bool timed = DateFilterAndSplit(fixes, choice, log, counts);
     if (MarkShape(fixes, choice.shape, counts, stop, progress)) {
         LeaveOutUnkept(fixes);
         counts.simplifiedTo = static_cast<DWORD>(fixes.size());

@@ -1,6 +1,6 @@
 #pragma once
 // What every document of fixes draws: the log's fixes dated, kept, split and simplified as the
-// choice asks (SplitTrack, SimplifyTrack), counted in `counts`.
+// choice asks (DateFilterAndSplit, SimplifyTrack), counted in `counts`.
 
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace convert {
 bool MarkShape(std::vector<Fix>& fixes, const ShapeChoice& shape, RunCounts& counts,
                const StopCheck& stop = {}, const ShapeProgress& progress = {});
 
-// True when the path is timed (SplitTrack). `stop` may cut the simplification short, and
+// True when the path is timed (DateFilterAndSplit). `stop` may cut the simplification short, and
 // `progress` is told how far it is.
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
                RunCounts& counts, const StopCheck& stop = {}, const ShapeProgress& progress = {});

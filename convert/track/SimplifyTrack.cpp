@@ -9,8 +9,8 @@
 #include <queue>
 #include <utility>
 
+#include "convert/track/DateFilterAndSplit.h"
 #include "convert/track/GreatCircle.h"
-#include "convert/track/SplitTrack.h"
 
 namespace convert {
 

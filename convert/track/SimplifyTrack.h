@@ -17,8 +17,8 @@ using StopCheck = std::function<bool()>;
 // Told, as often as the stop is asked, how far a simplification is: so many parts of so many.
 using ShapeProgress = std::function<void(std::size_t done, std::size_t of)>;
 
-// Leaves out fixes of each segment (SplitTrack marks their starts) so that every fix left out
-// lies within `tolerance` metres on the ground of the path through the fixes kept, by the
+// Leaves out fixes of each segment (DateFilterAndSplit marks their starts) so that every fix left
+// out lies within `tolerance` metres on the ground of the path through the fixes kept, by the
 // Douglas-Peucker rule: between two kept fixes, the fix farthest from the great-circle arc
 // that joins them is kept too while it lies farther than the tolerance. Each segment keeps its
 // first and last fix; the fixes kept are unchanged, in their order. The distance is the

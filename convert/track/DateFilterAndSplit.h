@@ -22,8 +22,8 @@ namespace convert {
 // distance apart on the ground, as the choice asks. `lossAfterLast`, when given, says whether
 // fixes left out after the last one kept had lost the fix: a loss that belongs to the next fix
 // to come (a follow's).
-bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-                RunCounts& counts, bool* lossAfterLast = nullptr);
+bool DateFilterAndSplit(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
+                        RunCounts& counts, bool* lossAfterLast = nullptr);
 
 // Where the segment that begins at `begin` ends: at the next fix that starts one, or at the end.
 std::size_t SegmentEnd(const std::vector<Fix>& fixes, std::size_t begin);

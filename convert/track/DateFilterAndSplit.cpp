@@ -1,4 +1,4 @@
-#include "convert/track/SplitTrack.h"
+#include "convert/track/DateFilterAndSplit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -75,8 +75,8 @@ void LeaveOutUnwritableTimes(std::vector<Fix>& fixes, const char* log, RunCounts
 
 }  // namespace
 
-bool SplitTrack(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-                RunCounts& counts, bool* lossAfterLast) {
+bool DateFilterAndSplit(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
+                        RunCounts& counts, bool* lossAfterLast) {
     const ShapeChoice& shape = choice.shape;
     // A GPX document gives a fix its time where it has one, with or without --time.
     if (choice.DatesFixes()) {
