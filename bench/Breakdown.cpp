@@ -37,7 +37,7 @@ constexpr DWORD kLineBuffer = 1000;
     for (DWORD position = 0; position < size;) {
         const DWORD length = cursor.NextLength(position);
         if (length < kLineBuffer &&
-            convert::Recognise(data + position, length, choice, counts).kind != nullptr) {
+            convert::Recognise(data + position, length, choice, false, counts).kind != nullptr) {
             ++recognised;
         }
         position += length;
@@ -54,7 +54,7 @@ constexpr DWORD kLineBuffer = 1000;
     for (DWORD position = 0; position < size;) {
         const DWORD length = cursor.NextLength(position);
         if (length < kLineBuffer &&
-            convert::Recognise(data + position, length, choice, counts).kind != nullptr) {
+            convert::Recognise(data + position, length, choice, false, counts).kind != nullptr) {
             fieldCount += static_cast<DWORD>(convert::SplitPaddedSentence(fields, data + position));
         }
         position += length;

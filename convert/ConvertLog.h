@@ -38,7 +38,8 @@ struct RunContext {
 
     // What its reading takes, and what its document of fixes takes.
     ReadContext Reading() const {
-        return {fields, choice, document.shape.splitFixLoss, counts, progress.reading};
+        return {fields, choice,          document.Kind().fromFixes, document.shape.splitFixLoss,
+                counts, progress.reading};
     }
     DocumentContext Writing() const {
         return {inputFile, view, document, counts, progress.shaping};

@@ -16,14 +16,11 @@ struct DocumentKindRow {
     std::string_view name;       // as a message names it
     std::string_view extension;  // of its file, in small letters
     std::string_view option;     // the command line's option that asks for it, or none
-    // Written from the log's fixes once they are all read; else from its position sentences
-    // as they come (the dialog's document).
+    // Written from the log's fixes once they are all read, with the receiver's data; else from
+    // its GGA and RMC sentences and position reports as they come (the dialog's document).
     bool fromFixes;
     // Its fixes are dated whatever the options; the others' with --time or --split-time.
     bool alwaysDated;
-    // What it needs of each fix's texts besides its altitude: a GGA's quality, satellites and
-    // HDOP.
-    bool ggaTexts;
     // The document goes into a KMZ archive, with its icons.
     bool archived;
 };
@@ -35,7 +32,6 @@ inline constexpr std::array<DocumentKindRow, 4> kDocumentKinds = {{
      .option = "",
      .fromFixes = false,
      .alwaysDated = false,
-     .ggaTexts = false,
      .archived = false},
     {.kind = DocumentKind::Kml22,
      .name = "KML",
@@ -43,7 +39,6 @@ inline constexpr std::array<DocumentKindRow, 4> kDocumentKinds = {{
      .option = "",
      .fromFixes = true,
      .alwaysDated = false,
-     .ggaTexts = false,
      .archived = false},
     {.kind = DocumentKind::Kmz,
      .name = "KMZ",
@@ -51,7 +46,6 @@ inline constexpr std::array<DocumentKindRow, 4> kDocumentKinds = {{
      .option = "--kmz",
      .fromFixes = true,
      .alwaysDated = false,
-     .ggaTexts = false,
      .archived = true},
     {.kind = DocumentKind::Gpx,
      .name = "GPX",
@@ -59,7 +53,6 @@ inline constexpr std::array<DocumentKindRow, 4> kDocumentKinds = {{
      .option = "--gpx",
      .fromFixes = true,
      .alwaysDated = true,
-     .ggaTexts = true,
      .archived = false},
 }};
 

@@ -86,7 +86,7 @@ std::vector<Fix> CopyOf(const std::vector<Fix>& fixes) {
 }  // namespace
 
 LiveTrack::LiveTrack(const RunContext& run)
-    : m_run(run), m_reader(run.document.notBefore, m_texts, run.document.Kind().ggaTexts) {
+    : m_run(run), m_reader(run.document.notBefore, m_texts) {
     run.counts = {};
 }
 

@@ -217,44 +217,27 @@ TEST_F(LiveTrackTest, ADocumentAfterEachLineLeavesOutWhatTheWholeLogDoes) {
 }
 
 TEST(PackedTextsTest, TextsComeBackAsTheyWentIn) {
-    struct Case {
-        std::string altitude, quality, satellites, hdop;
-    };
-    const std::vector<Case> cases = {
-        {"", "", "", ""},
-        {"545.4", "", "", ""},
-        {"-12.30", "2", "08", "0.9"},
-        {"545.4", "", "08", "0.94"},     // fourteen characters packed, the most
-        {"1234.56", "3", "12", "1.25"},  // fifteen: in the pool
-        {"", "", "", "0.9"},
-        {"+0", "", "", ""},
-        {".5", "", "123", "16.0000000000001"},
+    const std::vector<std::string> altitudes = {
+        "", "545.4", "-12.30", "12345678901234",  // fourteen characters packed, the most
+        "123456789012345",                        // fifteen: in the pool
+        "+0", ".5",
         // A KML 2.0 document's heights are the log's texts, whatever they hold.
-        {"M", "", "", ""},
-        {"1e5", "", "", ""},
-        {"<&>\"", "", "", ""},
-        {std::string(255, '9'), "2", "999", "1.0"},
-    };
+        "M", "1e5", "<&>\"", std::string(255, '9')};
     convert::PackedTexts texts;
-    std::vector<convert::Fix> fixes(cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        texts.Pack(fixes[i], c.altitude, c.quality, c.satellites, c.hdop);
+    std::vector<convert::Fix> fixes(altitudes.size());
+    for (std::size_t i = 0; i < altitudes.size(); ++i) {
+        texts.Pack(fixes[i], altitudes[i]);
     }
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
+    for (std::size_t i = 0; i < altitudes.size(); ++i) {
         convert::FixTextViews read;
-        texts.Read(fixes[i], read, true);
-        EXPECT_EQ(read.altitude, c.altitude) << i;
-        EXPECT_EQ(read.quality, c.quality) << i;
-        EXPECT_EQ(read.satellites, c.satellites) << i;
-        EXPECT_EQ(read.hdop, c.hdop) << i;
+        texts.Read(fixes[i], read);
+        EXPECT_EQ(read.altitude, altitudes[i]) << i;
     }
-    // A receiver's usual texts take no room beside the fix.
+    // A receiver's usual altitudes take no room beside the fix.
     convert::PackedTexts usual;
     convert::Fix fix;
-    usual.Pack(fix, "545.4", "", "08", "0.94");
-    usual.Pack(fix, "-12.3", "2", "08", "0.9");
+    usual.Pack(fix, "545.4");
+    usual.Pack(fix, "-12.3");
     EXPECT_EQ(usual.PoolBytes(), 0u);
 }
 

@@ -118,8 +118,8 @@ TEST(OutputFormatsTest, KmzAndGpxAreReplacedWholeAndReproducibly) {
     }
 }
 
-// A GPX point carries what its fix has: the GGA's height, the time, DGPS as its fix, the
-// satellites and HDOP; an RMC's fix only its position and time.
+// A GPX point carries what its fix has: the GGA's height, the time, its geoid height, DGPS as
+// its fix, the satellites and HDOP; an RMC's fix its position, time, speed and course.
 TEST(OutputFormatsTest, GpxPointsCarryWhatTheirFixHas) {
     TempDir dir;
     WriteBytes(dir.File("a.log"), kLog + "$GPGGA,235960,4807.058,N,01131.000,E,1,,x,5,M,,M,,\r\n");
@@ -127,11 +127,15 @@ TEST(OutputFormatsTest, GpxPointsCarryWhatTheirFixHas) {
         dir, {"-q", "--gpx", "-o", "-", "--date", "2026-03-15", "--split-time", "1h", "a.log"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("<trkpt lat=\"48.11730000000\" lon=\"11.51666666667\">"
-                           "<time>2026-03-15T12:00:00Z</time></trkpt>"),
+                           "<time>2026-03-15T12:00:00Z</time><extensions>"
+                           "<gpxtpx:TrackPointExtension><gpxtpx:speed>0</gpxtpx:speed>"
+                           "<gpxtpx:course>0.0</gpxtpx:course></gpxtpx:TrackPointExtension>"
+                           "</extensions></trkpt>"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("<trkpt lat=\"48.11746666667\" lon=\"11.51666666667\"><ele>545.4</ele>"
-                           "<time>2026-03-15T12:00:01Z</time><fix>dgps</fix><sat>08</sat>"
+                           "<time>2026-03-15T12:00:01Z</time><geoidheight>46.9</geoidheight>"
+                           "<fix>dgps</fix><sat>8</sat>"
                            "<hdop>0.9</hdop></trkpt>"),
               std::string::npos)
         << run.out;

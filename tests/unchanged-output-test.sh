@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The conversion's tree is being reorganised (read, track, documents, one table of document
-# kinds) with no change a user can see: every document, message and exit status of this build
-# is the one of BASE, the commit before that work, built here in a temporary folder. The
-# fixtures x the option sets of every document kind, standard output, usage errors and a
-# follow of each kind are compared byte for byte. Once that work has landed this test has done
-# its job and goes.
+# The KML 2.0 document, the dialog's and the command line's default, keeps its bytes while the
+# documents of fixes gain the receiver's data: every KML 2.0 document, message and exit status of
+# this build is the one of BASE, the commit before the conversion's tree was reorganised, built
+# here in a temporary folder. The fixtures x the option sets of the KML 2.0 document, standard
+# output, usage errors and a follow are compared byte for byte. (While the tree was reorganised
+# it compared every kind; the documents of fixes have changed since, as their readers' tests
+# show.)
 #   unchanged-output-test.sh SOURCE_TREE BASE OSTREL_CONVERT FIXTURE_FOLDER
 set -uo pipefail
 tree=$1
@@ -66,15 +67,9 @@ compare() {
 option_sets=(
     ""
     "-v"
-    "--time"
-    "--time --date 2026-06-01 --altitude absolute --extrude"
-    "--altitude relativeToGround --line-color #00ff00 --line-width 3 --range 2500 --tilt 45 --heading 90"
-    "--time --not-before 2020-01-01 --verify-checksums --require-fix"
-    "--time --split-time 5min --split-distance 2km --split-fix-loss"
-    "--split-distance 500m --simplify 2m"
-    "--time --split-fix-loss --max-points 3 --altitude absolute"
-    "--talkers GP,GN --simplify 5m --max-points 40"
-    "--date 2026-06-01"
+    "--range 2500 --tilt 45 --heading 90"
+    "--verify-checksums --require-fix"
+    "--talkers GP,GN"
 )
 logs=()
 for log in "$fixtures"/*.log; do
@@ -82,13 +77,10 @@ for log in "$fixtures"/*.log; do
 done
 for options in "${option_sets[@]}"; do
     read -r -a chosen <<<"$options"
-    for kind in "" --kmz --gpx; do
-        run "$kind $options" ${kind:+"$kind"} "${chosen[@]}" "${logs[@]}"
-    done
+    run "KML 2.0 $options" "${chosen[@]}" "${logs[@]}"
 done
 for log in "${logs[@]}"; do
-    run "KML 2.2 of $log to standard output" --time -o - "$log"
-    run "GPX of $log to standard output" --gpx -o - "$log"
+    run "KML 2.0 of $log to standard output" -o - "$log"
 done
 usage_errors=(
     ""
@@ -135,7 +127,4 @@ follow() {
     compare "$name"
 }
 follow "a follow to KML 2.0" live.kml
-follow "a follow to KML 2.2 with time and splits" live.kml --time --split-time 5min
-follow "a follow to KMZ" live.kmz --simplify 2m
-follow "a follow to GPX" live.gpx --split-fix-loss
 exit $status

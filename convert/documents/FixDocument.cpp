@@ -36,7 +36,7 @@ void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* lo
 }
 
 std::string_view FixDocument::Altitude(const Fix& fix, FixTextViews& texts) const {
-    m_texts->Read(fix, texts, false);
+    m_texts->Read(fix, texts);
     return texts.altitude.empty() ? std::string_view("0") : texts.altitude;
 }
 

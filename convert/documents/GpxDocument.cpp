@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "convert/documents/DataValues.h"
 #include "convert/documents/FixedDecimal.h"
 #include "convert/documents/FormatFragment.h"
 #include "convert/read/NmeaTime.h"
@@ -20,9 +22,12 @@ double GpxLongitude(double longitude) {
 
 constexpr std::string_view kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-    "<gpx version=\"1.1\" creator=\"%s\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
+    "<gpx version=\"1.1\" creator=\"%s\" xmlns=\"http://www.topografix.com/GPX/1/1\"%s>\r\n"
     "\t<metadata>\r\n"
     "\t\t<name>%s</name>\r\n";
+// Garmin's TrackPointExtension v2, which carries the speed and the course.
+constexpr std::string_view kExtensionNamespace =
+    " xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\"";
 constexpr std::string_view kSpan =
     "\t\t<desc>The track from %s to %s</desc>\r\n"
     "\t\t<time>%s</time>\r\n";
@@ -53,11 +58,38 @@ void AppendElement(Fragment& out, std::string_view name, std::string_view text) 
     out.Append(">");
 }
 
+template <typename Decimal>
+void AppendDecimal(Fragment& out, std::string_view name, const Decimal& value) {
+    if (value.Has()) {
+        char text[16];
+        AppendElement(out, name, {text, value.Format(text)});
+    }
+}
+
+// GPX's kind of fix: DGPS and PPS from a GGA's quality, else a GSA's 2D or 3D.
+std::string_view GpxFixType(const FixData& data) {
+    if (data.HasQuality() && (data.quality == 2 || data.quality == 3)) {
+        return data.quality == 2 ? "dgps" : "pps";
+    }
+    return data.fixType == 2 ? "2d" : data.fixType == 3 ? "3d" : "";
+}
+
+// The extension's course runs from 0 up to 360.
+bool HasGpxCourse(const FixData& data) {
+    return data.course.Has() && data.course.Value() < 360;
+}
+
 }  // namespace
 
 void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes) {
     Fragment header;
-    FormatFragment(header, kHeader, {std::string_view(m_run.document.creator), m_run.inputFile});
+    // The extension's namespace only where a fix has its speed or course.
+    const bool extension = std::any_of(fixes.begin(), fixes.end(), [](const Fix& fix) {
+        return fix.data.speed.Has() || HasGpxCourse(fix.data);
+    });
+    FormatFragment(header, kHeader,
+                   {std::string_view(m_run.document.creator),
+                    std::string_view(extension ? kExtensionNamespace : ""), m_run.inputFile});
     m_writer.WriteFragment(m_hFile, header.View());
     const Fix* earliest = nullptr;
     const Fix* latest = nullptr;
@@ -100,7 +132,7 @@ void GpxDocument::WritePoint(const Fix& fix) {
     AppendFixedDecimal(point, GpxLongitude(fix.longitude));
     point.Append("\">");
     FixTextViews texts;
-    m_texts->Read(fix, texts, true);
+    m_texts->Read(fix, texts);
     // The altitude is a plain decimal number, as the fix keeps it.
     if (!texts.altitude.empty()) {
         AppendElement(point, "ele", texts.altitude);
@@ -109,14 +141,41 @@ void GpxDocument::WritePoint(const Fix& fix) {
         char when[32];
         AppendElement(point, "time", When(fix, when));
     }
-    if (!texts.quality.empty()) {
-        AppendElement(point, "fix", texts.quality == "2" ? "dgps" : "pps");
+    const FixData& data = fix.data;
+    char number[32];
+    if (data.magneticVariation.Has()) {
+        // From 0 up to 360, as GPX's degrees run: a variation to the west is 360 less it.
+        const double east = data.magneticVariation.Value();
+        const double degrees = east < 0 ? east + 360 : east;
+        if (degrees < 360) {
+            AppendElement(point, "magvar", {number, FormatRounded(degrees, 3, number)});
+        }
     }
-    if (!texts.satellites.empty()) {
-        AppendElement(point, "sat", texts.satellites);
+    AppendDecimal(point, "geoidheight", data.geoidSeparation);
+    if (const std::string_view type = GpxFixType(data); !type.empty()) {
+        AppendElement(point, "fix", type);
     }
-    if (!texts.hdop.empty()) {
-        AppendElement(point, "hdop", texts.hdop);
+    if (data.HasSatellites()) {
+        AppendElement(point, "sat", std::to_string(data.satellites));
+    }
+    AppendDecimal(point, "hdop", data.hdop);
+    AppendDecimal(point, "vdop", data.vdop);
+    AppendDecimal(point, "pdop", data.pdop);
+    AppendDecimal(point, "ageofdgpsdata", data.dgpsAge);
+    if (data.HasStation()) {
+        AppendElement(point, "dgpsid", std::to_string(data.dgpsStation));
+    }
+    const bool course = HasGpxCourse(data);
+    if (data.speed.Has() || course) {
+        point.Append("<extensions><gpxtpx:TrackPointExtension>");
+        if (data.speed.Has()) {
+            AppendElement(point, "gpxtpx:speed",
+                          {number, FormatRounded(data.SpeedMetresPerSecond(), 3, number)});
+        }
+        if (course) {
+            AppendElement(point, "gpxtpx:course", {number, data.course.Format(number)});
+        }
+        point.Append("</gpxtpx:TrackPointExtension></extensions>");
     }
     point.Append("</trkpt>\r\n");
     m_writer.WriteFragment(m_hFile, point.View());

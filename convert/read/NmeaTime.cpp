@@ -102,6 +102,20 @@ std::optional<std::int32_t> ReadNmeaDate(std::string_view field) {
     return CheckedDay(year >= 80 ? 1900 + year : 2000 + year, month, day);
 }
 
+std::optional<std::int32_t> ReadFourDigitYearDate(std::string_view day, std::string_view month,
+                                                  std::string_view year) {
+    if (day.size() != 2 || month.size() != 2 || year.size() != 4) {
+        return std::nullopt;
+    }
+    const int d = Digits(day, 0, 2);
+    const int m = Digits(month, 0, 2);
+    const int y = Digits(year, 0, 4);
+    if (d < 0 || m < 0 || y < 1) {
+        return std::nullopt;
+    }
+    return CheckedDay(y, m, d);
+}
+
 std::optional<std::int32_t> ReadIsoDate(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
         return std::nullopt;

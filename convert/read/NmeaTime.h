@@ -25,6 +25,10 @@ std::string_view TimeOfDayValue(std::string_view field);
 // since 1970-01-01.
 std::optional<std::int32_t> ReadNmeaDate(std::string_view field);
 
+// A ZDA's date, its day "dd", month "mm" and year "yyyy" as written, of a day that exists.
+std::optional<std::int32_t> ReadFourDigitYearDate(std::string_view day, std::string_view month,
+                                                  std::string_view year);
+
 // "YYYY-MM-DD", of a day that exists (years 1 to 9999); days since 1970-01-01.
 std::optional<std::int32_t> ReadIsoDate(std::string_view text);
 

@@ -34,7 +34,8 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDoc
         const DWORD length = lines.NextLength(position);
         position += length;
         const Recognition line =
-            length < kLineBuffer ? Recognise(start, length, run.choice, counts) : Recognition{};
+            length < kLineBuffer ? Recognise(start, length, run.choice, run.receiverData, counts)
+                                 : Recognition{};
         const SentenceKind* kind = line.kind;
         if (kind == nullptr) {
             continue;
@@ -43,11 +44,18 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDoc
         // which lets each field be copied a whole slot at once.
         static_assert(kLogPadding >= SentenceFieldTable::kSlotSize);
         const int n = SplitPaddedSentence(run.fields, start);
+        kind = &kinds::LayoutOf(*kind, n);
         if (n < kind->minFields) {
             continue;
         }
+        // A sentence of data alone: its epoch's, in the document of fixes.
+        if (!kind->HasPosition()) {
+            if (!line.otherTalker) {
+                document.Add({kind, &run.fields, n, {}, {}, {}, start});
+            }
+            continue;
+        }
         const auto field = [&run](int i) { return run.fields.slot[i]; };
-        const bool gga = kind->fixQualityField >= 0;
         if (kind->statusField >= 0 && std::strcmp(field(kind->statusField), "A") != 0) {
             if (std::strcmp(field(kind->statusField), "V") == 0 && !line.otherTalker) {
                 document.FixLost(start);
@@ -56,15 +64,14 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDoc
         }
         // A sentence without a position (a receiver's no-fix GGA) puts no point anywhere.
         if (*field(kind->longitudeField) == '\0' || *field(kind->latitudeField) == '\0') {
-            if (gga && !line.otherTalker) {
+            if (kind->noPositionIsFixLoss && !line.otherTalker) {
                 document.FixLost(start);
             }
             continue;
         }
-        // Split at a loss of fix, a GGA of quality 0 is that loss: its position is the
-        // receiver's last one or a guess.
-        if (gga && run.qualityZeroIsFixLoss &&
-            std::strcmp(field(kind->fixQualityField), "0") == 0) {
+        // Split at a loss of fix, a GGA of quality 0 (a GNS of no fix) is that loss: its
+        // position is the receiver's last one or a guess.
+        if (run.qualityZeroIsFixLoss && SaysNoFix(*kind, run.fields)) {
             if (!line.otherTalker) {
                 document.FixLost(start);
                 counts.fixSkips.Add(start);

@@ -10,13 +10,15 @@
 
 namespace convert {
 
-// What reading takes of a run: the table each sentence is split into, what to read, whether a
+// What reading takes of a run: the table each sentence is split into, what to read (and
+// whether the receiver's data sentences too), whether a
 // GGA of fix quality 0 is a loss of fix (when the path is split at one), where to count what
 // it found, and a progress report, called (when set) with the bytes scanned and the log's size
 // at the first line and then every mebibyte.
 struct ReadContext {
     SentenceFieldTable& fields;
     const SentenceChoice& choice;
+    bool receiverData;  // the sentences of the receiver's data too (see Recognise)
     bool qualityZeroIsFixLoss;
     RunCounts& counts;
     const std::function<void(DWORD scanned, DWORD size)>& onProgress;

@@ -89,9 +89,23 @@ bool IsOneOf(const char* letter, char a, char b) {
 
 }  // namespace
 
+bool SaysNoFix(const SentenceKind& kind, const SentenceFieldTable& fields) {
+    if (kind.fixQualityField >= 0) {
+        return std::strcmp(fields.slot[kind.fixQualityField], "0") == 0;
+    }
+    if (kind.modeField >= 0) {
+        const char* mode = fields.slot[kind.modeField];
+        return mode[std::strspn(mode, "N")] == '\0';
+    }
+    return false;
+}
+
 bool HasValidFix(const SentenceKind& kind, const SentenceFieldTable& fields) {
     if (kind.latitudeLetterField < 0) {
         return true;  // a position report: no fix quality, and its own coordinate forms
+    }
+    if (SaysNoFix(kind, fields)) {
+        return false;
     }
     const auto field = [&fields](int i) { return fields.slot[i]; };
     if (kind.fixQualityField >= 0) {

@@ -1,8 +1,10 @@
 #pragma once
-// One fix of a track. A fix is kept in 32 bytes, so that a document may hold all of a log's
+// One fix of a track. A fix is kept in 64 bytes, so that a document may hold all of a log's
 // fixes.
 
 #include <cstdint>
+
+#include "convert/track/FixData.h"
 
 namespace convert {
 
@@ -22,6 +24,7 @@ struct Fix {
     bool lostBefore : 1 = false;    // the receiver lost its fix since the fix before
     bool segmentStart : 1 = false;  // the path's first fix, or the first after a split
     bool kept : 1 = false;          // marked by the simplification
+    FixData data;
 
     bool HasTime() const { return millisecond != kNoTime; }
     bool HasTimestamp() const { return HasTime() && day != kNoDay; }
@@ -30,6 +33,6 @@ struct Fix {
         return day != other.day ? day > other.day : millisecond > other.millisecond;
     }
 };
-static_assert(sizeof(Fix) <= 32);
+static_assert(sizeof(Fix) <= 64);
 
 }  // namespace convert

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "convert/read/LineFields.h"
-#include "convert/read/Recognition.h"
 #include "platform/mfc/CMemoryException.h"
 
 namespace convert {
@@ -31,48 +29,10 @@ void SetBits(Fix& fix, std::uint64_t bits) {
     fix.altitudeLength = static_cast<std::uint8_t>(bits >> 48);
 }
 
-// The four texts, as Pack joined them with commas, split again.
-void SplitJoined(std::string_view joined, FixTextViews& texts) {
-    std::string_view* parts[] = {&texts.altitude, &texts.quality, &texts.satellites, &texts.hdop};
-    for (std::string_view* part : parts) {
-        const std::size_t comma = std::min(joined.find(','), joined.size());
-        *part = joined.substr(0, comma);
-        joined.remove_prefix(std::min(comma + 1, joined.size()));
-    }
-}
-
-bool IsDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 3 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
-void ReadGgaTexts(const char* line, FixTextViews& texts) {
-    texts.quality = texts.satellites = texts.hdop = {};
-    if (line[0] != '$' || std::memcmp(line + 3, "GGA", 3) != 0) {
-        return;
-    }
-    if (const std::string_view quality = RawField(line, kinds::kGga.fixQualityField);
-        quality == "2" || quality == "3") {
-        texts.quality = quality;
-    }
-    if (const std::string_view satellites = RawField(line, kinds::kGga.satellitesField);
-        IsDigits(satellites)) {
-        texts.satellites = satellites;
-    }
-    if (const std::string_view hdop = RawField(line, kinds::kGga.hdopField);
-        IsPlainDecimal(hdop) && hdop[0] != '-' && hdop[0] != '+' && hdop.size() <= 16) {
-        texts.hdop = hdop;
-    }
-}
-
-void LogTexts::Read(const Fix& fix, FixTextViews& texts, bool gga) const {
-    const char* line = m_log + fix.line;
-    texts.altitude = std::string_view(line + fix.altitudeAt, fix.altitudeLength);
-    if (gga) {
-        ReadGgaTexts(line, texts);
-    }
+void LogTexts::Read(const Fix& fix, FixTextViews& texts) const {
+    texts.altitude = std::string_view(m_log + fix.line + fix.altitudeAt, fix.altitudeLength);
 }
 
 bool PackedTexts::FitsInPlace(std::string_view joined) {
@@ -123,23 +83,8 @@ std::string_view PackedTexts::ReadJoined(const Fix& fix, char (&unpacked)[16]) c
     return {unpacked, length};
 }
 
-void PackedTexts::Pack(Fix& fix, std::string_view altitude, std::string_view quality,
-                       std::string_view satellites, std::string_view hdop) {
-    // Empty texts at the end take no room.
-    const std::string_view parts[] = {altitude, quality, satellites, hdop};
-    std::size_t count = 4;
-    while (count > 0 && parts[count - 1].empty()) {
-        --count;
-    }
-    std::string joined;
-    for (std::size_t i = 0; i < count; ++i) {
-        joined.append(i > 0 ? "," : "").append(parts[i]);
-    }
-    PackJoined(fix, joined);
-}
-
-void PackedTexts::Read(const Fix& fix, FixTextViews& texts, bool) const {
-    SplitJoined(ReadJoined(fix, texts.unpacked), texts);
+void PackedTexts::Read(const Fix& fix, FixTextViews& texts) const {
+    texts.altitude = ReadJoined(fix, texts.unpacked);
 }
 
 }  // namespace convert

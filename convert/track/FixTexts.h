@@ -1,7 +1,7 @@
 #pragma once
-// The texts that a document writes of a fix as the log gave them: its altitude, and a GGA's fix
-// quality, satellites and HDOP. A run over a whole log finds them in the log (LogTexts); a
-// follow, which keeps the fixes and not the log, packs them into each fix (PackedTexts).
+// The text that a document writes of a fix as the log gave it: its altitude. A run over a whole
+// log finds it in the log (LogTexts); a follow, which keeps the fixes and not the log, packs it
+// into each fix (PackedTexts).
 
 #include <cstdint>
 #include <string_view>
@@ -11,22 +11,15 @@
 
 namespace convert {
 
-// A fix's texts, each "" where the fix has none that a document writes: the altitude a plain
-// decimal; a GGA's quality only when it is DGPS ("2") or PPS ("3"), its satellites up to three
-// digits, its HDOP a plain decimal without a sign of up to 16 characters.
+// A fix's altitude, "" where it has none: a plain decimal.
 struct FixTextViews {
     std::string_view altitude;
-    std::string_view quality;
-    std::string_view satellites;
-    std::string_view hdop;
-    char unpacked[16];  // what the views point into when the texts were packed
+    char unpacked[16];  // what the view points into when the text was packed
 };
 
 class FixTexts {
 public:
-    // The altitude alone, or with `gga` the GGA's texts too (which a log's fixes find only by
-    // scanning their line again).
-    virtual void Read(const Fix& fix, FixTextViews& texts, bool gga) const = 0;
+    virtual void Read(const Fix& fix, FixTextViews& texts) const = 0;
 
 protected:
     ~FixTexts() = default;
@@ -36,7 +29,7 @@ protected:
 class LogTexts final : public FixTexts {
 public:
     explicit LogTexts(const char* log) : m_log(log) {}
-    void Read(const Fix& fix, FixTextViews& texts, bool gga) const override;
+    void Read(const Fix& fix, FixTextViews& texts) const override;
 
 private:
     const char* m_log;
@@ -47,10 +40,9 @@ private:
 // else in a pool beside the fixes.
 class PackedTexts final : public FixTexts {
 public:
-    // Packs the texts into `fix`, replacing its line offsets.
-    void Pack(Fix& fix, std::string_view altitude, std::string_view quality = {},
-              std::string_view satellites = {}, std::string_view hdop = {});
-    void Read(const Fix& fix, FixTextViews& texts, bool gga) const override;
+    // Packs the altitude into `fix`, replacing its line offsets.
+    void Pack(Fix& fix, std::string_view altitude) { PackJoined(fix, altitude); }
+    void Read(const Fix& fix, FixTextViews& texts) const override;
 
     // Any texts without commas, joined by commas, packed and read whole.
     void PackJoined(Fix& fix, std::string_view joined);
@@ -64,9 +56,5 @@ public:
 private:
     std::vector<char> m_pool;
 };
-
-// The GGA texts of the sentence whose line begins at `line`, each kept only as FixTextViews
-// says; all "" for any other sentence.
-void ReadGgaTexts(const char* line, FixTextViews& texts);
 
 }  // namespace convert

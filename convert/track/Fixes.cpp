@@ -12,14 +12,17 @@
 #include "convert/read/NmeaToDegrees.h"
 #include "convert/read/ReadLog.h"
 #include "convert/track/FixTexts.h"
+#include "convert/track/ReadFixData.h"
 #include "platform/mfc/CMemoryException.h"
 
 namespace convert {
 
 namespace {
 
-// What a receiver writes for one fix at the least, as a rule: a GGA and an RMC sentence.
-constexpr std::size_t kShortestFixBytes = 128;
+// What a receiver writes for one fix at the least, as a rule: a GGA sentence alone. The list is
+// reserved for that many (address space, which only the fixes it holds fill), so that it is not
+// copied as it grows.
+constexpr std::size_t kShortestFixBytes = 48;
 
 }  // namespace
 
@@ -59,11 +62,7 @@ void FixReader::Start(const PositionSentence& sentence, double longitude, double
         }
     }
     if (m_packed != nullptr) {
-        FixTextViews texts;
-        if (m_ggaTexts) {
-            ReadGgaTexts(sentence.line, texts);
-        }
-        m_packed->Pack(fix, altitude, texts.quality, texts.satellites, texts.hdop);
+        m_packed->Pack(fix, altitude);
     } else if (!altitude.empty()) {
         fix.altitudeAt = static_cast<std::uint16_t>(altitude.data() - sentence.line);
         fix.altitudeLength = static_cast<std::uint8_t>(altitude.size());
@@ -80,63 +79,111 @@ void FixReader::Begin(const char* log, std::size_t size) {
     }
 }
 
-void FixReader::Add(const PositionSentence& sentence) {
-    double longitude = 0;
-    double latitude = 0;
+void FixReader::OpenEpoch(std::optional<std::uint32_t> time, std::string_view value) {
+    m_epochOpen = time.has_value() && value.size() <= sizeof m_epochTime;
+    m_epochTimeLength = value.size();
+    if (m_epochOpen) {
+        std::memcpy(m_epochTime, value.data(), value.size());
+    }
+    m_epochHasFix = false;
+    m_epochDateIsZda = false;
+    m_pending = Fix();
+    if (time) {
+        m_pending.millisecond = *time;
+    }
+}
+
+void FixReader::CloseEpoch() {
+    if (!m_epochOpen || m_epochHasFix || !m_pending.dated) {
+        return;
+    }
+    if (!m_fixes.empty() && m_fixes.back().HasTime() && m_fixes.back().day == Fix::kNoDay) {
+        m_fixes.back().day = NearestDay(m_fixes.back().millisecond, m_pending);
+    }
+    m_anchor = m_pending;
+}
+
+void FixReader::TakeDate(const PositionSentence& sentence, Fix& fix) {
     const SentenceKind& kind = *sentence.kind;
-    const bool gga = &kind == &kinds::kGga;
-    const std::string_view timeField =
-        kind.timeField >= 0 ? std::string_view(sentence.Field(kind.timeField)) : std::string_view();
-    const std::optional<std::uint32_t> time = ReadTimeOfDay(timeField);
     std::optional<std::int32_t> date;
     if (kind.dateField >= 0) {
         date = ReadNmeaDate(sentence.Field(kind.dateField));
-        while (date && m_notBefore && *date < *m_notBefore) {
-            *date += kRolloverDays;
+    } else if (kind.yearField >= 0) {
+        date = ReadFourDigitYearDate(sentence.Field(kind.dayField), sentence.Field(kind.monthField),
+                                     sentence.Field(kind.yearField));
+    }
+    while (date && m_notBefore && *date < *m_notBefore) {
+        *date += kRolloverDays;
+    }
+    const bool zda = kind.yearField >= 0;
+    if (date && (!fix.dated || (m_epochDateIsZda && !zda))) {
+        fix.day = *date;
+        fix.dated = true;
+        m_epochDateIsZda = zda;
+        m_logHasDate = true;
+    }
+}
+
+void FixReader::Add(const PositionSentence& sentence) {
+    const SentenceKind& kind = *sentence.kind;
+    // A VTG or GSA: the values of the epoch before it, if one is open.
+    if (!kind.HasTime()) {
+        if (!kind.HasPosition()) {
+            if (m_epochOpen) {
+                TakeFixData(sentence, Current().data);
+            }
+            return;
         }
+    }
+    const std::string_view timeField =
+        kind.HasTime() ? std::string_view(sentence.Field(kind.timeField)) : std::string_view();
+    const std::optional<std::uint32_t> time = ReadTimeOfDay(timeField);
+    if (!kind.HasPosition() && !time) {
+        return;  // a ZDA or GST of no time belongs to no epoch
     }
     const std::string_view value = TimeOfDayValue(timeField);
     const bool sameEpoch = time && m_epochOpen && value.size() == m_epochTimeLength &&
                            std::memcmp(value.data(), m_epochTime, value.size()) == 0;
-    if (!sameEpoch || (gga && !m_epochHasGga)) {
+    if (!sameEpoch) {
+        CloseEpoch();
+    }
+    if (kind.HasPosition() && (!sameEpoch || !m_epochHasFix || kind.positionRank < m_epochRank)) {
         // A position that the documents' coordinate types cannot hold is no fix's.
-        longitude = NmeaToDegrees(sentence.longitude);
-        latitude = NmeaToDegrees(sentence.latitude);
+        const double longitude = NmeaToDegrees(sentence.longitude);
+        const double latitude = NmeaToDegrees(sentence.latitude);
         if (!(std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180)) {
             m_outside.Add(sentence.line);
             return;
         }
-    }
-    if (!sameEpoch) {
-        Fix fix;
-        Start(sentence, longitude, latitude, fix);
-        if (time) {
-            fix.millisecond = *time;
+        if (!sameEpoch) {
+            OpenEpoch(time, value);
         }
-        fix.lostBefore = m_fixLost;
-        m_fixLost = false;
-        // A list that cannot grow is the run's out-of-memory failure, as a buffer's is.
-        try {
-            m_fixes.push_back(fix);
-        } catch (const std::bad_alloc&) {
-            throw CMemoryException();
+        if (!m_epochHasFix) {
+            Fix fix = m_pending;
+            Start(sentence, longitude, latitude, fix);
+            fix.lostBefore = m_fixLost;
+            m_fixLost = false;
+            if (m_anchor && fix.HasTime() && !fix.dated) {
+                fix.day = NearestDay(fix.millisecond, *m_anchor);
+            }
+            m_anchor.reset();
+            // A list that cannot grow is the run's out-of-memory failure, as a buffer's is.
+            try {
+                m_fixes.push_back(fix);
+            } catch (const std::bad_alloc&) {
+                throw CMemoryException();
+            }
+            m_epochHasFix = true;
+        } else {
+            Start(sentence, longitude, latitude, m_fixes.back());
         }
-        m_epochOpen = time.has_value() && value.size() <= sizeof m_epochTime;
-        m_epochHasGga = gga;
-        m_epochTimeLength = value.size();
-        if (m_epochOpen) {
-            std::memcpy(m_epochTime, value.data(), value.size());
-        }
-    } else if (gga && !m_epochHasGga) {
-        Start(sentence, longitude, latitude, m_fixes.back());
-        m_epochHasGga = true;
+        m_epochRank = kind.positionRank;
+    } else if (!sameEpoch) {
+        OpenEpoch(time, value);
     }
-    Fix& fix = m_fixes.back();
-    if (date && !fix.dated) {
-        fix.day = *date;
-        fix.dated = true;
-        m_logHasDate = true;
-    }
+    Fix& fix = Current();
+    TakeFixData(sentence, fix.data);
+    TakeDate(sentence, fix);
 }
 
 void DateFixes(std::span<Fix> fixes, bool logHasDate, std::optional<std::int32_t> firstDate,

@@ -13,19 +13,21 @@
 
 namespace convert {
 
-// Turns the run's sentences into fixes. A run of consecutive sentences with the same time of
-// day is one fix, with the position and altitude of its first GGA (or of its first RMC, with
-// no altitude) and the date of an RMC in it. A sentence without a time, and every position
-// report, is a fix by itself. Dates before `notBefore` are taken as a week rollover.
+// Turns the run's sentences into fixes. A run of consecutive timed sentences (GGA, RMC, GNS, GLL,
+// ZDA, GST) with the same time of day is one epoch, and a fix when one of them has a position:
+// the position and altitude of its first GGA, else its first GNS, else RMC, else GLL, and each
+// other value from the first sentence of the epoch that carries it. A VTG or GSA joins the epoch
+// of the timed sentence before it. The date is an RMC's, or else a ZDA's. A sentence with a
+// position but without a time, and every position report, is a fix by itself. Dates before
+// `notBefore` are taken as a week rollover.
 class PackedTexts;
 
 class FixReader {
 public:
     explicit FixReader(std::optional<std::int32_t> notBefore) : m_notBefore(notBefore) {}
-    // A follow's reader, which keeps no log: each fix's texts are packed into `texts`, a GGA's
-    // quality, satellites and HDOP only when `ggaTexts`.
-    FixReader(std::optional<std::int32_t> notBefore, PackedTexts& texts, bool ggaTexts)
-        : m_notBefore(notBefore), m_packed(&texts), m_ggaTexts(ggaTexts) {}
+    // A follow's reader, which keeps no log: each fix's altitude is packed into `texts`.
+    FixReader(std::optional<std::int32_t> notBefore, PackedTexts& texts)
+        : m_notBefore(notBefore), m_packed(&texts) {}
 
     // The log's bytes; its size bounds the fixes it can give, which are reserved as address
     // space only, so that the list is never copied as it grows.
@@ -37,7 +39,7 @@ public:
     std::vector<Fix>& Fixes() { return m_fixes; }
     const std::vector<Fix>& Fixes() const { return m_fixes; }
     // Whether sentences of the last fix's time would still be taken into it.
-    bool EpochOpen() const { return m_epochOpen; }
+    bool EpochOpen() const { return m_epochOpen && m_epochHasFix; }
     // Whether the log gave a date of its own.
     bool LogHasDate() const { return m_logHasDate; }
     // The sentences whose position lies beyond 90 degrees of latitude or 180 of longitude,
@@ -47,17 +49,27 @@ public:
 
 private:
     void Start(const PositionSentence& sentence, double longitude, double latitude, Fix& fix) const;
+    // The fix, or the epoch without a position yet, that the epoch's sentences go into.
+    Fix& Current() { return m_epochHasFix ? m_fixes.back() : m_pending; }
+    void OpenEpoch(std::optional<std::uint32_t> time, std::string_view value);
+    // An epoch without a position is no fix, but a date it had dates the fixes either side.
+    void CloseEpoch();
+    void TakeDate(const PositionSentence& sentence, Fix& fix);
 
     std::optional<std::int32_t> m_notBefore;
     PackedTexts* m_packed = nullptr;
-    bool m_ggaTexts = false;
     const char* m_log = nullptr;
     std::vector<Fix> m_fixes;
     // The time of day of the open epoch, as its value (see TimeOfDayValue).
     char m_epochTime[SentenceFieldTable::kSlotSize] = {};
     std::size_t m_epochTimeLength = 0;
     bool m_epochOpen = false;
-    bool m_epochHasGga = false;
+    bool m_epochHasFix = false;     // else its sentences so far are in m_pending
+    int m_epochRank = 0;            // of the sentence whose position the fix has
+    bool m_epochDateIsZda = false;  // an RMC's date of the same epoch takes its place
+    Fix m_pending;
+    // The time of an epoch without a position that had a date, for the next fix.
+    std::optional<Fix> m_anchor;
     bool m_logHasDate = false;
     bool m_fixLost = false;
     SkipCount m_outside;

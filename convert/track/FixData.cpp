@@ -1,0 +1,121 @@
+#include "convert/track/FixData.h"
+
+#include <cstring>
+
+namespace convert {
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+
+}  // namespace
+
+template <typename Bits, int DecimalBits, bool Signed>
+PackedDecimal<Bits, DecimalBits, Signed> PackedDecimal<Bits, DecimalBits, Signed>::Read(
+    std::string_view text) {
+    PackedDecimal none;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        if (!Signed) {
+            return none;
+        }
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    std::string_view decimals = point == std::string_view::npos ? "" : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        for (const char c : part) {
+            if (c < '0' || c > '9') {
+                return false;
+            }
+        }
+        return true;
+    };
+    if ((whole.empty() && decimals.empty()) || !digits(whole) || !digits(decimals)) {
+        return none;
+    }
+    std::uint64_t magnitude = 0;
+    for (const char c : whole) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
+        if (magnitude > kMaxMagnitude) {
+            return none;
+        }
+    }
+    // As many decimals as fit, the rest rounded off.
+    std::size_t kept = 0;
+    while (kept < decimals.size() && kept < static_cast<std::size_t>(kMaxDecimals) &&
+           magnitude * 10 + static_cast<unsigned>(decimals[kept] - '0') <= kMaxMagnitude) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(decimals[kept] - '0');
+        ++kept;
+    }
+    if (kept < decimals.size() && decimals[kept] >= '5') {
+        ++magnitude;
+        // Rounded up past the largest: one decimal fewer.
+        if (magnitude > kMaxMagnitude) {
+            if (kept == 0) {
+                return none;
+            }
+            magnitude = (magnitude + 5) / 10;
+            --kept;
+        }
+    }
+    PackedDecimal value;
+    std::uint64_t bits = magnitude | kept << kMagnitudeBits;
+    if constexpr (Signed) {
+        bits |= (negative && magnitude != 0 ? std::uint64_t{1} : 0)
+                << (kMagnitudeBits + DecimalBits);
+    }
+    value.m_bits = static_cast<Bits>(bits);
+    // The one code that would read as none: the largest magnitude with every decimal, negative
+    // where there is a sign.
+    if (value.m_bits == kNone) {
+        return none;
+    }
+    return value;
+}
+
+template <typename Bits, int DecimalBits, bool Signed>
+double PackedDecimal<Bits, DecimalBits, Signed>::Value() const {
+    const std::uint32_t magnitude = m_bits & kMaxMagnitude;
+    const int decimals = (m_bits >> kMagnitudeBits) & kMaxDecimals;
+    const bool negative = IsNegative();
+    const double value = magnitude / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
+template <typename Bits, int DecimalBits, bool Signed>
+std::size_t PackedDecimal<Bits, DecimalBits, Signed>::Format(char* out) const {
+    std::uint32_t magnitude = m_bits & kMaxMagnitude;
+    const int decimals = (m_bits >> kMagnitudeBits) & kMaxDecimals;
+    const bool negative = IsNegative();
+    char digits[16];
+    int count = 0;
+    // The digits from the last, with at least one before the point.
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 || count <= decimals);
+    std::size_t length = 0;
+    if (negative) {
+        out[length++] = '-';
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        out[length++] = digits[i];
+        if (i == decimals && decimals > 0) {
+            out[length++] = '.';
+        }
+    }
+    return length;
+}
+
+template class PackedDecimal<std::uint16_t, 2, false>;
+template class PackedDecimal<std::uint16_t, 2, true>;
+template class PackedDecimal<std::uint32_t, 3, false>;
+
+double FixData::SpeedMetresPerSecond() const {
+    return speed.Value() * (speedInKmh ? 1000.0 / 3600.0 : 1852.0 / 3600.0);
+}
+
+}  // namespace convert

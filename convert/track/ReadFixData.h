@@ -1,0 +1,12 @@
+#pragma once
+
+#include "convert/read/TrackDocument.h"
+#include "convert/track/FixData.h"
+
+namespace convert {
+
+// Takes into `data` each value of the sentence that its kind carries and `data` has none of
+// yet: an epoch's values come from the first of its sentences that has them.
+void TakeFixData(const PositionSentence& sentence, FixData& data);
+
+}  // namespace convert

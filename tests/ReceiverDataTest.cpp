@@ -1,0 +1,180 @@
+// What the receiver said besides GGA and RMC, read into the fixes: short logs, each with the
+// points its GPX document gets (the GPX shows every value a fix keeps). In this process, as the
+// command line's parser, the library and the notes make them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/track/FixData.h"
+#include "tests/ConvertProcess.h"
+#include "tests/InProcessRun.h"
+#include "tests/TestFiles.h"
+
+namespace {
+
+using testing_support::AllMatches;
+using testing_support::ConvertInProcess;
+using testing_support::Outcome;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+// Every trkpt of the GPX document of `log` with `options`, without its tags.
+std::vector<std::string> Points(const std::string& log, std::vector<std::string> options = {}) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), log);
+    options.insert(options.end(), {"-q", "--gpx", "-o", "-", "a.log"});
+    const Outcome run = ConvertInProcess(dir, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return AllMatches(run.out, "\t\t\t<trkpt ([^\r]*)</trkpt>\r\n");
+}
+
+std::string Lines(const std::vector<std::string>& sentences) {
+    std::string log;
+    for (const std::string& sentence : sentences) {
+        log += sentence + "\r\n";
+    }
+    return log;
+}
+
+const std::string kPoint = "lat=\"48.11730000000\" lon=\"11.51666666667\">";
+const std::string kGpxSpeedCourse =
+    "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>11.524</gpxtpx:speed>"
+    "<gpxtpx:course>84.4</gpxtpx:course></gpxtpx:TrackPointExtension></extensions>";
+
+TEST(ReceiverDataTest, EachSentenceGivesItsValuesToItsEpoch) {
+    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,1.5,0031";
+    const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
+    const std::string vtg = "$GPVTG,084.4,T,087.5,M,022.4,N,041.5,K";
+    const std::string gsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1";
+    const std::string gsv = "$GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45";
+    const std::string gll = "$GPGLL,4807.038,N,01131.000,E,123519,A";
+    const std::string gst = "$GPGST,123519,0.006,0.023,0.020,273.6,0.023,0.020,0.031";
+    const std::string all = kPoint +
+                            "<ele>545.4</ele><time>1994-03-23T12:35:19Z</time>"
+                            "<magvar>356.9</magvar><geoidheight>46.9</geoidheight>"
+                            "<fix>dgps</fix><sat>8</sat><hdop>0.9</hdop><vdop>2.1</vdop>"
+                            "<pdop>2.5</pdop><ageofdgpsdata>1.5</ageofdgpsdata>"
+                            "<dgpsid>31</dgpsid>" +
+                            kGpxSpeedCourse;
+    struct Case {
+        const char* what;
+        std::vector<std::string> sentences;
+        std::vector<std::string> points;
+    };
+    const std::vector<Case> cases = {
+        {"RMC VTG GGA GSA GSV GLL", {rmc, vtg, gga, gsa, gsv, gll}, {all}},
+        {"GGA GSA GSV RMC VTG", {gga, gsa, gsv, rmc, vtg}, {all}},
+        {"a VTG or GSA before any timed sentence is skipped",
+         {vtg, gsa, rmc},
+         {kPoint + "<time>1994-03-23T12:35:19Z</time><magvar>356.9</magvar>" + kGpxSpeedCourse}},
+        {"a GGA's HDOP comes before the GSA's; its 3D fix yields to DGPS",
+         {gga, gsa},
+         {kPoint + "<ele>545.4</ele><time>1994-03-23T12:35:19Z</time>"
+                   "<geoidheight>46.9</geoidheight><fix>dgps</fix><sat>8</sat><hdop>0.9</hdop>"
+                   "<vdop>2.1</vdop><pdop>2.5</pdop><ageofdgpsdata>1.5</ageofdgpsdata>"
+                   "<dgpsid>31</dgpsid>"}},
+        {"a VTG without its letters",
+         {"$GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,,", "$GPVTG,084.4,087.5,022.4,041.5"},
+         {kPoint + "<time>1994-03-23T12:35:19Z</time>" + kGpxSpeedCourse}},
+        {"a VTG's speed in km/h alone",
+         {"$GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,,", "$GPVTG,,T,,M,,N,036.0,K"},
+         {kPoint + "<time>1994-03-23T12:35:19Z</time><extensions><gpxtpx:TrackPointExtension>"
+                   "<gpxtpx:speed>10</gpxtpx:speed></gpxtpx:TrackPointExtension></extensions>"}},
+        {"a GST's errors need a document that shows them",
+         {gll, gst},
+         {kPoint + "<time>1994-03-23T12:35:19Z</time>"}},
+        {"GLL status V is no fix", {"$GPGLL,4807.038,N,01131.000,E,123519,V", gst}, {}},
+        {"GNS alone gives the track, its height and data",
+         {"$GPGNS,123519,4807.038,N,01131.000,E,AN,08,0.9,545.4,46.9,,",
+          "$GPZDA,123519,23,03,1994,00,00"},
+         {kPoint + "<ele>545.4</ele><time>1994-03-23T12:35:19Z</time>"
+                   "<geoidheight>46.9</geoidheight><sat>8</sat><hdop>0.9</hdop>"}},
+        {"a GNS of no fix is still a position, as a GGA of quality 0 is",
+         {"$GPGNS,123519,4807.038,N,01131.000,E,NN,00,,,,,", "$GPZDA,123519,23,03,1994,00,00"},
+         {kPoint + "<time>1994-03-23T12:35:19Z</time><sat>0</sat>"}},
+        {"the GGA's position before the RMC's",
+         {"$GPRMC,123519,A,4907.038,N,01131.000,E,,,230394,,", gga},
+         {kPoint + "<ele>545.4</ele><time>1994-03-23T12:35:19Z</time>"
+                   "<geoidheight>46.9</geoidheight><fix>dgps</fix><sat>8</sat><hdop>0.9</hdop>"
+                   "<ageofdgpsdata>1.5</ageofdgpsdata><dgpsid>31</dgpsid>"}},
+        {"values that are not plain decimals are none",
+         {"$GPGGA,123519,4807.038,N,01131.000,E,9,1e2,-0.9,545.4,M,4.6.9,M,x,2000",
+          "$GPZDA,123519,23,03,1994,00,00"},
+         {kPoint + "<ele>545.4</ele><time>1994-03-23T12:35:19Z</time>"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Points(Lines(c.sentences), {"--date", "1994-03-23"}), c.points) << c.what;
+    }
+}
+
+// ZDA dates the fixes of a log without RMC: in its epoch, and, from an epoch of its own that has
+// no position, the fixes either side (across midnight too).
+TEST(ReceiverDataTest, ZdaDatesALogWithoutRmc) {
+    const auto gga = [](const char* time) {
+        return "$GPGGA," + std::string(time) + ",4807.038,N,01131.000,E,1,08,0.9,5,M,,M,,";
+    };
+    const auto times = [](const std::vector<std::string>& points) {
+        std::vector<std::string> found;
+        for (const std::string& point : points) {
+            const std::size_t at = point.find("<time>");
+            found.push_back(at == std::string::npos ? "" : point.substr(at + 6, 20));
+        }
+        return found;
+    };
+    EXPECT_EQ(times(Points(Lines({gga("235959"), "$GPZDA,235959,31,12,2026,00,00", gga("000000"),
+                                  gga("000001")}))),
+              (std::vector<std::string>{"2026-12-31T23:59:59Z", "2027-01-01T00:00:00Z",
+                                        "2027-01-01T00:00:01Z"}));
+    // An epoch split by a ZDA of another fraction: no fix of its own, but its date.
+    EXPECT_EQ(times(Points(Lines(
+                  {gga("235959.00"), "$GPZDA,235959.50,31,12,2026,00,00", gga("000000.00")}))),
+              (std::vector<std::string>{"2026-12-31T23:59:59Z", "2027-01-01T00:00:00Z"}));
+    // A ZDA date yields to an RMC's of its epoch; a ZDA's year is taken as written.
+    EXPECT_EQ(times(Points(Lines({"$GPZDA,120000,01,01,1999,00,00",
+                                  "$GPRMC,120000,A,4807.038,N,01131.000,E,,,150326,,"}))),
+              (std::vector<std::string>{"2026-03-15T12:00:00Z"}));
+    EXPECT_EQ(times(Points(Lines({gga("120000"), "$GPZDA,120000,01,01,1999,00,00"}))),
+              (std::vector<std::string>{"1999-01-01T12:00:00Z"}));
+}
+
+// The packed decimals keep what the receiver wrote while it fits, and round what does not.
+TEST(ReceiverDataTest, PackedDecimalsKeepTheDigitsWritten) {
+    struct Case {
+        const char* text;
+        const char* kept;  // nullptr: none
+    };
+    for (const Case& c : std::vector<Case>{{"0.9", "0.9"},
+                                           {"084.40", "84.40"},
+                                           {".5", "0.5"},
+                                           {"99.99", "99.99"},
+                                           {"1.2345", "1.235"},
+                                           {"163.835", "163.8"},  // 163.84 does not fit
+                                           {"16383", "16383"},
+                                           {"16384", nullptr},
+                                           {"-1", nullptr},
+                                           {"+1", nullptr},
+                                           {"1e2", nullptr},
+                                           {"", nullptr},
+                                           {".", nullptr}}) {
+        const convert::Decimal16 value = convert::Decimal16::Read(c.text);
+        char text[16];
+        EXPECT_EQ(value.Has() ? std::string(text, value.Format(text)) : "(none)",
+                  c.kept != nullptr ? c.kept : "(none)")
+            << c.text;
+    }
+    for (const Case& c : std::vector<Case>{{"-34.2", "-34.2"},
+                                           {"+46.9", "46.9"},
+                                           {"-0.0", "0.0"},
+                                           {"-8191", "-8191"},
+                                           {"-8192", nullptr}}) {
+        const convert::SignedDecimal16 value = convert::SignedDecimal16::Read(c.text);
+        char text[16];
+        EXPECT_EQ(value.Has() ? std::string(text, value.Format(text)) : "(none)",
+                  c.kept != nullptr ? c.kept : "(none)")
+            << c.text;
+    }
+}
+
+}  // namespace
