@@ -114,6 +114,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                           " dates the fixes of --time, --split-time or a GPX document, none of "
                           "which is given");
     }
+    if (options.dataAsked != nullptr && !options.document.time) {
+        return UsageError(std::string(options.dataAsked) +
+                          " is for the track in time of --time, which is not given");
+    }
     options.logs = parsed.operands;
     if (options.logs.empty()) {
         return UsageError("no LOG given");

@@ -56,6 +56,8 @@ struct Options {
     // --output may choose a kind too; ParseCommandLine settles the document's kind.
     std::array<bool, convert::kDocumentKinds.size()> kindAsked{};
     bool kml22Asked = false;
+    // The last option given of the track's data (--data, --speed-unit), which needs --time.
+    const char* dataAsked = nullptr;
 };
 
 // What the command line asks for: a conversion, or an answer printed at once.

@@ -34,6 +34,21 @@ _ostrel_convert() {
             [[ $cur =~ ^[0-9]*\.?[0-9]+$ ]] && COMPREPLY=("${cur}m" "${cur}km")
             return
             ;;
+        --speed-unit)
+            mapfile -t COMPREPLY < <(compgen -W "km/h m/s kn mph" -- "$cur")
+            return
+            ;;
+        --data)
+            # One name after another, separated by commas; "all" and "none" stand alone.
+            local taken=
+            [[ $cur == *,* ]] && taken=${cur%,*},
+            local names="speed course hdop vdop pdop satellites fix fixtype geoid magvar dgpsage"
+            names+=" dgpsstation laterror lonerror alterror"
+            [[ -z $taken ]] && names+=" all none"
+            mapfile -t COMPREPLY < <(compgen -P "$taken" -W "$names" -- "${cur##*,}")
+            compopt -o nospace 2>/dev/null
+            return
+            ;;
         --talker)
             # One id after another, separated by commas; "any" stands alone.
             local done=

@@ -24,6 +24,12 @@ struct ShapeChoice {
 
 enum class AltitudeMode { ClampToGround, RelativeToGround, Absolute };
 
+enum class SpeedUnit { KilometresPerHour, MetresPerSecond, Knots, MilesPerHour };
+
+// The receiver's values that a track in time carries, one bit for each row of kDataFields
+// (documents/DataFields.h): all of them, unless --data says otherwise.
+inline constexpr std::uint32_t kAllDataFields = 0xFFFFFFFF;
+
 struct DocumentChoice {
     DocumentKind kind = DocumentKind::Kml20;
     std::string creator = "Ostrel";  // what a GPX document names as its maker
@@ -37,6 +43,8 @@ struct DocumentChoice {
     std::optional<std::int32_t> date;
     std::optional<std::int32_t> notBefore;
     ShapeChoice shape;
+    std::uint32_t dataFields = kAllDataFields;
+    SpeedUnit speedUnit = SpeedUnit::KilometresPerHour;  // of the KML track's speed
 
     const DocumentKindRow& Kind() const { return RowOf(kind); }
     // Whether the path's fixes are dated: in a document that writes times.

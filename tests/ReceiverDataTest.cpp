@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,113 @@ TEST(ReceiverDataTest, PackedDecimalsKeepTheDigitsWritten) {
                   c.kept != nullptr ? c.kept : "(none)")
             << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A drive of RMC, VTG, GGA and GSA sentences, a second apart, its speed rising.
+std::string Drive(int seconds) {
+    std::string log;
+    for (int i = 0; i < seconds; ++i) {
+        char time[8];
+        char lat[16];
+        std::snprintf(time, sizeof time, "12%02d%02d", i / 60, i % 60);
+        std::snprintf(lat, sizeof lat, "4807.%03d", 38 + i * 7 % 900);
+        const std::string speed = std::to_string(10 + i % 17) + ".5";
+        log += "$GPRMC," + std::string(time) + ",A," + lat + ",N,01131.000,E," + speed +
+               ",084.4,150326,,\r\n";
+        log += "$GPVTG,084.4,T,,M," + speed + ",N,,K\r\n";
+        log += "$GPGGA," + std::string(time) + "," + lat + ",N,01131.000,E,1,0" +
+               std::to_string(5 + i % 4) + ",1.2,545.4,M,46.9,M,,\r\n";
+        if (i % 5 != 0) {
+            log += "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1\r\n";  // not in every epoch
+        }
+    }
+    return log;
+}
+
+// The texts between each `open` and the `close` after it (std::regex would recurse too deep).
+std::vector<std::string> Between(const std::string& text, const std::string& open,
+                                 const std::string& close) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const std::size_t end = text.find(close, at + open.size());
+        found.push_back(text.substr(at + open.size(), end - at - open.size()));
+        at = end;
+    }
+    return found;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    return Between(text, what, "").size();
+}
+
+// Every array of every track holds exactly one value for each of the track's times, through
+// splits, simplification and a budget of fixes.
+TEST(ReceiverDataTest, EveryArrayHasAValueForEachTime) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), Drive(300));
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+             {"--time"},
+             {"--time", "--split-time", "1s", "--split-distance", "10m"},
+             {"--time", "--simplify", "3m"},
+             {"--time", "--max-points", "17", "--speed-unit", "mph"}}) {
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"-q", "-o", "-", "a.log"});
+        const Outcome run = ConvertInProcess(dir, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> tracks = Between(run.out, "<gx:Track>", "</gx:Track>");
+        ASSERT_FALSE(tracks.empty()) << options.back();
+        for (const std::string& track : tracks) {
+            const std::size_t times = Count(track, "<when>");
+            const std::vector<std::string> arrays =
+                Between(track, "<gx:SimpleArrayData", "</gx:SimpleArrayData>");
+            // speed, course, hdop, vdop, pdop, satellites, fix, fixtype, geoid
+            ASSERT_EQ(arrays.size(), 9u) << options.back();
+            for (const std::string& array : arrays) {
+                EXPECT_EQ(Count(array, "<gx:value>"), times) << options.back();
+            }
+        }
+    }
+}
+
+// --data chooses the arrays; none of them is the document without the receiver's data.
+TEST(ReceiverDataTest, DataChoosesTheArraysAndNoneLeavesThemOut) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), Drive(20));
+    const auto document = [&dir](std::vector<std::string> options) {
+        options.insert(options.end(), {"--time", "-q", "-o", "-", "a.log"});
+        const Outcome run = ConvertInProcess(dir, options);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run.out;
+    };
+    const std::string all = document({});
+    const std::string some = document({"--data", "satellites,speed", "--speed-unit", "kn"});
+    EXPECT_EQ(AllMatches(some, "<gx:SimpleArrayField name=\"([a-z]+)\""),
+              (std::vector<std::string>{"speed", "satellites"}));
+    EXPECT_NE(some.find("<displayName>Speed (kn)</displayName>"), std::string::npos);
+    EXPECT_NE(some.find("<gx:value>10.5</gx:value>"), std::string::npos);   // as written
+    EXPECT_NE(all.find("<gx:value>19.446</gx:value>"), std::string::npos);  // 10.5 kn in km/h
+    // Without the data, the document is the one of the track alone.
+    std::string plain = all;
+    plain.erase(plain.find("\t<Schema"),
+                plain.find("</Schema>\r\n") + 11 - plain.find("\t<Schema"));
+    const std::size_t data = plain.find("\t\t\t<ExtendedData>");
+    plain.erase(data, plain.find("</ExtendedData>\r\n") + 17 - data);
+    EXPECT_EQ(document({"--data", "none"}), plain);
+    // They are the track's options.
+    for (const char* option : {"--data", "--speed-unit"}) {
+        const Outcome run = ConvertInProcess(
+            dir, {option, option == std::string("--data") ? "speed" : "m/s", "a.log"});
+        EXPECT_EQ(run.exitCode, 2) << option;
+        EXPECT_NE(run.err.find(std::string(option) + " is for the track in time of --time"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(ConvertInProcess(dir, {"--time", "--data", "speed,", "a.log"}).exitCode, 2);
+    EXPECT_EQ(ConvertInProcess(dir, {"--time", "--speed-unit", "ft/s", "a.log"}).exitCode, 2);
 }
 
 }  // namespace

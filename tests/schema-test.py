@@ -33,6 +33,7 @@ OPTION_SETS = [
     ["--time", "--split-time", "5min", "--split-distance", "2km", "--split-fix-loss"],
     ["--split-distance", "500m", "--simplify", "2m"],
     ["--time", "--split-fix-loss", "--max-points", "3", "--altitude", "absolute"],
+    ["--time", "--data", "speed,hdop,satellites", "--speed-unit", "kn"],
 ]
 
 
@@ -50,6 +51,9 @@ def plain_kml(text):
         return f"<LineString>{kept}<coordinates>{coordinates}</coordinates></LineString>"
 
     text = re.sub(r"<gx:Track>(.*?)</gx:Track>", line_string, text, flags=re.S)
+    # A Schema's arrays are its fields, each a value for each time of a track.
+    text = text.replace("<gx:SimpleArrayField ", "<SimpleField ")
+    text = text.replace("</gx:SimpleArrayField>", "</SimpleField>")
     if "gx:" in text.replace('xmlns:gx="http://www.google.com/kml/ext/2.2"', ""):
         raise ValueError("a gx: element without a plain equivalent")
     return text

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/options/OptionValues.h"
+#include "convert/documents/DataFields.h"
 #include "convert/read/NmeaTime.h"
 #include "dialog/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
@@ -112,6 +113,28 @@ const convert::DocumentKindRow* KindOfExtension(const std::string& name) {
     return nullptr;
 }
 
+// "all", "none", or comma-separated names of the data fields.
+bool TakeDataFields(const std::string& list, std::uint32_t& into) {
+    if (list == "all" || list == "none") {
+        into = list == "all" ? convert::kAllDataFields : 0;
+        return true;
+    }
+    std::uint32_t fields = 0;
+    for (std::size_t begin = 0; begin <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', begin), list.size());
+        const std::string_view name = std::string_view(list).substr(begin, comma - begin);
+        const auto row = std::find_if(convert::kDataFields.begin(), convert::kDataFields.end(),
+                                      [name](const auto& field) { return field.name == name; });
+        if (row == convert::kDataFields.end()) {
+            return false;
+        }
+        fields |= std::uint32_t{1} << (row - convert::kDataFields.begin());
+        begin = comma + 1;
+    }
+    into = fields;
+    return true;
+}
+
 }  // namespace
 
 std::vector<OptionRecord> DocumentOptions(Options& options) {
@@ -156,6 +179,39 @@ std::vector<OptionRecord> TimeOptions(Options& options) {
          "before this one is a GPS week rollover: 1024 weeks are\n"
          "added",
          DateValue("not-before", options.document.notBefore)},
+        {"data", 0, "LIST",
+         "with --time, the receiver's values the track carries:\n"
+         "comma-separated names of speed, course, hdop, vdop,\n"
+         "pdop, satellites, fix, fixtype, geoid, magvar, dgpsage,\n"
+         "dgpsstation, laterror, lonerror, alterror; \"all\"\n"
+         "(default) or \"none\"",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (!TakeDataFields(value, options.document.dataFields)) {
+                 return "invalid --data '" + Shown(value) +
+                        "': comma-separated names such as speed,hdop,satellites, 'all' or "
+                        "'none'";
+             }
+             options.dataAsked = "--data";
+             return std::nullopt;
+         }},
+        {"speed-unit", 0, "UNIT",
+         "with --time, the unit of the track's speed: km/h\n"
+         "(default), m/s, kn or mph",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const std::pair<const char*, convert::SpeedUnit> units[] = {
+                 {"km/h", convert::SpeedUnit::KilometresPerHour},
+                 {"m/s", convert::SpeedUnit::MetresPerSecond},
+                 {"kn", convert::SpeedUnit::Knots},
+                 {"mph", convert::SpeedUnit::MilesPerHour}};
+             for (const auto& [name, unit] : units) {
+                 if (value == name) {
+                     options.document.speedUnit = unit;
+                     options.dataAsked = "--speed-unit";
+                     return std::nullopt;
+                 }
+             }
+             return "invalid --speed-unit '" + Shown(value) + "': km/h, m/s, kn or mph";
+         }},
     };
 }
 

@@ -111,6 +111,7 @@ void Kml22Document::WriteSegment(const Fix* begin, const Fix* end, bool timed) {
             FormatTrackCoordinate(line, fix->longitude, fix->latitude, Altitude(*fix, texts));
             m_writer.WriteFragment(m_hFile, line.View());
         }
+        WriteTrackData(begin, end);
         WriteLines(kml22::kTrackClose);
     } else {
         WriteLines(kml22::kLineStringOpen);
@@ -167,7 +168,63 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
     m_writer.WriteFragment(m_hFile, kml22::kPlacemarkClose);
 }
 
+void Kml22Document::WriteSchema(const std::vector<Fix>& path) {
+    m_fields.clear();
+    for (std::size_t i = 0; i < kDataFields.size(); ++i) {
+        const DataFieldRow& field = kDataFields[i];
+        char value[32];
+        if ((m_run.document.dataFields >> i & 1) != 0 &&
+            std::any_of(path.begin(), path.end(), [&field, &value](const Fix& fix) {
+                return field.format(fix.data, SpeedUnit::MetresPerSecond, value) != 0;
+            })) {
+            m_fields.push_back(&field);
+        }
+    }
+    if (m_fields.empty()) {
+        return;
+    }
+    m_writer.WriteFragment(m_hFile, kml22::kSchemaOpen);
+    for (const DataFieldRow* field : m_fields) {
+        Fragment line;
+        FormatFragment(line, kml22::kSchemaField,
+                       {field->name, field->type,
+                        field->displayName.empty() ? SpeedDisplayName(m_run.document.speedUnit)
+                                                   : field->displayName});
+        m_writer.WriteFragment(m_hFile, line.View());
+    }
+    m_writer.WriteFragment(m_hFile, kml22::kSchemaClose);
+}
+
+void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
+    if (m_fields.empty()) {
+        return;
+    }
+    const std::string_view indent = m_nested ? "\t" : "";
+    WriteLines(kml22::kTrackDataOpen);
+    for (const DataFieldRow* field : m_fields) {
+        Fragment open;
+        FormatFragment(open, kml22::kArrayOpen, {field->name});
+        WriteLines(open.View());
+        // Exactly one value for each time, empty where the fix has none.
+        for (const Fix* fix = begin; fix != end; ++fix) {
+            char value[32];
+            Fragment line;
+            line.Append(indent);
+            line.Append("\t\t\t\t\t\t<gx:value>");
+            line.Append({value, field->format(fix->data, m_run.document.speedUnit, value)});
+            line.Append("</gx:value>\r\n");
+            m_writer.WriteFragment(m_hFile, line.View());
+        }
+        WriteLines(kml22::kArrayClose);
+    }
+    WriteLines(kml22::kTrackDataClose);
+}
+
 void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
+    m_fields.clear();
+    if (timed) {
+        WriteSchema(fixes);
+    }
     if (!fixes.empty()) {
         WritePoint("Start", fixes.front(), timed);
         WritePath(fixes, timed);

@@ -2,13 +2,15 @@
 // The KML 2.2 document: Start, the path and End, with one position for each fix, the altitude
 // mode, extrusion and line style asked for, and with time, the path as a gx:Track that a time
 // slider plays and the points with their time stamps. A path split into segments is a
-// gx:MultiTrack of tracks, or a MultiGeometry of lines. It holds the fixes until the log's end:
-// a track lists every time before its first position, a time may need a later date, and the
-// path is shaped as a whole.
+// gx:MultiTrack of tracks, or a MultiGeometry of lines. A track in time carries the receiver's
+// values of its fixes as arrays of a Schema, one value for each time. It holds the fixes until the
+// log's end: a track lists every time before its first position, a time may need a later date, and
+// the path is shaped as a whole.
 
 #include <string_view>
 #include <vector>
 
+#include "convert/documents/DataFields.h"
 #include "convert/documents/FixDocument.h"
 
 namespace convert {
@@ -25,10 +27,14 @@ private:
     void WritePath(const std::vector<Fix>& path, bool timed);
     void WriteSegment(const Fix* begin, const Fix* end, bool timed);
     void WriteGeometryStart(bool tessellate);
+    // The Schema of the values that a fix of the path has, of those the run asks for.
+    void WriteSchema(const std::vector<Fix>& path);
+    void WriteTrackData(const Fix* begin, const Fix* end);
     // A fragment of whole lines, each one level deeper inside a path of several segments.
     void WriteLines(std::string_view lines);
 
-    bool m_nested = false;  // writing a segment of several
+    bool m_nested = false;                      // writing a segment of several
+    std::vector<const DataFieldRow*> m_fields;  // the Schema's, in its order
 };
 
 }  // namespace convert

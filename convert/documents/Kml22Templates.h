@@ -90,6 +90,23 @@ inline constexpr std::string_view kMultiTrackClose = "\t\t</gx:MultiTrack>\r\n";
 inline constexpr std::string_view kMultiGeometryOpen = "\t\t<MultiGeometry>\r\n";
 inline constexpr std::string_view kMultiGeometryClose = "\t\t</MultiGeometry>\r\n";
 
+// The receiver's values of a track in time: a Schema of arrays, each field with its name and its
+// name for people, and in each track one array per field, a value for each time.
+inline constexpr std::string_view kSchemaOpen = "\t<Schema id=\"fix-data\">\r\n";
+inline constexpr std::string_view kSchemaField =
+    "\t\t<gx:SimpleArrayField name=\"%s\" type=\"%s\">\r\n"
+    "\t\t\t<displayName>%s</displayName>\r\n"
+    "\t\t</gx:SimpleArrayField>\r\n";
+inline constexpr std::string_view kSchemaClose = "\t</Schema>\r\n";
+inline constexpr std::string_view kTrackDataOpen =
+    "\t\t\t<ExtendedData>\r\n"
+    "\t\t\t\t<SchemaData schemaUrl=\"#fix-data\">\r\n";
+inline constexpr std::string_view kArrayOpen = "\t\t\t\t\t<gx:SimpleArrayData name=\"%s\">\r\n";
+inline constexpr std::string_view kArrayClose = "\t\t\t\t\t</gx:SimpleArrayData>\r\n";
+inline constexpr std::string_view kTrackDataClose =
+    "\t\t\t\t</SchemaData>\r\n"
+    "\t\t\t</ExtendedData>\r\n";
+
 inline constexpr std::string_view kPlacemarkClose = "\t</Placemark>\r\n";
 
 inline constexpr std::string_view kDocumentClose =

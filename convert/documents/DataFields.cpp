@@ -1,0 +1,98 @@
+#include "convert/documents/DataFields.h"
+
+#include <charconv>
+
+#include "convert/documents/DataValues.h"
+
+namespace convert {
+
+namespace {
+
+// Metres per second in each unit.
+double PerMetrePerSecond(SpeedUnit unit) {
+    switch (unit) {
+        case SpeedUnit::MetresPerSecond:
+            return 1;
+        case SpeedUnit::Knots:
+            return 3600.0 / 1852.0;
+        case SpeedUnit::MilesPerHour:
+            return 3600.0 / 1609.344;
+        case SpeedUnit::KilometresPerHour:
+            break;
+    }
+    return 3.6;
+}
+
+std::size_t Speed(const FixData& data, SpeedUnit unit, char* out) {
+    if (!data.speed.Has()) {
+        return 0;
+    }
+    // In the receiver's own unit, as it wrote it.
+    if ((unit == SpeedUnit::Knots && !data.speedInKmh) ||
+        (unit == SpeedUnit::KilometresPerHour && data.speedInKmh)) {
+        return data.speed.Format(out);
+    }
+    return FormatRounded(data.SpeedMetresPerSecond() * PerMetrePerSecond(unit), 3, out);
+}
+
+template <auto Member>
+std::size_t Decimal(const FixData& data, SpeedUnit, char* out) {
+    const auto& value = data.*Member;
+    return value.Has() ? value.Format(out) : 0;
+}
+
+std::size_t Whole(unsigned value, char* out) {
+    return static_cast<std::size_t>(std::to_chars(out, out + 32, value).ptr - out);
+}
+
+std::size_t Satellites(const FixData& data, SpeedUnit, char* out) {
+    return data.HasSatellites() ? Whole(data.satellites, out) : 0;
+}
+
+std::size_t Quality(const FixData& data, SpeedUnit, char* out) {
+    return data.HasQuality() ? Whole(data.quality, out) : 0;
+}
+
+std::size_t FixType(const FixData& data, SpeedUnit, char* out) {
+    return data.fixType != 0 ? Whole(data.fixType, out) : 0;
+}
+
+std::size_t Station(const FixData& data, SpeedUnit, char* out) {
+    return data.HasStation() ? Whole(data.dgpsStation, out) : 0;
+}
+
+}  // namespace
+
+const std::array<DataFieldRow, 15> kDataFields = {{
+    {"speed", "", "float", Speed},
+    {"course", "Course (\xc2\xb0)", "float", Decimal<&FixData::course>},
+    {"hdop", "HDOP", "float", Decimal<&FixData::hdop>},
+    {"vdop", "VDOP", "float", Decimal<&FixData::vdop>},
+    {"pdop", "PDOP", "float", Decimal<&FixData::pdop>},
+    {"satellites", "Satellites", "int", Satellites},
+    {"fix", "Fix quality (GGA)", "int", Quality},
+    {"fixtype", "Fix type (GSA: 1 none, 2 2D, 3 3D)", "int", FixType},
+    {"geoid", "Geoid separation (m)", "float", Decimal<&FixData::geoidSeparation>},
+    {"magvar", "Magnetic variation (\xc2\xb0 east)", "float", Decimal<&FixData::magneticVariation>},
+    {"dgpsage", "DGPS age (s)", "float", Decimal<&FixData::dgpsAge>},
+    {"dgpsstation", "DGPS station", "int", Station},
+    {"laterror", "Latitude error (m)", "float", Decimal<&FixData::latitudeError>},
+    {"lonerror", "Longitude error (m)", "float", Decimal<&FixData::longitudeError>},
+    {"alterror", "Altitude error (m)", "float", Decimal<&FixData::altitudeError>},
+}};
+
+std::string_view SpeedDisplayName(SpeedUnit unit) {
+    switch (unit) {
+        case SpeedUnit::MetresPerSecond:
+            return "Speed (m/s)";
+        case SpeedUnit::Knots:
+            return "Speed (kn)";
+        case SpeedUnit::MilesPerHour:
+            return "Speed (mph)";
+        case SpeedUnit::KilometresPerHour:
+            break;
+    }
+    return "Speed (km/h)";
+}
+
+}  // namespace convert

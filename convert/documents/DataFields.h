@@ -1,0 +1,28 @@
+#pragma once
+// The receiver's values that a KML track in time carries, in their fixed order: one row each,
+// with its name (in the Schema and for --data), its name for people with its unit, and how a
+// fix's value is written. Numbers only; a fix without the value has an empty one.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "convert/DocumentChoice.h"
+#include "convert/track/FixData.h"
+
+namespace convert {
+
+struct DataFieldRow {
+    std::string_view name;
+    std::string_view displayName;  // the speed's says the run's unit
+    std::string_view type;         // the Schema's: "float" or "int"
+    // The value's text into `out` (at most 32 bytes), or 0 when the fix has none.
+    std::size_t (*format)(const FixData& data, SpeedUnit unit, char* out);
+};
+
+extern const std::array<DataFieldRow, 15> kDataFields;
+
+// The speed's display name in `unit`: "Speed (km/h)".
+std::string_view SpeedDisplayName(SpeedUnit unit);
+
+}  // namespace convert
