@@ -9,7 +9,8 @@
 // A track holds as many `when` elements as `gx:coord` ones, every `when` before the first
 // coordinate, in strictly increasing time; the path's TimeSpan runs from its earliest `when` to
 // its latest, and Start and End stand at the first and last position, stamped with their times.
-// The tracks of a gx:MultiTrack are not joined (gx:interpolate 0).
+// The tracks of a gx:MultiTrack are not joined (gx:interpolate 0). Every array of the receiver's
+// values in a track holds one value for each `when`.
 
 #include <kml/dom.h>
 #include <kml/dom/visitor_driver.h>
@@ -45,6 +46,8 @@ std::optional<Instant> ReadWhen(const std::string& text) {
 struct Segment {
     std::vector<kmlbase::Vec3> position;
     std::vector<std::string> whens;
+    // A track's arrays of the receiver's values: each one's name and count of values.
+    std::vector<std::pair<std::string, std::size_t>> arrays;
 };
 
 struct Placemark {
@@ -75,6 +78,16 @@ Segment TrackSegment(const kmldom::GxTrackPtr& track) {
     }
     for (size_t i = 0; i < track->get_gx_coord_array_size(); ++i) {
         segment.position.push_back(track->get_gx_coord_array_at(i));
+    }
+    if (track->has_extendeddata()) {
+        const kmldom::ExtendedDataPtr& data = track->get_extendeddata();
+        for (size_t i = 0; i < data->get_schemadata_array_size(); ++i) {
+            const kmldom::SchemaDataPtr& schemaData = data->get_schemadata_array_at(i);
+            for (size_t j = 0; j < schemaData->get_gx_simplearraydata_array_size(); ++j) {
+                const auto& array = schemaData->get_gx_simplearraydata_array_at(j);
+                segment.arrays.emplace_back(array->get_name(), array->get_gx_value_array_size());
+            }
+        }
     }
     return segment;
 }
@@ -186,6 +199,13 @@ std::string Check(const std::string& text, std::string& summary) {
         if (segment.whens.size() != segment.position.size()) {
             return std::to_string(segment.whens.size()) + " when elements for " +
                    std::to_string(segment.position.size()) + " gx:coord";
+        }
+        // One value of each array for each time.
+        for (const auto& [name, values] : segment.arrays) {
+            if (values != segment.whens.size()) {
+                return "the array " + name + " holds " + std::to_string(values) + " values for " +
+                       std::to_string(segment.whens.size()) + " when elements";
+            }
         }
         whens += segment.whens.size();
         std::optional<Instant> previous;
