@@ -110,9 +110,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     // Every document that writes times takes them.
     if ((options.document.date || options.document.notBefore) && !options.document.DatesFixes()) {
-        return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
-                          " dates the fixes of --time, --split-time or a GPX document, none of "
-                          "which is given");
+        return UsageError(
+            std::string(options.document.date ? "--date" : "--not-before") +
+            " dates the fixes of --time, --split-time, --max-speed or a GPX document, none of "
+            "which is given");
     }
     if (options.dataAsked != nullptr && !options.document.time) {
         return UsageError(std::string(options.dataAsked) +

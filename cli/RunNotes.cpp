@@ -39,6 +39,18 @@ std::string Fixes(DWORD count) {
     return std::to_string(count) + (count == 1 ? " fix" : " fixes");
 }
 
+std::string HdopFixes(DWORD count) {
+    return Fixes(count) + " with an HDOP above --max-hdop left out";
+}
+
+std::string SatelliteFixes(DWORD count) {
+    return Fixes(count) + " of fewer satellites than --min-satellites left out";
+}
+
+std::string SpikeFixes(DWORD count) {
+    return Fixes(count) + " reached and left faster than --max-speed left out";
+}
+
 std::string UntimedFixes(DWORD count) {
     return Fixes(count) + " without a date and time left out of the track";
 }
@@ -126,7 +138,10 @@ std::vector<std::string> RunNotes(const convert::RunCounts& counts) {
                    {counts.untimedFixes, UntimedFixes},
                    {counts.unorderedFixes, UnorderedFixes},
                    {counts.leapSecondFixes, LeapSecondFixes},
-                   {counts.outOfCalendarFixes, OutOfCalendarFixes}};
+                   {counts.outOfCalendarFixes, OutOfCalendarFixes},
+                   {counts.hdopFixes, HdopFixes},
+                   {counts.satelliteFixes, SatelliteFixes},
+                   {counts.spikeFixes, SpikeFixes}};
     if (counts.positions == 0) {
         std::string why = OtherTalkers(counts);
         for (const auto& s : skipped) {

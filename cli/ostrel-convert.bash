@@ -30,6 +30,13 @@ _ostrel_convert() {
             [[ $cur =~ ^[0-9]*\.?[0-9]+$ ]] && COMPREPLY=("${cur}s" "${cur}min" "${cur}h")
             return
             ;;
+        --max-speed)
+            [[ $cur =~ ^[0-9]*\.?[0-9]+$ ]] && COMPREPLY=("${cur}km/h" "${cur}m/s" "${cur}kn" "${cur}mph")
+            return
+            ;;
+        --max-hdop | --min-satellites)
+            return
+            ;;
         --split-distance | --simplify)
             [[ $cur =~ ^[0-9]*\.?[0-9]+$ ]] && COMPREPLY=("${cur}m" "${cur}km")
             return

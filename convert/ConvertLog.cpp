@@ -32,7 +32,8 @@ int ConvertLog(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
 
     for (SkipCount* skips :
          {&counts.checksumSkips, &counts.fixSkips, &counts.outsideSkips, &counts.untimedFixes,
-          &counts.unorderedFixes, &counts.leapSecondFixes, &counts.outOfCalendarFixes}) {
+          &counts.unorderedFixes, &counts.leapSecondFixes, &counts.outOfCalendarFixes,
+          &counts.hdopFixes, &counts.satelliteFixes, &counts.spikeFixes}) {
         if (skips->first != nullptr) {
             skips->firstLine = LineNumberAt(buffer.get(), bytesRead,
                                             static_cast<std::size_t>(skips->first - buffer.get()));

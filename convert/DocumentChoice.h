@@ -22,6 +22,16 @@ struct ShapeChoice {
     bool Splits() const { return splitTime || splitDistance || splitFixLoss; }
 };
 
+// Which fixes the path leaves out before it is split and simplified, by what the receiver said
+// of them and by the speed that two fixes imply: a fix without the value stays.
+struct FilterChoice {
+    std::optional<double> maxHdop;
+    std::optional<unsigned> minSatellites;
+    std::optional<double> maxSpeed;  // metres per second, to the fixes either side (a spike)
+
+    bool Filters() const { return maxHdop || minSatellites || maxSpeed; }
+};
+
 enum class AltitudeMode { ClampToGround, RelativeToGround, Absolute };
 
 enum class SpeedUnit { KilometresPerHour, MetresPerSecond, Knots, MilesPerHour };
@@ -43,12 +53,16 @@ struct DocumentChoice {
     std::optional<std::int32_t> date;
     std::optional<std::int32_t> notBefore;
     ShapeChoice shape;
+    FilterChoice filter;
     std::uint32_t dataFields = kAllDataFields;
     SpeedUnit speedUnit = SpeedUnit::KilometresPerHour;  // of the KML track's speed
 
     const DocumentKindRow& Kind() const { return RowOf(kind); }
-    // Whether the path's fixes are dated: in a document that writes times.
-    bool DatesFixes() const { return Kind().alwaysDated || time || shape.splitTime; }
+    // Whether the path's fixes are dated: in a document that writes times, or whose split or
+    // filter needs them.
+    bool DatesFixes() const {
+        return Kind().alwaysDated || time || shape.splitTime || filter.maxSpeed;
+    }
 };
 
 }  // namespace convert

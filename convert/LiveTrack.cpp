@@ -188,6 +188,12 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     return writer.Failed() ? -1 : 0;
 }
 
+void LiveTrack::RestoreFiltered(RunCounts& counts) const {
+    counts.hdopFixes = m_filtered[0];
+    counts.satelliteFixes = m_filtered[1];
+    counts.spikeFixes = m_filtered[2];
+}
+
 std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts,
                                                                std::vector<Fix>& copy) {
     const DocumentChoice& choice = m_run.document;
@@ -220,12 +226,14 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     counts.unorderedFixes = m_unordered;
     counts.leapSecondFixes = m_leapSeconds;
     counts.outOfCalendarFixes = m_outOfCalendar;
+    RestoreFiltered(counts);
     bool lossAfterLast = false;
     bool timed = DateFilterAndSplit(fixes, choice, nullptr, counts, &lossAfterLast);
     m_untimed = counts.untimedFixes;
     m_unordered = counts.unorderedFixes;
     m_leapSeconds = counts.leapSecondFixes;
     m_outOfCalendar = counts.outOfCalendarFixes;
+    m_filtered = {counts.hdopFixes, counts.satelliteFixes, counts.spikeFixes};
     if (m_lastDated) {
         m_dated = fixes.size();
     }
@@ -245,6 +253,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
         counts.unorderedFixes = m_unordered;
         counts.leapSecondFixes = m_leapSeconds;
         counts.outOfCalendarFixes = m_outOfCalendar;
+        RestoreFiltered(counts);
         if (timed || !choice.time) {
             // Every fix before it is kept again: only the open one may be left out, and is then
             // held back while this document is written.

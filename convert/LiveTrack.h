@@ -3,6 +3,7 @@
 // the fixes and not the log, and writes on request the whole document of the fixes so far, as a
 // run over the log up to there writes it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,8 @@ private:
     // whether the path is timed, and the path, the fixes or `copy` (the fixes a simplification
     // keeps, or a path that cannot be shaped in place).
     std::pair<bool, const std::vector<Fix>*> ShapeFixes(RunCounts& counts, std::vector<Fix>& copy);
+    // The fixes that the filters left out for good, counted into this document's counts.
+    void RestoreFiltered(RunCounts& counts) const;
 
     const RunContext& m_run;
     PackedTexts m_texts;
@@ -66,6 +69,7 @@ private:
     SkipCount m_unordered;
     SkipCount m_leapSeconds;
     SkipCount m_outOfCalendar;
+    std::array<SkipCount, 3> m_filtered;  // by HDOP, satellites and speed
     // The open last fix, while a document that leaves it out is written.
     std::optional<Fix> m_heldBack;
     DWORD m_linesBefore = 0;  // of the pieces read so far

@@ -48,6 +48,11 @@ struct RunCounts {
     // dateTime cannot hold, at a leap second (23:59:60) or dated outside the years 1 to 9999.
     SkipCount leapSecondFixes;
     SkipCount outOfCalendarFixes;
+    // The fixes that the filters left out: an HDOP above --max-hdop, fewer satellites than
+    // --min-satellites, a spike beyond --max-speed.
+    SkipCount hdopFixes;
+    SkipCount satelliteFixes;
+    SkipCount spikeFixes;
     bool timeless = false;
     bool logHasDate = false;
     bool dateGiven = false;

@@ -34,7 +34,7 @@ struct Choice {
 };
 
 std::vector<Choice> Choices() {
-    std::vector<Choice> choices(9);
+    std::vector<Choice> choices(11);
     choices[0].name = "KML 2.0";
     choices[1].name = "KML 2.2";
     choices[1].document.kind = convert::DocumentKind::Kml22;
@@ -66,6 +66,17 @@ std::vector<Choice> Choices() {
     choices[8].document.time = true;
     choices[8].document.shape.maxPoints = 3;
     choices[8].document.shape.simplify = 1;
+    choices[9].name = "in time, of the receiver's data in knots, filtered by HDOP and satellites";
+    choices[9].document.kind = convert::DocumentKind::Kml22;
+    choices[9].document.time = true;
+    choices[9].document.speedUnit = convert::SpeedUnit::Knots;
+    choices[9].document.filter.maxHdop = 1.1;
+    choices[9].document.filter.minSatellites = 8;
+    choices[10].name = "KMZ in time of speed, course and satellites, split by time";
+    choices[10].document.kind = convert::DocumentKind::Kmz;
+    choices[10].document.time = true;
+    choices[10].document.dataFields = 0x23;
+    choices[10].document.shape.splitTime = 1000;
     return choices;
 }
 
@@ -148,6 +159,8 @@ void ExpectSameCounts(const convert::RunCounts& whole, const convert::RunCounts&
     EXPECT_EQ(live.checksumSkips.firstLine, whole.checksumSkips.firstLine);
     EXPECT_EQ(live.untimedFixes.count, whole.untimedFixes.count);
     EXPECT_EQ(live.unorderedFixes.count, whole.unorderedFixes.count);
+    EXPECT_EQ(live.hdopFixes.count, whole.hdopFixes.count);
+    EXPECT_EQ(live.satelliteFixes.count, whole.satelliteFixes.count);
     EXPECT_EQ(live.segments, whole.segments);
     EXPECT_EQ(live.splits, whole.splits);
     EXPECT_EQ(live.simplifiedTo, whole.simplifiedTo);

@@ -286,3 +286,78 @@ TEST(ReceiverDataTest, DataChoosesTheArraysAndNoneLeavesThemOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The filters leave out what they refuse before the path is split, and say how many and where.
+TEST(ReceiverDataTest, FiltersLeaveOutWhatTheyRefuse) {
+    // A fix a second, 18.5 m apart (66.6 km/h), with its satellites and HDOP.
+    const auto gga = [](int second, int latitudeThousandths, const char* satellites,
+                        const char* hdop) {
+        char line[128];
+        std::snprintf(line, sizeof line, "$GPGGA,1200%02d,4807.%03d,N,01131.000,E,1,%s,%s,5,M,,M,,",
+                      second, latitudeThousandths, satellites, hdop);
+        return std::string(line);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::vector<std::string> sentences;
+        std::vector<int> kept;  // the seconds of the fixes kept
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"HDOP",
+         {"--max-hdop", "2"},
+         {gga(0, 0, "08", "0.9"), gga(1, 10, "08", "2.1"), gga(2, 20, "08", ""),
+          gga(3, 30, "08", "2")},
+         {0, 2, 3},
+         "1 fix with an HDOP above --max-hdop left out (the first on line 2)"},
+        {"satellites",
+         {"--min-satellites", "5"},
+         {gga(0, 0, "04", "0.9"), gga(1, 10, "", "0.9"), gga(2, 20, "05", "0.9"),
+          gga(3, 30, "03", "0.9")},
+         {1, 2},
+         "2 fixes of fewer satellites than --min-satellites left out (the first on line 1)"},
+        {"a spike, and spikes in a row, each compared again with the fix kept before",
+         {"--max-speed", "100km/h"},
+         {gga(0, 0, "08", "0.9"), gga(1, 10, "08", "0.9"), gga(2, 900, "08", "0.9"),
+          gga(3, 30, "08", "0.9"), gga(4, 40, "08", "0.9"), gga(5, 800, "08", "0.9"),
+          gga(6, 100, "08", "0.9"), gga(7, 70, "08", "0.9")},
+         {0, 1, 3, 4, 7},
+         "3 fixes reached and left faster than --max-speed left out (the first on line 3)"},
+        {"no spike at the ends, nor one reached slowly",
+         {"--max-speed", "100km/h"},
+         {gga(0, 900, "08", "0.9"), gga(10, 0, "08", "0.9"), gga(11, 10, "08", "0.9"),
+          gga(12, 900, "08", "0.9")},
+         {0, 10, 11, 12},
+         ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteBytes(dir.File("a.log"), Lines(c.sentences));
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--time", "--date", "2026-03-15", "-o", "-", "a.log"});
+        const Outcome run = ConvertInProcess(dir, args);
+        ASSERT_EQ(run.exitCode, 0) << c.what << run.err;
+        std::vector<std::string> expected;
+        for (const int second : c.kept) {
+            char when[32];
+            std::snprintf(when, sizeof when, "2026-03-15T12:00:%02dZ", second);
+            expected.push_back(when);
+        }
+        EXPECT_EQ(AllMatches(run.out, "\t\t\t<when>([^<]*)</when>"), expected) << c.what;
+        EXPECT_EQ(run.err, c.note.empty() ? "" : "ostrel-convert: a.log: " + c.note + "\n")
+            << c.what;
+    }
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), gga(0, 0, "08", "0.9"));
+    const Outcome follow =
+        ConvertInProcess(dir, {"--follow", "--max-speed", "100km/h", "-o", "x.kml", "a.log"});
+    EXPECT_EQ(follow.exitCode, 2);
+    EXPECT_NE(follow.err.find("--max-speed is for a whole log, not for --follow"),
+              std::string::npos)
+        << follow.err;
+}
+
+}  // namespace

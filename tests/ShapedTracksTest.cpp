@@ -370,9 +370,10 @@ TEST(ShapedTracksTest, DistancesAndDurationsNeedTheirUnits) {
     }
     const Outcome date = RunConvert(dir, {"--date", "2026-03-15", "-o", "-", "a.log"});
     EXPECT_EQ(date.exitCode, 2);
-    EXPECT_EQ(date.err,
-              "ostrel-convert: --date dates the fixes of --time, --split-time or a GPX document, "
-              "none of which is given\nTry 'ostrel-convert --help'.\n");
+    EXPECT_EQ(
+        date.err,
+        "ostrel-convert: --date dates the fixes of --time, --split-time, --max-speed or a GPX "
+        "document, none of which is given\nTry 'ostrel-convert --help'.\n");
 }
 
 }  // namespace

@@ -95,6 +95,10 @@ std::optional<std::string> ChooseFollow(Options& options) {
     if (options.logs.size() > 1) {
         return std::string("--follow takes one LOG only");
     }
+    // A spike is known only by the fix after it, which a follow writes before it comes.
+    if (options.document.filter.maxSpeed) {
+        return std::string("--max-speed is for a whole log, not for --follow");
+    }
     if (!options.output && (follow.gpsd || options.logs.front() == kStandardStream)) {
         return std::string("--follow of ") + (follow.gpsd ? "gpsd" : "standard input") +
                " needs --output, the file to write";

@@ -29,6 +29,46 @@ OptionTake ShapeMeasure(Options& options, const char* name, std::vector<Unit> un
 
 std::vector<OptionRecord> ShapeOptions(Options& options) {
     return {
+        {"max-hdop", 0, "X",
+         "write a KML 2.2 document whose path leaves out the fixes\n"
+         "whose HDOP is above X (a fix without one stays)",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const std::optional<double> hdop = TakeMeasure(value, {{"", 1}});
+             if (!hdop) {
+                 return "invalid --max-hdop '" + Shown(value) + "': a number such as 2.5";
+             }
+             options.kml22Asked = true;
+             options.document.filter.maxHdop = hdop;
+             return std::nullopt;
+         }},
+        {"min-satellites", 0, "N",
+         "write a KML 2.2 document whose path leaves out the fixes\n"
+         "of fewer than N satellites (a fix without a count stays)",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             unsigned n = 0;
+             if (!TakeWholeNumber(value, n) || n < 1 || n > 254) {
+                 return "invalid --min-satellites '" + Shown(value) + "': a count from 1 to 254";
+             }
+             options.kml22Asked = true;
+             options.document.filter.minSatellites = n;
+             return std::nullopt;
+         }},
+        {"max-speed", 0, "SPEED",
+         "write a KML 2.2 document whose path leaves out spikes:\n"
+         "fixes reached and left faster than SPEED, such as\n"
+         "200km/h, 50m/s, 100kn, 120mph",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const std::optional<double> speed = TakeMeasure(
+                 value,
+                 {{"km/h", 1 / 3.6}, {"m/s", 1}, {"kn", 1852.0 / 3600}, {"mph", 1609.344 / 3600}});
+             if (!speed || *speed <= 0) {
+                 return "invalid --max-speed '" + Shown(value) +
+                        "': a number above 0 and its unit, km/h, m/s, kn or mph (200km/h)";
+             }
+             options.kml22Asked = true;
+             options.document.filter.maxSpeed = speed;
+             return std::nullopt;
+         }},
         {"split-time", 0, "DURATION",
          "write a KML 2.2 document whose path is split where two\n"
          "fixes' times lie more than DURATION apart: 90s, 5min, 2h",

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "convert/read/NmeaTime.h"
+#include "convert/track/FilterFixes.h"
 #include "convert/track/GreatCircle.h"
 
 namespace convert {
@@ -83,6 +84,7 @@ bool DateFilterAndSplit(std::vector<Fix>& fixes, const DocumentChoice& choice, c
         DateFixes(fixes, counts.logHasDate, choice.date);
         LeaveOutUnwritableTimes(fixes, log, counts, lossAfterLast);
     }
+    LeaveOutFiltered(fixes, choice.filter, log, counts, lossAfterLast);
     bool timed = false;
     if (choice.time) {
         const bool splits = shape.Splits();

@@ -1,0 +1,68 @@
+#include "convert/track/FilterFixes.h"
+
+#include "convert/read/NmeaTime.h"
+#include "convert/track/GreatCircle.h"
+
+namespace convert {
+
+namespace {
+
+// Whether going from `from` to `to` takes a speed above `most` metres per second; false where
+// their times cannot tell.
+bool FasterThan(const Fix& from, const Fix& to, double most) {
+    if (!from.HasTimestamp() || !to.HasTimestamp()) {
+        return false;
+    }
+    const std::int64_t milliseconds =
+        (std::int64_t{to.day} - from.day) * kMillisecondsPerDay +
+        (std::int64_t{to.millisecond} - std::int64_t{from.millisecond});
+    if (milliseconds <= 0) {
+        return false;
+    }
+    const double metres = GroundDistance(from.longitude, from.latitude, to.longitude, to.latitude);
+    return metres * 1000 > most * static_cast<double>(milliseconds);
+}
+
+}  // namespace
+
+void LeaveOutFiltered(std::vector<Fix>& fixes, const FilterChoice& filter, const char* log,
+                      RunCounts& counts, bool* lossAfterLast) {
+    if (!filter.Filters()) {
+        return;
+    }
+    const auto line = [log](const Fix& fix) { return log != nullptr ? log + fix.line : nullptr; };
+    std::size_t to = 0;  // the fixes kept so far
+    bool lost = false;   // a loss of fix before fixes left out, for the next one kept
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        Fix fix = fixes[i];
+        const FixData& data = fix.data;
+        SkipCount* refused =
+            filter.maxHdop && data.hdop.Has() && data.hdop.Value() > *filter.maxHdop
+                ? &counts.hdopFixes
+            : filter.minSatellites && data.HasSatellites() &&
+                    data.satellites < *filter.minSatellites
+                ? &counts.satelliteFixes
+                : nullptr;
+        if (refused != nullptr) {
+            refused->Add(line(fix));
+            lost = lost || fix.lostBefore;
+            continue;
+        }
+        while (filter.maxSpeed && to >= 2 &&
+               FasterThan(fixes[to - 2], fixes[to - 1], *filter.maxSpeed) &&
+               FasterThan(fixes[to - 1], fix, *filter.maxSpeed)) {
+            counts.spikeFixes.Add(line(fixes[to - 1]));
+            lost = lost || fixes[to - 1].lostBefore;
+            --to;
+        }
+        fix.lostBefore = fix.lostBefore || lost;
+        lost = false;
+        fixes[to++] = fix;
+    }
+    fixes.resize(to);
+    if (lossAfterLast != nullptr && lost) {
+        *lossAfterLast = true;
+    }
+}
+
+}  // namespace convert
