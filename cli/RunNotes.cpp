@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "convert/documents/DataFields.h"
 
 namespace cli {
 
@@ -116,6 +120,24 @@ std::string Segments(const convert::RunCounts& counts) {
     return text;
 }
 
+// "the fixes carry speed, course, HDOP and satellites (from RMC, VTG, GGA, GSA)".
+std::string DataCarried(const convert::RunCounts& counts) {
+    std::vector<std::string_view> names;
+    for (std::size_t i = 0; i < convert::kDataFields.size(); ++i) {
+        if ((counts.valuesCarried >> i & 1) != 0) {
+            names.push_back(convert::kDataFields[i].noteName);
+        }
+    }
+    std::string text = "the fixes carry ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += std::string(i == 0                  ? ""
+                            : i + 1 == names.size() ? " and "
+                                                    : ", ") +
+                std::string(names[i]);
+    }
+    return text + " (from " + counts.dataFrom + ")";
+}
+
 // "3.2 m", to the decimetre above, so that no fix lies farther than it says.
 std::string Metres(double metres) {
     char text[32];
@@ -174,6 +196,19 @@ std::vector<std::string> RunNotes(const convert::RunCounts& counts) {
                                                      : one                  ? " (line " + line + ")"
                                                            : " (the first on line " + line + ")"));
         }
+    }
+    if (counts.valuesCarried != 0) {
+        notes.push_back(DataCarried(counts));
+    }
+    if (counts.positionlessEpochs != 0) {
+        const DWORD n = counts.positionlessEpochs;
+        std::string note = std::to_string(n) + (n == 1 ? " epoch" : " epochs") +
+                           " of ZDA or GST without a position gave no fix";
+        if (counts.datingEpochs != 0) {
+            note += "; " + std::to_string(counts.datingEpochs) +
+                    " of them dated the fixes beside " + (counts.datingEpochs == 1 ? "it" : "them");
+        }
+        notes.push_back(note);
     }
     if (counts.segments != 0) {
         notes.push_back(Segments(counts));

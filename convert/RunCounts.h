@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/kernel/WinTypes.h"
 
@@ -53,6 +55,13 @@ struct RunCounts {
     SkipCount hdopFixes;
     SkipCount satelliteFixes;
     SkipCount spikeFixes;
+    // What the fixes carried of the receiver's data: one bit for each of the documents' data
+    // fields, and the kinds of sentence that gave them ("RMC, VTG, GGA"); the epochs without a
+    // position (no fix), and those of them whose date dated the fixes beside them.
+    std::uint32_t valuesCarried = 0;
+    std::string dataFrom;
+    DWORD positionlessEpochs = 0;
+    DWORD datingEpochs = 0;
     bool timeless = false;
     bool logHasDate = false;
     bool dateGiven = false;

@@ -174,4 +174,17 @@ TerminalRun RunConvertOnTerminal(const TempDir& dir, const std::vector<std::stri
     return run;
 }
 
+std::string WithoutDataNote(const std::string& err) {
+    std::string kept;
+    for (std::size_t from = 0; from < err.size();) {
+        const std::size_t end = std::min(err.find('\n', from), err.size() - 1) + 1;
+        const std::string line = err.substr(from, end - from);
+        if (line.find(": the fixes carry ") == std::string::npos) {
+            kept += line;
+        }
+        from = end;
+    }
+    return kept;
+}
+
 }  // namespace testing_support

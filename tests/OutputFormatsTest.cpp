@@ -16,6 +16,7 @@ using testing_support::Outcome;
 using testing_support::ReadBytes;
 using testing_support::RunConvert;
 using testing_support::TempDir;
+using testing_support::WithoutDataNote;
 using testing_support::WriteBytes;
 
 const std::string kLog =
@@ -161,7 +162,7 @@ TEST(OutputFormatsTest, PositionsStayWithinTheCoordinateTypes) {
         "ostrel-convert: a.log: 2 positions beyond 90\u00b0 of latitude or "
         "180\u00b0 of longitude left out (the first on line 2)\n";
     const Outcome gpx = RunConvert(dir, {"-o", "-", "--gpx", "a.log"});
-    EXPECT_EQ(gpx.err, note);
+    EXPECT_EQ(WithoutDataNote(gpx.err), note);
     EXPECT_EQ(AllMatches(gpx.out, "<trkpt lat=\"([^\"]*\" lon=\"[^\"]*)\""),
               (std::vector<std::string>{"10.00000000000\" lon=\"-180.00000000000",
                                         "10.00000000000\" lon=\"-179.98333333333"}));
@@ -170,7 +171,7 @@ TEST(OutputFormatsTest, PositionsStayWithinTheCoordinateTypes) {
               std::string::npos)
         << gpx.out;
     const Outcome kml22 = RunConvert(dir, {"-o", "-", "--time", "a.log"});
-    EXPECT_EQ(kml22.err, note);
+    EXPECT_EQ(WithoutDataNote(kml22.err), note);
     EXPECT_EQ(AllMatches(kml22.out, "<gx:coord>([^ ]*) "),
               (std::vector<std::string>{"180.00000000000", "-179.98333333333"}));
     const Outcome kml20 = RunConvert(dir, {"-q", "-o", "-", "a.log"});

@@ -19,6 +19,7 @@ using testing_support::AllMatches;
 using testing_support::ConvertInProcess;
 using testing_support::Outcome;
 using testing_support::TempDir;
+using testing_support::WithoutDataNote;
 using testing_support::WriteBytes;
 
 // Every trkpt of the GPX document of `log` with `options`, without its tags.
@@ -347,7 +348,8 @@ TEST(ReceiverDataTest, FiltersLeaveOutWhatTheyRefuse) {
             expected.push_back(when);
         }
         EXPECT_EQ(AllMatches(run.out, "\t\t\t<when>([^<]*)</when>"), expected) << c.what;
-        EXPECT_EQ(run.err, c.note.empty() ? "" : "ostrel-convert: a.log: " + c.note + "\n")
+        EXPECT_EQ(WithoutDataNote(run.err),
+                  c.note.empty() ? "" : "ostrel-convert: a.log: " + c.note + "\n")
             << c.what;
     }
     TempDir dir;
@@ -358,6 +360,31 @@ TEST(ReceiverDataTest, FiltersLeaveOutWhatTheyRefuse) {
     EXPECT_NE(follow.err.find("--max-speed is for a whole log, not for --follow"),
               std::string::npos)
         << follow.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The notes say what the fixes carried and from which sentences, and what the epochs without a
+// position did.
+TEST(ReceiverDataTest, NotesSayWhatTheLogCarried) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"),
+               Lines({"$GPRMC,235959,A,4807.038,N,01131.000,E,022.4,084.4,311226,,",
+                      "$GPVTG,084.4,T,,M,022.4,N,041.5,K", "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1",
+                      "$GPZDA,235959.50,31,12,2026,00,00",
+                      "$GPGGA,000000,4807.038,N,01131.000,E,1,08,0.9,5,M,,M,,",
+                      "$GPGST,000001,0.006,0.023,0.020,273.6,0.023,0.020,0.031"}));
+    const Outcome run = ConvertInProcess(dir, {"--gpx", "-o", "-", "a.log"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "ostrel-convert: a.log: the fixes carry speed, course, HDOP, VDOP, PDOP, "
+              "satellites, fix quality and fix type (from RMC, GSA, GGA)\n"
+              "ostrel-convert: a.log: 2 epochs of ZDA or GST without a position gave no fix; 1 "
+              "of them dated the fixes beside it\n");
+    // The KML 2.0 document reads GGA and RMC alone, and says nothing of them.
+    EXPECT_EQ(ConvertInProcess(dir, {"-o", "-", "a.log"}).err, "");
 }
 
 }  // namespace

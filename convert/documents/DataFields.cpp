@@ -64,22 +64,43 @@ std::size_t Station(const FixData& data, SpeedUnit, char* out) {
 }  // namespace
 
 const std::array<DataFieldRow, 15> kDataFields = {{
-    {"speed", "", "float", Speed},
-    {"course", "Course (\xc2\xb0)", "float", Decimal<&FixData::course>},
-    {"hdop", "HDOP", "float", Decimal<&FixData::hdop>},
-    {"vdop", "VDOP", "float", Decimal<&FixData::vdop>},
-    {"pdop", "PDOP", "float", Decimal<&FixData::pdop>},
-    {"satellites", "Satellites", "int", Satellites},
-    {"fix", "Fix quality (GGA)", "int", Quality},
-    {"fixtype", "Fix type (GSA: 1 none, 2 2D, 3 3D)", "int", FixType},
-    {"geoid", "Geoid separation (m)", "float", Decimal<&FixData::geoidSeparation>},
-    {"magvar", "Magnetic variation (\xc2\xb0 east)", "float", Decimal<&FixData::magneticVariation>},
-    {"dgpsage", "DGPS age (s)", "float", Decimal<&FixData::dgpsAge>},
-    {"dgpsstation", "DGPS station", "int", Station},
-    {"laterror", "Latitude error (m)", "float", Decimal<&FixData::latitudeError>},
-    {"lonerror", "Longitude error (m)", "float", Decimal<&FixData::longitudeError>},
-    {"alterror", "Altitude error (m)", "float", Decimal<&FixData::altitudeError>},
+    {"speed", "speed", "", "float", Speed},
+    {"course", "course", "Course (\xc2\xb0)", "float", Decimal<&FixData::course>},
+    {"hdop", "HDOP", "HDOP", "float", Decimal<&FixData::hdop>},
+    {"vdop", "VDOP", "VDOP", "float", Decimal<&FixData::vdop>},
+    {"pdop", "PDOP", "PDOP", "float", Decimal<&FixData::pdop>},
+    {"satellites", "satellites", "Satellites", "int", Satellites},
+    {"fix", "fix quality", "Fix quality (GGA)", "int", Quality},
+    {"fixtype", "fix type", "Fix type (GSA: 1 none, 2 2D, 3 3D)", "int", FixType},
+    {"geoid", "geoid separation", "Geoid separation (m)", "float",
+     Decimal<&FixData::geoidSeparation>},
+    {"magvar", "magnetic variation", "Magnetic variation (\xc2\xb0 east)", "float",
+     Decimal<&FixData::magneticVariation>},
+    {"dgpsage", "DGPS age", "DGPS age (s)", "float", Decimal<&FixData::dgpsAge>},
+    {"dgpsstation", "DGPS station", "DGPS station", "int", Station},
+    {"laterror", "latitude error", "Latitude error (m)", "float", Decimal<&FixData::latitudeError>},
+    {"lonerror", "longitude error", "Longitude error (m)", "float",
+     Decimal<&FixData::longitudeError>},
+    {"alterror", "altitude error", "Altitude error (m)", "float", Decimal<&FixData::altitudeError>},
 }};
+
+std::uint32_t ValuesCarried(std::span<const Fix> fixes) {
+    std::uint32_t carried = 0;
+    const std::uint32_t all = (std::uint32_t{1} << kDataFields.size()) - 1;
+    for (const Fix& fix : fixes) {
+        for (std::size_t i = 0; i < kDataFields.size(); ++i) {
+            char value[32];
+            if ((carried >> i & 1) == 0 &&
+                kDataFields[i].format(fix.data, SpeedUnit::MetresPerSecond, value) != 0) {
+                carried |= std::uint32_t{1} << i;
+            }
+        }
+        if (carried == all) {
+            break;
+        }
+    }
+    return carried;
+}
 
 std::string_view SpeedDisplayName(SpeedUnit unit) {
     switch (unit) {

@@ -5,15 +5,19 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "convert/DocumentChoice.h"
+#include "convert/track/Fix.h"
 #include "convert/track/FixData.h"
 
 namespace convert {
 
 struct DataFieldRow {
     std::string_view name;
+    std::string_view noteName;     // as a note says it: "HDOP", "satellites"
     std::string_view displayName;  // the speed's says the run's unit
     std::string_view type;         // the Schema's: "float" or "int"
     // The value's text into `out` (at most 32 bytes), or 0 when the fix has none.
@@ -21,6 +25,9 @@ struct DataFieldRow {
 };
 
 extern const std::array<DataFieldRow, 15> kDataFields;
+
+// Which of the fields a fix of `fixes` has, one bit each.
+std::uint32_t ValuesCarried(std::span<const Fix> fixes);
 
 // The speed's display name in `unit`: "Speed (km/h)".
 std::string_view SpeedDisplayName(SpeedUnit unit);

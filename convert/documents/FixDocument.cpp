@@ -1,5 +1,6 @@
 #include "convert/documents/FixDocument.h"
 
+#include "convert/documents/DataFields.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/track/ShapePath.h"
 
@@ -14,6 +15,7 @@ void FixDocument::End() {
     // A position that no fix took is none of the track's.
     m_run.counts.outsideSkips = m_fixes.Outside();
     m_run.counts.positions -= m_fixes.Outside().count;
+    CountData(m_fixes, m_run.counts);
     const LogTexts texts(m_log);
     Shape(m_fixes.Fixes(), m_fixes.LogHasDate(), m_log, texts);
 }
@@ -33,6 +35,13 @@ void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* lo
     m_run.counts.logHasDate = logHasDate;
     WriteShaped(fixes, ShapePath(fixes, m_run.document, log, m_run.counts, {}, m_run.shaping),
                 texts);
+}
+
+void CountData(const FixReader& reader, RunCounts& counts) {
+    counts.valuesCarried = ValuesCarried(reader.Fixes());
+    counts.dataFrom = reader.DataFrom();
+    counts.positionlessEpochs = reader.PositionlessEpochs();
+    counts.datingEpochs = reader.DatingEpochs();
 }
 
 std::string_view FixDocument::Altitude(const Fix& fix, FixTextViews& texts) const {

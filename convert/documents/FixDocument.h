@@ -15,6 +15,9 @@
 
 namespace convert {
 
+// What the reader's fixes carried of the receiver's data, into `counts`.
+void CountData(const FixReader& reader, RunCounts& counts);
+
 class FixDocument : public TrackDocument {
 public:
     FixDocument(FragmentWriter& writer, HANDLE hFile, const DocumentContext& run)

@@ -86,17 +86,47 @@ void FixReader::OpenEpoch(std::optional<std::uint32_t> time, std::string_view va
         std::memcpy(m_epochTime, value.data(), value.size());
     }
     m_epochHasFix = false;
+    m_epochClosed = false;
     m_epochDateIsZda = false;
     m_pending = Fix();
+    m_pendingFrom.clear();
     if (time) {
         m_pending.millisecond = *time;
     }
 }
 
+namespace {
+
+// `tag` after the tags of `list`, unless it is one of them.
+void AddTag(std::string& list, std::string_view tag) {
+    if (!tag.empty() && list.find(tag) == std::string::npos) {
+        list.append(list.empty() ? "" : ", ").append(tag);
+    }
+}
+
+}  // namespace
+
+void FixReader::TakeData(const PositionSentence& sentence, FixData& data) {
+    // An epoch without a position yet gives its values to a fix only once it has one.
+    if (TakeFixData(sentence, data)) {
+        AddTag(m_epochHasFix ? m_dataFrom : m_pendingFrom, sentence.kind->tag);
+    }
+}
+
+DWORD FixReader::PositionlessEpochs() const {
+    return m_positionless + (m_epochOpen && !m_epochHasFix && !m_epochClosed ? 1 : 0);
+}
+
 void FixReader::CloseEpoch() {
-    if (!m_epochOpen || m_epochHasFix || !m_pending.dated) {
+    if (!m_epochOpen || m_epochHasFix || m_epochClosed) {
         return;
     }
+    m_epochClosed = true;
+    ++m_positionless;
+    if (!m_pending.dated) {
+        return;
+    }
+    ++m_dating;
     if (!m_fixes.empty() && m_fixes.back().HasTime() && m_fixes.back().day == Fix::kNoDay) {
         m_fixes.back().day = NearestDay(m_fixes.back().millisecond, m_pending);
     }
@@ -130,7 +160,7 @@ void FixReader::Add(const PositionSentence& sentence) {
     if (!kind.HasTime()) {
         if (!kind.HasPosition()) {
             if (m_epochOpen) {
-                TakeFixData(sentence, Current().data);
+                TakeData(sentence, Current().data);
             }
             return;
         }
@@ -160,6 +190,9 @@ void FixReader::Add(const PositionSentence& sentence) {
         }
         if (!m_epochHasFix) {
             Fix fix = m_pending;
+            for (std::size_t from = 0; from < m_pendingFrom.size(); from += 5) {
+                AddTag(m_dataFrom, std::string_view(m_pendingFrom).substr(from, 3));
+            }
             Start(sentence, longitude, latitude, fix);
             fix.lostBefore = m_fixLost;
             m_fixLost = false;
@@ -182,7 +215,7 @@ void FixReader::Add(const PositionSentence& sentence) {
         OpenEpoch(time, value);
     }
     Fix& fix = Current();
-    TakeFixData(sentence, fix.data);
+    TakeData(sentence, fix.data);
     TakeDate(sentence, fix);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     bool EpochOpen() const { return m_epochOpen && m_epochHasFix; }
     // Whether the log gave a date of its own.
     bool LogHasDate() const { return m_logHasDate; }
+    // The kinds of sentence that gave a fix a value, in the order they first did: "RMC, VTG".
+    const std::string& DataFrom() const { return m_dataFrom; }
+    // The epochs without a position (a ZDA's or GST's alone), which are no fix, and of them
+    // those whose date dated the fixes beside them.
+    DWORD PositionlessEpochs() const;
+    DWORD DatingEpochs() const { return m_dating; }
     // The sentences whose position lies beyond 90 degrees of latitude or 180 of longitude,
     // which no document of fixes can hold: they give no fix.
     const SkipCount& Outside() const { return m_outside; }
@@ -55,6 +62,7 @@ private:
     // An epoch without a position is no fix, but a date it had dates the fixes either side.
     void CloseEpoch();
     void TakeDate(const PositionSentence& sentence, Fix& fix);
+    void TakeData(const PositionSentence& sentence, FixData& data);
 
     std::optional<std::int32_t> m_notBefore;
     PackedTexts* m_packed = nullptr;
@@ -64,12 +72,18 @@ private:
     char m_epochTime[SentenceFieldTable::kSlotSize] = {};
     std::size_t m_epochTimeLength = 0;
     bool m_epochOpen = false;
-    bool m_epochHasFix = false;     // else its sentences so far are in m_pending
-    int m_epochRank = 0;            // of the sentence whose position the fix has
+    bool m_epochHasFix = false;
+    bool m_epochClosed =
+        false;            // counted by CloseEpoch     // else its sentences so far are in m_pending
+    int m_epochRank = 0;  // of the sentence whose position the fix has
     bool m_epochDateIsZda = false;  // an RMC's date of the same epoch takes its place
     Fix m_pending;
     // The time of an epoch without a position that had a date, for the next fix.
     std::optional<Fix> m_anchor;
+    std::string m_dataFrom;
+    std::string m_pendingFrom;  // the tags that gave the epoch without a position its values
+    DWORD m_positionless = 0;
+    DWORD m_dating = 0;
     bool m_logHasDate = false;
     bool m_fixLost = false;
     SkipCount m_outside;

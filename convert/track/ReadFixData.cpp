@@ -1,5 +1,6 @@
 #include "convert/track/ReadFixData.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace convert {
@@ -30,8 +31,9 @@ void Take(const PositionSentence& sentence, int field, Decimal& into) {
 
 }  // namespace
 
-void TakeFixData(const PositionSentence& sentence, FixData& data) {
+bool TakeFixData(const PositionSentence& sentence, FixData& data) {
     const SentenceKind& kind = *sentence.kind;
+    const FixData before = data;
     if (!data.speed.Has()) {
         Take(sentence, kind.speedKnotsField, data.speed);
         if (!data.speed.Has() && kind.speedKmhField >= 0) {
@@ -81,6 +83,7 @@ void TakeFixData(const PositionSentence& sentence, FixData& data) {
             data.dgpsStation = static_cast<std::uint16_t>(station);
         }
     }
+    return std::memcmp(&before, &data, sizeof data) != 0;
 }
 
 }  // namespace convert

@@ -6,7 +6,8 @@
 namespace convert {
 
 // Takes into `data` each value of the sentence that its kind carries and `data` has none of
-// yet: an epoch's values come from the first of its sentences that has them.
-void TakeFixData(const PositionSentence& sentence, FixData& data);
+// yet: an epoch's values come from the first of its sentences that has them. True when it took
+// any.
+bool TakeFixData(const PositionSentence& sentence, FixData& data);
 
 }  // namespace convert
