@@ -143,7 +143,12 @@ for fixture in "$@"; do
     compare "gpx-$log" --split-fix-loss -o "g-$log.gpx" "$log"
     compare "shaped-$log" -v --time --split-time 5min --split-distance 2km --split-fix-loss \
         --simplify 3m -o "shaped-$log.kml" "$log"
+    compare "data-$log" --time --speed-unit mph --max-hdop 2 --min-satellites 5 \
+        --max-speed 300km/h -o "d-$log.kml" "$log"
 done
+compare data-chosen --time --data speed,course,satellites --speed-unit kn receiver-data.log
+compare usage-data-without-time --data speed receiver-data.log
+compare usage-max-speed-unit --max-speed 90 receiver-data.log
 compare shaped-lines --split-distance 500m --simplify 2m -o lines.kml tunnel-and-days.log
 compare shaped-date --split-time 90s --date 2026-06-01 -o dated.kml gga-without-date.log
 compare shaped-budget -v --time --split-fix-loss --max-points 5 -o budget.kml tunnel-and-days.log
