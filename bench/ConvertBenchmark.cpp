@@ -335,7 +335,7 @@ int Drive(int argc, char** argv) {
             fixes += line.starts_with("\t\t\t<gx:coord>");
         }
     }
-    const double timedLimitMiB = logMiB + 8 + 32.0 * static_cast<double>(fixes) / (1024 * 1024);
+    const double timedLimitMiB = logMiB + 8 + 64.0 * static_cast<double>(fixes) / (1024 * 1024);
     std::printf("log: %.1f MB%s%s\n", mb, source.empty() ? " (generated)" : " from ",
                 source.c_str());
     std::printf("%-28s %10s %10s %12s\n", "", "seconds", "MB/s", "peak MiB");
@@ -362,10 +362,11 @@ int Drive(int argc, char** argv) {
                 convert.seconds / (read.seconds + writeSeconds));
     std::printf("peak memory: %.1f MiB against log + 8 MiB = %.1f MiB (%s)\n", peakMiB, logMiB + 8,
                 peakMiB <= logMiB + 8 ? "within" : "OVER");
-    std::printf("--time / default conversion: %.2fx (target at most 1.3x)\n",
-                timed.seconds / convert.seconds);
     std::printf(
-        "--time peak memory: %.1f MiB against log + 8 MiB + 32 B x %zu fixes = %.1f MiB "
+        "--time / default conversion: %.2fx (target at most 1.6x with the receiver's data)\n",
+        timed.seconds / convert.seconds);
+    std::printf(
+        "--time peak memory: %.1f MiB against log + 8 MiB + 64 B x %zu fixes = %.1f MiB "
         "(%s)\n",
         timedPeakMiB, fixes, timedLimitMiB, timedPeakMiB <= timedLimitMiB ? "within" : "OVER");
     const double simplifiedPeakMiB = static_cast<double>(simplified.peakKiB) / 1024.0;

@@ -187,7 +187,7 @@ namespace {
 std::string Drive(int seconds) {
     std::string log;
     for (int i = 0; i < seconds; ++i) {
-        char time[8];
+        char time[16];
         char lat[16];
         std::snprintf(time, sizeof time, "12%02d%02d", i / 60, i % 60);
         std::snprintf(lat, sizeof lat, "4807.%03d", 38 + i * 7 % 900);

@@ -6,7 +6,8 @@
 namespace convert {
 
 std::size_t FormatRounded(double value, int decimals, char* out) {
-    const double scale = std::pow(10.0, decimals);
+    constexpr double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    const double scale = kScales[decimals];
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0) {
         rounded = 0;  // no "-0"

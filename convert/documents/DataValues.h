@@ -6,8 +6,8 @@
 
 namespace convert {
 
-// `value` rounded to `decimals` decimals, without the zeros that would end its fraction nor a
-// point left bare, and "0" for minus zero; whatever the process locale. At most 32 bytes.
+// `value` rounded to `decimals` decimals (0 to 6), without the zeros that would end its fraction
+// nor a point left bare, and "0" for minus zero; whatever the process locale. At most 32 bytes.
 std::size_t FormatRounded(double value, int decimals, char* out);
 
 }  // namespace convert

@@ -205,16 +205,22 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
         Fragment open;
         FormatFragment(open, kml22::kArrayOpen, {field->name});
         WriteLines(open.View());
-        // Exactly one value for each time, empty where the fix has none.
+        // Exactly one value for each time, empty where the fix has none; some hundred lines
+        // to a write.
+        Fragment lines;
+        std::size_t count = 0;
         for (const Fix* fix = begin; fix != end; ++fix) {
             char value[32];
-            Fragment line;
-            line.Append(indent);
-            line.Append("\t\t\t\t\t\t<gx:value>");
-            line.Append({value, field->format(fix->data, m_run.document.speedUnit, value)});
-            line.Append("</gx:value>\r\n");
-            m_writer.WriteFragment(m_hFile, line.View());
+            lines.Append(indent);
+            lines.Append("\t\t\t\t\t\t<gx:value>");
+            lines.Append({value, field->format(fix->data, m_run.document.speedUnit, value)});
+            lines.Append("</gx:value>\r\n");
+            if (++count % 256 == 0) {
+                m_writer.WriteFragment(m_hFile, lines.View());
+                lines.Clear();
+            }
         }
+        m_writer.WriteFragment(m_hFile, lines.View());
         WriteLines(kml22::kArrayClose);
     }
     WriteLines(kml22::kTrackDataClose);
