@@ -30,11 +30,6 @@ public:
         return !m_onHeap && m_size + room <= kInline ? m_inline + m_size : nullptr;
     }
     void Grow(std::size_t size) { m_size += size; }
-    // Empty again, keeping what it has grown to.
-    void Clear() {
-        m_size = 0;
-        m_heap.clear();
-    }
     std::string_view View() const;
 
 private:

@@ -205,22 +205,21 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
         Fragment open;
         FormatFragment(open, kml22::kArrayOpen, {field->name});
         WriteLines(open.View());
-        // Exactly one value for each time, empty where the fix has none; some hundred lines
-        // to a write.
-        Fragment lines;
-        std::size_t count = 0;
+        // Exactly one value for each time, empty where the fix has none; a few kilobytes to a
+        // write.
+        std::string& lines = m_valueLines;
+        lines.clear();
         for (const Fix* fix = begin; fix != end; ++fix) {
             char value[32];
-            lines.Append(indent);
-            lines.Append("\t\t\t\t\t\t<gx:value>");
-            lines.Append({value, field->format(fix->data, m_run.document.speedUnit, value)});
-            lines.Append("</gx:value>\r\n");
-            if (++count % 256 == 0) {
-                m_writer.WriteFragment(m_hFile, lines.View());
-                lines.Clear();
+            lines.append(indent).append("\t\t\t\t\t\t<gx:value>");
+            lines.append(value, field->format(fix->data, m_run.document.speedUnit, value));
+            lines.append("</gx:value>\r\n");
+            if (lines.size() >= 8192) {
+                m_writer.WriteFragment(m_hFile, lines);
+                lines.clear();
             }
         }
-        m_writer.WriteFragment(m_hFile, lines.View());
+        m_writer.WriteFragment(m_hFile, lines);
         WriteLines(kml22::kArrayClose);
     }
     WriteLines(kml22::kTrackDataClose);
