@@ -120,13 +120,7 @@ std::optional<std::int32_t> ReadIsoDate(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
         return std::nullopt;
     }
-    const int year = Digits(text, 0, 4);
-    const int month = Digits(text, 5, 2);
-    const int day = Digits(text, 8, 2);
-    if (year < 1 || month < 0 || day < 0) {
-        return std::nullopt;
-    }
-    return CheckedDay(year, month, day);
+    return ReadFourDigitYearDate(text.substr(8, 2), text.substr(5, 2), text.substr(0, 4));
 }
 
 // The civil-date algorithms of Howard Hinnant's "chrono-Compatible Low-Level Date Algorithms".
