@@ -334,7 +334,9 @@ if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
     plain = sys.argv.pop(1) == "plain"
     LARGE_BYTES = 10**9 if plain else 10**8
-    SECOND_STOP_SECONDS = 1 if plain else 5
+    # The sanitized build, in the whole suite run in parallel, takes up to 5 s to end on a machine
+    # that CI loads; the plain build's bound is the one that tells.
+    SECOND_STOP_SECONDS = 1 if plain else 10
     WALK_FIXES = 4_000_000 if plain else 300_000
     follow_test.PROGRAM = PROGRAM
     unittest.main(verbosity=2)
