@@ -157,13 +157,11 @@ void FixReader::TakeDate(const PositionSentence& sentence, Fix& fix) {
 void FixReader::Add(const PositionSentence& sentence) {
     const SentenceKind& kind = *sentence.kind;
     // A VTG or GSA: the values of the epoch before it, if one is open.
-    if (!kind.HasTime()) {
-        if (!kind.HasPosition()) {
-            if (m_epochOpen) {
-                TakeData(sentence, Current().data);
-            }
-            return;
+    if (!kind.HasTime() && !kind.HasPosition()) {
+        if (m_epochOpen) {
+            TakeData(sentence, Current().data);
         }
+        return;
     }
     const std::string_view timeField =
         kind.HasTime() ? std::string_view(sentence.Field(kind.timeField)) : std::string_view();
