@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < n; ++i) {
         const std::size_t length = std::strlen(fields.slot[i]);
         fuzz::Check(sentence.compare(at, length, fields.slot[i]) == 0, "a field differs");
+        fuzz::Check(fields.length[i] == length && fast.length[i] == length,
+                    "a field's length differs");
         at += length + 1;
     }
     fuzz::Check(n == 0 || at >= end, "fields lost");

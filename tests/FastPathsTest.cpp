@@ -51,6 +51,10 @@ void ExpectSameSplit(const std::string& line) {
     const int n = convert::SplitSentence(reference, line.c_str());
     ASSERT_EQ(convert::SplitPaddedSentence(fast, padded.data()), n) << line;
     EXPECT_EQ(Texts(fast, n), Texts(reference, n)) << line;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(fast.length[i], std::strlen(fast.slot[i])) << line;
+        EXPECT_EQ(reference.length[i], std::strlen(reference.slot[i])) << line;
+    }
 }
 
 // Every line of random logs, as the run scans them one after another, against the reference

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "convert/documents/DataFields.h"
+#include "convert/documents/DataValues.h"
 #include "convert/track/FixData.h"
 #include "tests/ConvertProcess.h"
 #include "tests/InProcessRun.h"
@@ -176,6 +182,86 @@ TEST(ReceiverDataTest, PackedDecimalsKeepTheDigitsWritten) {
         EXPECT_EQ(value.Has() ? std::string(text, value.Format(text)) : "(none)",
                   c.kept != nullptr ? c.kept : "(none)")
             << c.text;
+    }
+}
+
+// A rounded value prints as the fixed-format print of the rounded number does, without the
+// zeros that end its fraction.
+TEST(ReceiverDataTest, RoundedValuesPrintAsAFixedPrintDoes) {
+    const auto reference = [](double value, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        double rounded = std::round(value * scale) / scale;
+        if (rounded == 0) {
+            rounded = 0;
+        }
+        char text[400];
+        std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
+        std::string printed = text;
+        if (decimals > 0) {
+            printed.erase(printed.find_last_not_of('0') + 1);
+            if (printed.back() == '.') {
+                printed.pop_back();
+            }
+        }
+        return printed;
+    };
+    std::vector<double> values = {0,      -0.0,       0.0004, -0.0004, 0.0005,
+                                  -0.0005, 11.5237, 41.5 / 3.6, 99.9995, 0.1,
+                                  123456.7890123,  4.5e9,  -4.5e9};
+    std::mt19937 random(20270104);
+    std::uniform_real_distribution<double> spread(-2000, 2000);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(spread(random));
+    }
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 6; ++decimals) {
+            char text[32];
+            ASSERT_EQ(std::string(text, convert::FormatRounded(value, decimals, text)),
+                      reference(value, decimals))
+                << value << " to " << decimals;
+        }
+    }
+    // Far beyond: a number still, that reads back, in its 32 bytes.
+    for (const double value : {1e300, -1.7976931348623157e308, 4.6e21}) {
+        char text[32];
+        const std::string printed(text, convert::FormatRounded(value, 3, text));
+        EXPECT_EQ(std::strtod(printed.c_str(), nullptr), value) << printed;
+    }
+}
+
+// A field is carried exactly where its value is written.
+TEST(ReceiverDataTest, AFieldIsCarriedWhereItsValueIsWritten) {
+    using convert::FixData;
+    const std::vector<void (*)(FixData&)> setOne = {
+        [](FixData& d) { d.speed = convert::Decimal32::Read("1.5"); },
+        [](FixData& d) { d.course = convert::Decimal32::Read("84.4"); },
+        [](FixData& d) { d.hdop = convert::Decimal16::Read("0.9"); },
+        [](FixData& d) { d.vdop = convert::Decimal16::Read("2.1"); },
+        [](FixData& d) { d.pdop = convert::Decimal16::Read("2.5"); },
+        [](FixData& d) { d.satellites = 0; },
+        [](FixData& d) { d.quality = 0; },
+        [](FixData& d) { d.fixType = 1; },
+        [](FixData& d) { d.geoidSeparation = convert::SignedDecimal16::Read("-34.2"); },
+        [](FixData& d) { d.magneticVariation = convert::SignedDecimal16::Read("3.1"); },
+        [](FixData& d) { d.dgpsAge = convert::Decimal16::Read("1.5"); },
+        [](FixData& d) { d.dgpsStation = 0; },
+        [](FixData& d) { d.latitudeError = convert::Decimal16::Read("0.023"); },
+        [](FixData& d) { d.longitudeError = convert::Decimal16::Read("0.020"); },
+        [](FixData& d) { d.altitudeError = convert::Decimal16::Read("0.031"); },
+    };
+    ASSERT_EQ(setOne.size(), convert::kDataFields.size());
+    EXPECT_EQ(convert::FieldsOf(FixData()), 0u);
+    for (std::size_t field = 0; field < setOne.size(); ++field) {
+        FixData data;
+        setOne[field](data);
+        EXPECT_EQ(convert::FieldsOf(data), std::uint32_t{1} << field) << field;
+        for (std::size_t row = 0; row < convert::kDataFields.size(); ++row) {
+            char text[32];
+            EXPECT_EQ(convert::kDataFields[row].format(data, convert::SpeedUnit::KilometresPerHour,
+                                                       text) != 0,
+                      row == field)
+                << convert::kDataFields[row].name << " with " << field;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "convert/documents/DataFields.h"
 
 #include <charconv>
+#include <iterator>
 
 #include "convert/documents/DataValues.h"
 
@@ -84,17 +85,36 @@ const std::array<DataFieldRow, 15> kDataFields = {{
     {"alterror", "altitude error", "Altitude error (m)", "float", Decimal<&FixData::altitudeError>},
 }};
 
+std::uint32_t FieldsOf(const FixData& data) {
+    // Without a call per row: the runs ask it of every fix, and of most fields none has one.
+    const bool has[] = {data.speed.Has(),
+                        data.course.Has(),
+                        data.hdop.Has(),
+                        data.vdop.Has(),
+                        data.pdop.Has(),
+                        data.HasSatellites(),
+                        data.HasQuality(),
+                        data.fixType != 0,
+                        data.geoidSeparation.Has(),
+                        data.magneticVariation.Has(),
+                        data.dgpsAge.Has(),
+                        data.HasStation(),
+                        data.latitudeError.Has(),
+                        data.longitudeError.Has(),
+                        data.altitudeError.Has()};
+    static_assert(std::size(has) == kDataFields.size());
+    std::uint32_t fields = 0;
+    for (std::size_t i = 0; i < std::size(has); ++i) {
+        fields |= std::uint32_t{has[i]} << i;
+    }
+    return fields;
+}
+
 std::uint32_t ValuesCarried(std::span<const Fix> fixes) {
     std::uint32_t carried = 0;
     const std::uint32_t all = (std::uint32_t{1} << kDataFields.size()) - 1;
     for (const Fix& fix : fixes) {
-        for (std::size_t i = 0; i < kDataFields.size(); ++i) {
-            char value[32];
-            if ((carried >> i & 1) == 0 &&
-                kDataFields[i].format(fix.data, SpeedUnit::MetresPerSecond, value) != 0) {
-                carried |= std::uint32_t{1} << i;
-            }
-        }
+        carried |= FieldsOf(fix.data);
         if (carried == all) {
             break;
         }

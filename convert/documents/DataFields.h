@@ -26,6 +26,9 @@ struct DataFieldRow {
 
 extern const std::array<DataFieldRow, 15> kDataFields;
 
+// Which of the fields `data` has, one bit each in the rows' order: those whose format gives text.
+std::uint32_t FieldsOf(const FixData& data);
+
 // Which of the fields a fix of `fixes` has, one bit each.
 std::uint32_t ValuesCarried(std::span<const Fix> fixes);
 

@@ -1,6 +1,7 @@
 #include "convert/documents/Kml22Document.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "convert/documents/FormatFragment.h"
 #include "convert/documents/Kml22Templates.h"
@@ -170,14 +171,10 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
 
 void Kml22Document::WriteSchema(const std::vector<Fix>& path) {
     m_fields.clear();
+    const std::uint32_t carried = ValuesCarried(path) & m_run.document.dataFields;
     for (std::size_t i = 0; i < kDataFields.size(); ++i) {
-        const DataFieldRow& field = kDataFields[i];
-        char value[32];
-        if ((m_run.document.dataFields >> i & 1) != 0 &&
-            std::any_of(path.begin(), path.end(), [&field, &value](const Fix& fix) {
-                return field.format(fix.data, SpeedUnit::MetresPerSecond, value) != 0;
-            })) {
-            m_fields.push_back(&field);
+        if ((carried >> i & 1) != 0) {
+            m_fields.push_back(&kDataFields[i]);
         }
     }
     if (m_fields.empty()) {
@@ -205,21 +202,27 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
         Fragment open;
         FormatFragment(open, kml22::kArrayOpen, {field->name});
         WriteLines(open.View());
-        // Exactly one value for each time, empty where the fix has none; a few kilobytes to a
-        // write.
-        std::string& lines = m_valueLines;
-        lines.clear();
+        // Exactly one value for each time, empty where the fix has none; the lines are put
+        // together in a block of a few kilobytes to a write, each from its fixed parts.
+        constexpr std::string_view kOpen = "\t\t\t\t\t\t<gx:value>";
+        constexpr std::string_view kClose = "</gx:value>\r\n";
+        constexpr std::size_t kLongestLine = 1 + kOpen.size() + 32 + kClose.size();
+        char* const block = m_valueBlock.data();
+        char* at = block;
         for (const Fix* fix = begin; fix != end; ++fix) {
-            char value[32];
-            lines.append(indent).append("\t\t\t\t\t\t<gx:value>");
-            lines.append(value, field->format(fix->data, m_run.document.speedUnit, value));
-            lines.append("</gx:value>\r\n");
-            if (lines.size() >= 8192) {
-                m_writer.WriteFragment(m_hFile, lines);
-                lines.clear();
+            std::memcpy(at, indent.data(), indent.size());
+            at += indent.size();
+            std::memcpy(at, kOpen.data(), kOpen.size());
+            at += kOpen.size();
+            at += field->format(fix->data, m_run.document.speedUnit, at);
+            std::memcpy(at, kClose.data(), kClose.size());
+            at += kClose.size();
+            if (at + kLongestLine > block + m_valueBlock.size()) {
+                m_writer.WriteFragment(m_hFile, {block, static_cast<std::size_t>(at - block)});
+                at = block;
             }
         }
-        m_writer.WriteFragment(m_hFile, lines);
+        m_writer.WriteFragment(m_hFile, {block, static_cast<std::size_t>(at - block)});
         WriteLines(kml22::kArrayClose);
     }
     WriteLines(kml22::kTrackDataClose);

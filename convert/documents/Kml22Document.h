@@ -7,6 +7,7 @@
 // log's end: a track lists every time before its first position, a time may need a later date, and
 // the path is shaped as a whole.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ private:
 
     bool m_nested = false;                      // writing a segment of several
     std::vector<const DataFieldRow*> m_fields;  // the Schema's, in its order
-    std::string m_valueLines;                   // an array's lines before they are written
+    std::array<char, 8192> m_valueBlock{};      // an array's lines before they are written
 };
 
 }  // namespace convert

@@ -35,6 +35,9 @@ namespace {
 // the sentence ends before (at "*", its line end or the log's end). The log's padding of NULs
 // lets the line be read sixteen bytes at a time.
 const char* FieldStart(const char* line, int index) {
+    if (index == 0) {
+        return line;
+    }
 #if defined(__SSE2__)
     static_assert(kLogPadding >= 16);
     for (const char* p = line;; p += 16) {
@@ -46,17 +49,16 @@ const char* FieldStart(const char* line, int index) {
         if (ends != 0) {
             commas &= (1u << std::countr_zero(ends)) - 1;  // the commas before the end
         }
-        const int count = std::popcount(commas);
-        if (count >= index) {
-            for (int i = 1; i < index; ++i) {
-                commas &= commas - 1;
+        // Counted down comma by comma: a count of bits is a library call on the baseline
+        // processors.
+        for (; commas != 0; commas &= commas - 1) {
+            if (--index == 0) {
+                return p + std::countr_zero(commas) + 1;
             }
-            return p + std::countr_zero(commas) + 1;
         }
         if (ends != 0) {
             return nullptr;
         }
-        index -= count;
     }
 #else
     const char* p = line;

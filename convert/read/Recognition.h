@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -217,16 +218,33 @@ inline constexpr char kPositionReportTag[] = "+WGPSPOS:2";
 
 }  // namespace kinds
 
+// A sentence tag's three letters as one number, to be compared at once.
+constexpr std::uint32_t TagCode(const char* tag) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16;
+}
+
 // The kind of a sentence of the receiver's data, by its tag after the talker; nullptr for one
 // the run does not read.
 inline const SentenceKind* ReceiverDataKind(const char* line) {
-    for (const SentenceKind* kind :
-         {&kinds::kGns, &kinds::kGll, &kinds::kVtg, &kinds::kZda, &kinds::kGsa, &kinds::kGst}) {
-        if (std::memcmp(line + 3, kind->tag.data(), 3) == 0) {
-            return kind;
-        }
+    // Asked of every line of other sentences (GSV, say): one comparison each.
+    switch (TagCode(line + 3)) {
+        case TagCode(kinds::kGns.tag.data()):
+            return &kinds::kGns;
+        case TagCode(kinds::kGll.tag.data()):
+            return &kinds::kGll;
+        case TagCode(kinds::kVtg.tag.data()):
+            return &kinds::kVtg;
+        case TagCode(kinds::kZda.tag.data()):
+            return &kinds::kZda;
+        case TagCode(kinds::kGsa.tag.data()):
+            return &kinds::kGsa;
+        case TagCode(kinds::kGst.tag.data()):
+            return &kinds::kGst;
+        default:
+            return nullptr;
     }
-    return nullptr;
 }
 
 // What `line` (its `length` bytes, line end included) is: a GGA, RMC or position report, or with

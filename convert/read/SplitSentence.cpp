@@ -53,6 +53,7 @@ int Split(SentenceFieldTable& fields, const char* sentence) {
             std::memcpy(slot, p, length);
         }
         slot[length] = '\0';
+        fields.length[n] = static_cast<unsigned char>(length);
         p = fieldEnd;
         ++n;
         if (*p == ',' || *p == '*') {
@@ -84,6 +85,7 @@ int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
         if (n == SentenceFieldTable::kMaxFields || length > kMaxLength) {
             return false;
         }
+        fields.length[n] = static_cast<unsigned char>(length);
         char* slot = fields.slot[n++];
         std::memcpy(slot, p, SentenceFieldTable::kSlotSize);
         slot[length] = '\0';

@@ -24,6 +24,11 @@ struct PositionSentence {
 
     // The text of field `i`, or "" past the sentence's last field.
     const char* Field(int i) const { return i >= 0 && i < fieldCount ? fields->slot[i] : ""; }
+    // The same as a view, of the length the split counted.
+    std::string_view Text(int i) const {
+        return i >= 0 && i < fieldCount ? std::string_view(fields->slot[i], fields->length[i])
+                                        : std::string_view();
+    }
 };
 
 class TrackDocument {

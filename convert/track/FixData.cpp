@@ -13,44 +13,54 @@ constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
 template <typename Bits, int DecimalBits, bool Signed>
 PackedDecimal<Bits, DecimalBits, Signed> PackedDecimal<Bits, DecimalBits, Signed>::Read(
     std::string_view text) {
+    // One pass: the reader asks this of several fields of every sentence.
     PackedDecimal none;
+    const char* p = text.data();
+    const char* const end = p + text.size();
     bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    if (p != end && (*p == '-' || *p == '+')) {
         if (!Signed) {
             return none;
         }
-        negative = text[0] == '-';
-        text.remove_prefix(1);
+        negative = *p == '-';
+        ++p;
     }
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    std::string_view decimals = point == std::string_view::npos ? "" : text.substr(point + 1);
-    const auto digits = [](std::string_view part) {
-        for (const char c : part) {
-            if (c < '0' || c > '9') {
-                return false;
-            }
-        }
-        return true;
-    };
-    if ((whole.empty() && decimals.empty()) || !digits(whole) || !digits(decimals)) {
-        return none;
-    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* const wholeStart = p;
     std::uint64_t magnitude = 0;
-    for (const char c : whole) {
-        magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
+    for (; p != end && isDigit(*p); ++p) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
         if (magnitude > kMaxMagnitude) {
             return none;
         }
     }
+    bool anyDigit = p != wholeStart;
     // As many decimals as fit, the rest rounded off.
     std::size_t kept = 0;
-    while (kept < decimals.size() && kept < static_cast<std::size_t>(kMaxDecimals) &&
-           magnitude * 10 + static_cast<unsigned>(decimals[kept] - '0') <= kMaxMagnitude) {
-        magnitude = magnitude * 10 + static_cast<unsigned>(decimals[kept] - '0');
-        ++kept;
+    bool full = false;
+    bool roundUp = false;
+    if (p != end && *p == '.') {
+        const char* const decimalsStart = ++p;
+        for (; p != end && isDigit(*p); ++p) {
+            const auto digit = static_cast<unsigned>(*p - '0');
+            if (full) {
+                continue;
+            }
+            if (kept < static_cast<std::size_t>(kMaxDecimals) &&
+                magnitude * 10 + digit <= kMaxMagnitude) {
+                magnitude = magnitude * 10 + digit;
+                ++kept;
+            } else {
+                full = true;
+                roundUp = digit >= 5;
+            }
+        }
+        anyDigit = anyDigit || p != decimalsStart;
     }
-    if (kept < decimals.size() && decimals[kept] >= '5') {
+    if (p != end || !anyDigit) {
+        return none;
+    }
+    if (roundUp) {
         ++magnitude;
         // Rounded up past the largest: one decimal fewer.
         if (magnitude > kMaxMagnitude) {

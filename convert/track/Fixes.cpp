@@ -89,27 +89,16 @@ void FixReader::OpenEpoch(std::optional<std::uint32_t> time, std::string_view va
     m_epochClosed = false;
     m_epochDateIsZda = false;
     m_pending = Fix();
-    m_pendingFrom.clear();
+    m_pendingFrom.Clear();
     if (time) {
         m_pending.millisecond = *time;
     }
 }
 
-namespace {
-
-// `tag` after the tags of `list`, unless it is one of them.
-void AddTag(std::string& list, std::string_view tag) {
-    if (!tag.empty() && list.find(tag) == std::string::npos) {
-        list.append(list.empty() ? "" : ", ").append(tag);
-    }
-}
-
-}  // namespace
-
 void FixReader::TakeData(const PositionSentence& sentence, FixData& data) {
     // An epoch without a position yet gives its values to a fix only once it has one.
     if (TakeFixData(sentence, data)) {
-        AddTag(m_epochHasFix ? m_dataFrom : m_pendingFrom, sentence.kind->tag);
+        (m_epochHasFix ? m_dataFrom : m_pendingFrom).Add(sentence.kind->tag);
     }
 }
 
@@ -164,7 +153,7 @@ void FixReader::Add(const PositionSentence& sentence) {
         return;
     }
     const std::string_view timeField =
-        kind.HasTime() ? std::string_view(sentence.Field(kind.timeField)) : std::string_view();
+        kind.HasTime() ? sentence.Text(kind.timeField) : std::string_view();
     const std::optional<std::uint32_t> time = ReadTimeOfDay(timeField);
     if (!kind.HasPosition() && !time) {
         return;  // a ZDA or GST of no time belongs to no epoch
@@ -188,9 +177,7 @@ void FixReader::Add(const PositionSentence& sentence) {
         }
         if (!m_epochHasFix) {
             Fix fix = m_pending;
-            for (std::size_t from = 0; from < m_pendingFrom.size(); from += 5) {
-                AddTag(m_dataFrom, std::string_view(m_pendingFrom).substr(from, 3));
-            }
+            m_dataFrom.Add(m_pendingFrom);
             Start(sentence, longitude, latitude, fix);
             fix.lostBefore = m_fixLost;
             m_fixLost = false;

@@ -11,6 +11,7 @@
 
 #include "convert/read/TrackDocument.h"
 #include "convert/track/Fix.h"
+#include "convert/track/SentenceTags.h"
 
 namespace convert {
 
@@ -44,7 +45,7 @@ public:
     // Whether the log gave a date of its own.
     bool LogHasDate() const { return m_logHasDate; }
     // The kinds of sentence that gave a fix a value, in the order they first did: "RMC, VTG".
-    const std::string& DataFrom() const { return m_dataFrom; }
+    std::string DataFrom() const { return m_dataFrom.Text(); }
     // The epochs without a position (a ZDA's or GST's alone), which are no fix, and of them
     // those whose date dated the fixes beside them.
     DWORD PositionlessEpochs() const;
@@ -72,16 +73,15 @@ private:
     char m_epochTime[SentenceFieldTable::kSlotSize] = {};
     std::size_t m_epochTimeLength = 0;
     bool m_epochOpen = false;
-    bool m_epochHasFix = false;
-    bool m_epochClosed =
-        false;            // counted by CloseEpoch     // else its sentences so far are in m_pending
-    int m_epochRank = 0;  // of the sentence whose position the fix has
+    bool m_epochHasFix = false;  // else its sentences so far are in m_pending
+    bool m_epochClosed = false;  // counted by CloseEpoch
+    int m_epochRank = 0;         // of the sentence whose position the fix has
     bool m_epochDateIsZda = false;  // an RMC's date of the same epoch takes its place
     Fix m_pending;
     // The time of an epoch without a position that had a date, for the next fix.
     std::optional<Fix> m_anchor;
-    std::string m_dataFrom;
-    std::string m_pendingFrom;  // the tags that gave the epoch without a position its values
+    SentenceTags m_dataFrom;
+    SentenceTags m_pendingFrom;  // those that gave the epoch without a position its values
     DWORD m_positionless = 0;
     DWORD m_dating = 0;
     bool m_logHasDate = false;
