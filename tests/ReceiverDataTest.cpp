@@ -205,9 +205,9 @@ TEST(ReceiverDataTest, RoundedValuesPrintAsAFixedPrintDoes) {
         }
         return printed;
     };
-    std::vector<double> values = {0,      -0.0,       0.0004, -0.0004, 0.0005,
-                                  -0.0005, 11.5237, 41.5 / 3.6, 99.9995, 0.1,
-                                  123456.7890123,  4.5e9,  -4.5e9};
+    std::vector<double> values = {0,       -0.0,       0.0004,  -0.0004, 0.0005,         -0.0005,
+                                  11.5237, 41.5 / 3.6, 99.9995, 0.1,     123456.7890123, 4.5e9,
+                                  -4.5e9};
     std::mt19937 random(20270104);
     std::uniform_real_distribution<double> spread(-2000, 2000);
     for (int i = 0; i < 20000; ++i) {

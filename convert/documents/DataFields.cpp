@@ -1,7 +1,6 @@
 #include "convert/documents/DataFields.h"
 
 #include <charconv>
-#include <iterator>
 
 #include "convert/documents/DataValues.h"
 
@@ -87,27 +86,14 @@ const std::array<DataFieldRow, 15> kDataFields = {{
 
 std::uint32_t FieldsOf(const FixData& data) {
     // Without a call per row: the runs ask it of every fix, and of most fields none has one.
-    const bool has[] = {data.speed.Has(),
-                        data.course.Has(),
-                        data.hdop.Has(),
-                        data.vdop.Has(),
-                        data.pdop.Has(),
-                        data.HasSatellites(),
-                        data.HasQuality(),
-                        data.fixType != 0,
-                        data.geoidSeparation.Has(),
-                        data.magneticVariation.Has(),
-                        data.dgpsAge.Has(),
-                        data.HasStation(),
-                        data.latitudeError.Has(),
-                        data.longitudeError.Has(),
-                        data.altitudeError.Has()};
-    static_assert(std::size(has) == kDataFields.size());
-    std::uint32_t fields = 0;
-    for (std::size_t i = 0; i < std::size(has); ++i) {
-        fields |= std::uint32_t{has[i]} << i;
-    }
-    return fields;
+    const auto bit = [](bool has, int row) { return std::uint32_t{has} << row; };
+    return bit(data.speed.Has(), 0) | bit(data.course.Has(), 1) | bit(data.hdop.Has(), 2) |
+           bit(data.vdop.Has(), 3) | bit(data.pdop.Has(), 4) | bit(data.HasSatellites(), 5) |
+           bit(data.HasQuality(), 6) | bit(data.fixType != 0, 7) |
+           bit(data.geoidSeparation.Has(), 8) | bit(data.magneticVariation.Has(), 9) |
+           bit(data.dgpsAge.Has(), 10) | bit(data.HasStation(), 11) |
+           bit(data.latitudeError.Has(), 12) | bit(data.longitudeError.Has(), 13) |
+           bit(data.altitudeError.Has(), 14);
 }
 
 std::uint32_t ValuesCarried(std::span<const Fix> fixes) {

@@ -171,7 +171,8 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
 
 void Kml22Document::WriteSchema(const std::vector<Fix>& path) {
     m_fields.clear();
-    const std::uint32_t carried = ValuesCarried(path) & m_run.document.dataFields;
+    const std::uint32_t carried =
+        m_run.document.dataFields != 0 ? ValuesCarried(path) & m_run.document.dataFields : 0;
     for (std::size_t i = 0; i < kDataFields.size(); ++i) {
         if ((carried >> i & 1) != 0) {
             m_fields.push_back(&kDataFields[i]);
@@ -210,7 +211,7 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
         char* const block = m_valueBlock.data();
         char* at = block;
         for (const Fix* fix = begin; fix != end; ++fix) {
-            std::memcpy(at, indent.data(), indent.size());
+            *at = '\t';  // the indent, one tab or none
             at += indent.size();
             std::memcpy(at, kOpen.data(), kOpen.size());
             at += kOpen.size();

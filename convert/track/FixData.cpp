@@ -95,31 +95,6 @@ double PackedDecimal<Bits, DecimalBits, Signed>::Value() const {
     return negative ? -value : value;
 }
 
-template <typename Bits, int DecimalBits, bool Signed>
-std::size_t PackedDecimal<Bits, DecimalBits, Signed>::Format(char* out) const {
-    std::uint32_t magnitude = m_bits & kMaxMagnitude;
-    const int decimals = (m_bits >> kMagnitudeBits) & kMaxDecimals;
-    const bool negative = IsNegative();
-    char digits[16];
-    int count = 0;
-    // The digits from the last, with at least one before the point.
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0 || count <= decimals);
-    std::size_t length = 0;
-    if (negative) {
-        out[length++] = '-';
-    }
-    for (int i = count - 1; i >= 0; --i) {
-        out[length++] = digits[i];
-        if (i == decimals && decimals > 0) {
-            out[length++] = '.';
-        }
-    }
-    return length;
-}
-
 template class PackedDecimal<std::uint16_t, 2, false>;
 template class PackedDecimal<std::uint16_t, 2, true>;
 template class PackedDecimal<std::uint32_t, 3, false>;

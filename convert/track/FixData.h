@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace convert {
@@ -37,8 +38,30 @@ public:
         return value;
     }
     double Value() const;
-    // The number as written, without leading zeros: "084.40" gives "84.40". At most 16 bytes.
-    std::size_t Format(char* out) const;
+    // The number as written, without leading zeros: "084.40" gives "84.40". Its length (at most
+    // 12); the 16 bytes at `out` are written. Here, to be inlined: a track writes one a value.
+    std::size_t Format(char* out) const {
+        std::uint32_t magnitude = m_bits & kMaxMagnitude;
+        const int decimals = (m_bits >> kMagnitudeBits) & kMaxDecimals;
+        // From the last digit back, with at least one before the point; then copied whole.
+        char text[32] = {};
+        char* const end = text + 16;
+        char* p = end;
+        int written = 0;
+        do {
+            if (written == decimals && decimals != 0) {
+                *--p = '.';
+            }
+            *--p = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+            ++written;
+        } while (magnitude != 0 || written <= decimals);
+        if (IsNegative()) {
+            *--p = '-';
+        }
+        std::memcpy(out, p, 16);
+        return static_cast<std::size_t>(end - p);
+    }
 
 private:
     bool IsNegative() const {

@@ -88,11 +88,22 @@ void FixReader::OpenEpoch(std::optional<std::uint32_t> time, std::string_view va
     m_epochHasFix = false;
     m_epochClosed = false;
     m_epochDateIsZda = false;
-    m_pending = Fix();
-    m_pendingFrom.Clear();
-    if (time) {
-        m_pending.millisecond = *time;
+    m_epochMillisecond = time.value_or(Fix::kNoTime);
+    m_pendingStarted = false;
+}
+
+Fix& FixReader::Current() {
+    if (m_epochHasFix) {
+        return m_fixes.back();
     }
+    // Most epochs begin with their position: their fix is made in the list, not copied there.
+    if (!m_pendingStarted) {
+        m_pending = Fix();
+        m_pending.millisecond = m_epochMillisecond;
+        m_pendingFrom.Clear();
+        m_pendingStarted = true;
+    }
+    return m_pending;
 }
 
 void FixReader::TakeData(const PositionSentence& sentence, FixData& data) {
@@ -112,7 +123,7 @@ void FixReader::CloseEpoch() {
     }
     m_epochClosed = true;
     ++m_positionless;
-    if (!m_pending.dated) {
+    if (!m_pendingStarted || !m_pending.dated) {
         return;
     }
     ++m_dating;
@@ -176,21 +187,31 @@ void FixReader::Add(const PositionSentence& sentence) {
             OpenEpoch(time, value);
         }
         if (!m_epochHasFix) {
-            Fix fix = m_pending;
-            m_dataFrom.Add(m_pendingFrom);
-            Start(sentence, longitude, latitude, fix);
+            // A list that cannot grow is the run's out-of-memory failure, as a buffer's is.
+            try {
+                m_fixes.emplace_back();
+            } catch (const std::bad_alloc&) {
+                throw CMemoryException();
+            }
+            Fix& fix = m_fixes.back();
+            if (m_pendingStarted) {
+                fix = m_pending;
+                m_dataFrom.Add(m_pendingFrom);
+            } else {
+                fix.millisecond = m_epochMillisecond;
+            }
+            try {
+                Start(sentence, longitude, latitude, fix);
+            } catch (...) {
+                m_fixes.pop_back();
+                throw;
+            }
             fix.lostBefore = m_fixLost;
             m_fixLost = false;
             if (m_anchor && fix.HasTime() && !fix.dated) {
                 fix.day = NearestDay(fix.millisecond, *m_anchor);
             }
             m_anchor.reset();
-            // A list that cannot grow is the run's out-of-memory failure, as a buffer's is.
-            try {
-                m_fixes.push_back(fix);
-            } catch (const std::bad_alloc&) {
-                throw CMemoryException();
-            }
             m_epochHasFix = true;
         } else {
             Start(sentence, longitude, latitude, m_fixes.back());

@@ -58,7 +58,7 @@ public:
 private:
     void Start(const PositionSentence& sentence, double longitude, double latitude, Fix& fix) const;
     // The fix, or the epoch without a position yet, that the epoch's sentences go into.
-    Fix& Current() { return m_epochHasFix ? m_fixes.back() : m_pending; }
+    Fix& Current();
     void OpenEpoch(std::optional<std::uint32_t> time, std::string_view value);
     // An epoch without a position is no fix, but a date it had dates the fixes either side.
     void CloseEpoch();
@@ -73,11 +73,13 @@ private:
     char m_epochTime[SentenceFieldTable::kSlotSize] = {};
     std::size_t m_epochTimeLength = 0;
     bool m_epochOpen = false;
-    bool m_epochHasFix = false;  // else its sentences so far are in m_pending
-    bool m_epochClosed = false;  // counted by CloseEpoch
-    int m_epochRank = 0;         // of the sentence whose position the fix has
+    bool m_epochHasFix = false;     // else its sentences so far are in m_pending
+    bool m_epochClosed = false;     // counted by CloseEpoch
+    int m_epochRank = 0;            // of the sentence whose position the fix has
     bool m_epochDateIsZda = false;  // an RMC's date of the same epoch takes its place
-    Fix m_pending;
+    std::uint32_t m_epochMillisecond = Fix::kNoTime;
+    Fix m_pending;  // begun by the epoch's first sentence without a position
+    bool m_pendingStarted = false;
     // The time of an epoch without a position that had a date, for the next fix.
     std::optional<Fix> m_anchor;
     SentenceTags m_dataFrom;

@@ -23,7 +23,8 @@ long WholeNumber(std::string_view text, std::size_t digits, long limit) {
 
 // True when it gave `into` its value.
 template <typename Decimal>
-bool Take(const PositionSentence& sentence, int field, Decimal& into) {
+[[gnu::always_inline]] inline bool Take(const PositionSentence& sentence, int field,
+                                        Decimal& into) {
     if (field < 0 || into.Has()) {
         return false;
     }
