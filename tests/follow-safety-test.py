@@ -337,6 +337,7 @@ if __name__ == "__main__":
     # The sanitized build, in the whole suite run in parallel, takes up to 5 s to end on a machine
     # that CI loads; the plain build's bound is the one that tells.
     SECOND_STOP_SECONDS = 1 if plain else 10
-    WALK_FIXES = 4_000_000 if plain else 300_000
+    # Enough fixes that the last document's simplification outlasts the second stop's second.
+    WALK_FIXES = 4_000_000 if plain else 1_000_000
     follow_test.PROGRAM = PROGRAM
     unittest.main(verbosity=2)
