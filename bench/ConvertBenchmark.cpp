@@ -107,7 +107,7 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
 
 // --- the measured children -------------------------------------------------------------
 
-enum class Document { Default, Timed, Simplified, Kmz, Gpx };
+enum class Document { Default, Timed, TimedWithoutData, Simplified, Kmz, Gpx };
 
 int ChildConvert(const char* log, const char* kml, Document kind) {
     convert::RunCounts counts;
@@ -119,6 +119,9 @@ int ChildConvert(const char* log, const char* kml, Document kind) {
     document.time = kind != Document::Default;
     if (kind == Document::Simplified) {
         document.shape.simplify = 5;
+    }
+    if (kind == Document::TimedWithoutData) {
+        document.dataFields = 0;
     }
     if (const DWORD error = ConvertFile(log, kml, counts, document); error != NO_ERROR) {
         std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
@@ -284,6 +287,7 @@ int Drive(int argc, char** argv) {
     const std::string timeFile = dir + "/ostrel-bench.time";
     const std::string timedKml = dir + "/ostrel-bench-timed.kml";
     const std::string simplifiedKml = dir + "/ostrel-bench-simplified.kml";
+    const std::string withoutDataKml = dir + "/ostrel-bench-without-data.kml";
     const std::string kmz = dir + "/ostrel-bench.kmz";
     const std::string gpx = dir + "/ostrel-bench.gpx";
     const auto bytes = static_cast<std::size_t>(sizeMb * 1e6);
@@ -295,6 +299,7 @@ int Drive(int argc, char** argv) {
     // file system more than writing it, and would be charged to the next run.
     Measurement convert{1e30, 0};
     Measurement timed{1e30, 0};
+    Measurement withoutData{1e30, 0};
     Measurement simplified{1e30, 0};
     Measurement zipped{1e30, 0};
     Measurement gpxMeasured{1e30, 0};
@@ -306,11 +311,13 @@ int Drive(int argc, char** argv) {
         const Measurement m = RunChild({"ostrel-bench", "--child-convert", log, kml});
         convert.seconds = std::min(convert.seconds, m.seconds);
         convert.peakKiB = std::max(convert.peakKiB, m.peakKiB);
-        for (auto& [kind, file, best] : {std::tuple<const char*, const std::string&, Measurement&>{
-                                             "--child-convert-timed", timedKml, timed},
-                                         {"--child-convert-simplified", simplifiedKml, simplified},
-                                         {"--child-convert-kmz", kmz, zipped},
-                                         {"--child-convert-gpx", gpx, gpxMeasured}}) {
+        for (auto& [kind, file, best] :
+             {std::tuple<const char*, const std::string&, Measurement&>{"--child-convert-timed",
+                                                                        timedKml, timed},
+              {"--child-convert-timed-without-data", withoutDataKml, withoutData},
+              {"--child-convert-simplified", simplifiedKml, simplified},
+              {"--child-convert-kmz", kmz, zipped},
+              {"--child-convert-gpx", gpx, gpxMeasured}}) {
             std::remove(file.c_str());
             const Measurement m = RunChild({"ostrel-bench", kind, log, file});
             best.seconds = std::min(best.seconds, m.seconds);
@@ -343,6 +350,9 @@ int Drive(int argc, char** argv) {
                 peakMiB);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time", timed.seconds,
                 mb / timed.seconds, timedPeakMiB);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time --data none",
+                withoutData.seconds, mb / withoutData.seconds,
+                static_cast<double>(withoutData.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time --simplify", simplified.seconds,
                 mb / simplified.seconds, static_cast<double>(simplified.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time, KMZ", zipped.seconds,
@@ -365,6 +375,10 @@ int Drive(int argc, char** argv) {
     std::printf(
         "--time / default conversion: %.2fx (target at most 1.6x with the receiver's data)\n",
         timed.seconds / convert.seconds);
+    std::printf(
+        "--time --data none / default conversion: %.2fx (the receiver's data read, not "
+        "written)\n",
+        withoutData.seconds / convert.seconds);
     std::printf(
         "--time peak memory: %.1f MiB against log + 8 MiB + 64 B x %zu fixes = %.1f MiB "
         "(%s)\n",
@@ -393,6 +407,7 @@ int Drive(int argc, char** argv) {
     std::remove(gpx.c_str());
     std::remove(timedKml.c_str());
     std::remove(simplifiedKml.c_str());
+    std::remove(withoutDataKml.c_str());
     std::remove(log.c_str());
     std::remove(kml.c_str());
     std::remove(floorOut.c_str());
@@ -432,6 +447,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, Document> children[] = {
         {"--child-convert", Document::Default},
         {"--child-convert-timed", Document::Timed},
+        {"--child-convert-timed-without-data", Document::TimedWithoutData},
         {"--child-convert-simplified", Document::Simplified},
         {"--child-convert-kmz", Document::Kmz},
         {"--child-convert-gpx", Document::Gpx}};
