@@ -98,7 +98,7 @@ void LiveTrack::Read(const char* lines, DWORD size) {
 
 void LiveTrack::Add(const PositionSentence& sentence) {
     const std::optional<std::uint32_t> time =
-        sentence.kind->timeField >= 0 ? ReadTimeOfDay(sentence.Field(sentence.kind->timeField))
+        sentence.kind->timeField >= 0 ? ReadTimeOfDay(sentence.Text(sentence.kind->timeField))
                                       : std::nullopt;
     if (time) {
         m_lastTime = time;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace convert {
 
@@ -13,45 +14,49 @@ namespace {
 // at a fraction of its cost.
 constexpr double kExactUnits = 4503599627370496.0;
 
+// `x` rounded half away from zero, as std::round does, for |x| below 2^52, where the whole part
+// and the rest are exact; without the library call.
+std::int64_t RoundedUnits(double x) {
+    const auto whole = static_cast<std::int64_t>(x);  // toward zero
+    const double rest = x - static_cast<double>(whole);
+    return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}
+
 }  // namespace
 
 std::size_t FormatRounded(double value, int decimals, char* out) {
     constexpr double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    const double scale = kScales[decimals];
-    const double units = std::round(value * scale);
-    char* end = nullptr;
-    if (std::fabs(units) < kExactUnits) {
-        auto magnitude = static_cast<std::uint64_t>(std::fabs(units));
-        char digits[24];
-        int count = 0;
-        // The digits from the last, with at least one before the point.
-        do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0 || count <= decimals);
-        end = out;
-        if (units < 0) {
-            *end++ = '-';
-        }
-        for (int i = count - 1; i >= 0; --i) {
-            *end++ = digits[i];
-            if (i == decimals && decimals > 0) {
-                *end++ = '.';
-            }
-        }
-    } else {
+    const double scaled = value * kScales[decimals];
+    if (!(std::fabs(scaled) < kExactUnits)) {
         // Beyond any receiver's value: the shortest text that reads back as the number.
         return static_cast<std::size_t>(std::to_chars(out, out + 32, value).ptr - out);
     }
-    if (decimals > 0) {
-        while (end[-1] == '0') {
-            --end;
-        }
-        if (end[-1] == '.') {
-            --end;
-        }
+    const std::int64_t units = RoundedUnits(scaled);
+    auto magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
+    // The zeros that would end the fraction are never written.
+    while (decimals > 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
+        --decimals;
     }
-    return static_cast<std::size_t>(end - out);
+    // From the last digit back, with at least one before the point.
+    char text[24];
+    char* const end = text + sizeof text;
+    char* p = end;
+    int written = 0;
+    do {
+        if (written == decimals && decimals != 0) {
+            *--p = '.';
+        }
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++written;
+    } while (magnitude != 0 || written <= decimals);
+    if (units < 0) {
+        *--p = '-';
+    }
+    const auto length = static_cast<std::size_t>(end - p);
+    std::memcpy(out, p, length);
+    return length;
 }
 
 }  // namespace convert

@@ -22,9 +22,8 @@ struct PositionSentence {
     std::string_view height;
     const char* line = nullptr;  // where the sentence's line begins in the log
 
-    // The text of field `i`, or "" past the sentence's last field.
-    const char* Field(int i) const { return i >= 0 && i < fieldCount ? fields->slot[i] : ""; }
-    // The same as a view, of the length the split counted.
+    // The text of field `i`, of the length the split counted, or "" past the sentence's last
+    // field.
     std::string_view Text(int i) const {
         return i >= 0 && i < fieldCount ? std::string_view(fields->slot[i], fields->length[i])
                                         : std::string_view();

@@ -137,10 +137,10 @@ void FixReader::TakeDate(const PositionSentence& sentence, Fix& fix) {
     const SentenceKind& kind = *sentence.kind;
     std::optional<std::int32_t> date;
     if (kind.dateField >= 0) {
-        date = ReadNmeaDate(sentence.Field(kind.dateField));
+        date = ReadNmeaDate(sentence.Text(kind.dateField));
     } else if (kind.yearField >= 0) {
-        date = ReadFourDigitYearDate(sentence.Field(kind.dayField), sentence.Field(kind.monthField),
-                                     sentence.Field(kind.yearField));
+        date = ReadFourDigitYearDate(sentence.Text(kind.dayField), sentence.Text(kind.monthField),
+                                     sentence.Text(kind.yearField));
     }
     while (date && m_notBefore && *date < *m_notBefore) {
         *date += kRolloverDays;
