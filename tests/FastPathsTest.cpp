@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/CopyBytes.h"
 #include "convert/documents/FormatFragment.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/documents/KmlTemplates.h"
@@ -146,3 +147,27 @@ TEST(FastPathsTest, TheTrackCoordinateLineIsTheTemplatesLine) {
 }
 
 }  // namespace
+
+// The short copy and comparison against the library's, at every length up to past their own
+// moves: the bytes, nothing beside them, and each byte that differs.
+TEST(FastPathsTest, ShortCopiesAndComparisonsAsTheLibrarys) {
+    std::mt19937 random(20270104);
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::vector<char> from(size + 2);
+        for (char& c : from) {
+            c = static_cast<char>(random());
+        }
+        std::vector<char> to(size + 2, '#');
+        convert::CopyBytes(to.data() + 1, from.data() + 1, size);
+        EXPECT_EQ(std::memcmp(to.data() + 1, from.data() + 1, size), 0) << size;
+        EXPECT_EQ(to.front(), '#') << size;
+        EXPECT_EQ(to.back(), '#') << size;
+        EXPECT_TRUE(convert::SameBytes(to.data() + 1, from.data() + 1, size)) << size;
+        for (std::size_t at = 1; at <= size; ++at) {
+            to[at] = static_cast<char>(to[at] ^ 0x20);
+            EXPECT_FALSE(convert::SameBytes(to.data() + 1, from.data() + 1, size))
+                << size << " at " << at;
+            to[at] = from[at];
+        }
+    }
+}

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "convert/CopyBytes.h"
 
 namespace convert {
 
@@ -55,7 +56,7 @@ std::size_t FormatRounded(double value, int decimals, char* out) {
         *--p = '-';
     }
     const auto length = static_cast<std::size_t>(end - p);
-    std::memcpy(out, p, length);
+    CopyBytes(out, p, length);
     return length;
 }
 

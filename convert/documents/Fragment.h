@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "convert/CopyBytes.h"
 
 namespace convert {
 
@@ -17,7 +18,7 @@ public:
 
     void Append(std::string_view bytes) {
         if (!m_onHeap && m_size + bytes.size() <= kInline) {
-            std::memcpy(m_inline + m_size, bytes.data(), bytes.size());
+            CopyBytes(m_inline + m_size, bytes.data(), bytes.size());
             m_size += bytes.size();
         } else {
             AppendToHeap(bytes);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "convert/CopyBytes.h"
 #include "convert/read/LineFields.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/read/NmeaToDegrees.h"
@@ -83,7 +84,7 @@ void FixReader::OpenEpoch(std::optional<std::uint32_t> time, std::string_view va
     m_epochOpen = time.has_value() && value.size() <= sizeof m_epochTime;
     m_epochTimeLength = value.size();
     if (m_epochOpen) {
-        std::memcpy(m_epochTime, value.data(), value.size());
+        CopyBytes(m_epochTime, value.data(), value.size());
     }
     m_epochHasFix = false;
     m_epochClosed = false;
@@ -171,7 +172,7 @@ void FixReader::Add(const PositionSentence& sentence) {
     }
     const std::string_view value = TimeOfDayValue(timeField);
     const bool sameEpoch = time && m_epochOpen && value.size() == m_epochTimeLength &&
-                           std::memcmp(value.data(), m_epochTime, value.size()) == 0;
+                           SameBytes(value.data(), m_epochTime, value.size());
     if (!sameEpoch) {
         CloseEpoch();
     }

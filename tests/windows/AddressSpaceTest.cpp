@@ -2,7 +2,7 @@
 // program can hold only with the large address space of a 64-bit Windows: a log of 1.5 GB
 // converts to its end on both machines; one of 3 GB does on x86-64, and in the 32-bit program
 // it shows the class library's out-of-memory box alone, with no "All done!", and leaves the
-// KML file empty. The logs are sparse, on Linux's /dev/shm where Wine runs on Linux.
+// KML file as it was. The logs are sparse, on Linux's /dev/shm where Wine runs on Linux.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,7 @@ TEST(AddressSpaceTest, LogsOfGigabytesConvertWhereTheAddressSpaceHoldsThem) {
     for (const std::uintmax_t size : {kGiB * 3 / 2, kGiB * 3}) {
         WriteSparseLog(log, size);
         const bool fits = !k32Bit || size < 2 * kGiB;
+        const std::string before = std::filesystem::exists(kml) ? ReadBytes(kml) : "";
         const std::vector<std::string> boxes = ConvertCommand(log, kml);
         if (fits) {
             EXPECT_EQ(boxes, std::vector<std::string>{"All done!"}) << size;
@@ -63,7 +64,7 @@ TEST(AddressSpaceTest, LogsOfGigabytesConvertWhereTheAddressSpaceHoldsThem) {
                 boxes,
                 std::vector<std::string>{"Out of memory: the command could not be completed."})
                 << size;
-            EXPECT_EQ(ReadBytes(kml), "") << size;
+            EXPECT_EQ(ReadBytes(kml), before) << size;
         }
         std::filesystem::remove(log);
     }
