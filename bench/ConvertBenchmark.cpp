@@ -107,30 +107,6 @@ void GenerateLog(const std::string& path, std::size_t bytes, const std::string& 
 
 // --- the measured children -------------------------------------------------------------
 
-enum class Document { Default, Timed, TimedWithoutData, Simplified, Kmz, Gpx };
-
-int ChildConvert(const char* log, const char* kml, Document kind) {
-    convert::RunCounts counts;
-    convert::DocumentChoice document;
-    document.kind = kind == Document::Default ? convert::DocumentKind::Kml20
-                    : kind == Document::Kmz   ? convert::DocumentKind::Kmz
-                    : kind == Document::Gpx   ? convert::DocumentKind::Gpx
-                                              : convert::DocumentKind::Kml22;
-    document.time = kind != Document::Default;
-    if (kind == Document::Simplified) {
-        document.shape.simplify = 5;
-    }
-    if (kind == Document::TimedWithoutData) {
-        document.dataFields = 0;
-    }
-    if (const DWORD error = ConvertFile(log, kml, counts, document); error != NO_ERROR) {
-        std::fprintf(stderr, "ostrel-bench: the conversion failed (error %u)\n",
-                     static_cast<unsigned>(error));
-        return 1;
-    }
-    return 0;
-}
-
 // Reads the whole log into a buffer from the allocator the conversion uses (huge pages for a
 // large log), so that the floor differs from the conversion by the conversion's own work.
 bool ReadWhole(const char* log) {
@@ -444,16 +420,16 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--breakdown") == 0) {
         return Breakdown(argv[2], argv[3], argc >= 5 ? std::max(1, std::atoi(argv[4])) : 5);
     }
-    const std::pair<const char*, Document> children[] = {
-        {"--child-convert", Document::Default},
-        {"--child-convert-timed", Document::Timed},
-        {"--child-convert-timed-without-data", Document::TimedWithoutData},
-        {"--child-convert-simplified", Document::Simplified},
-        {"--child-convert-kmz", Document::Kmz},
-        {"--child-convert-gpx", Document::Gpx}};
+    const std::pair<const char*, BenchDocument> children[] = {
+        {"--child-convert", BenchDocument::Default},
+        {"--child-convert-timed", BenchDocument::Timed},
+        {"--child-convert-timed-without-data", BenchDocument::TimedWithoutData},
+        {"--child-convert-simplified", BenchDocument::Simplified},
+        {"--child-convert-kmz", BenchDocument::Kmz},
+        {"--child-convert-gpx", BenchDocument::Gpx}};
     for (const auto& [option, kind] : children) {
         if (argc >= 4 && std::strcmp(argv[1], option) == 0) {
-            return ChildConvert(argv[2], argv[3], kind);
+            return ConvertForBench(argv[2], argv[3], kind);
         }
     }
     if (argc >= 2 && std::strcmp(argv[1], "--simplify-growth") == 0) {

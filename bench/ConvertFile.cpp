@@ -1,5 +1,7 @@
 #include "bench/ConvertFile.h"
 
+#include <cstdio>
+
 #include "convert/ConvertLog.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/ScopedHandle.h"
@@ -45,4 +47,29 @@ DWORD ConvertFile(const char* log, const char* kml, convert::RunCounts& counts,
         errors.code = GetLastError();
     }
     return errors.code;
+}
+
+convert::DocumentChoice ChoiceOf(BenchDocument kind) {
+    convert::DocumentChoice document;
+    document.kind = kind == BenchDocument::Default ? convert::DocumentKind::Kml20
+                    : kind == BenchDocument::Kmz   ? convert::DocumentKind::Kmz
+                    : kind == BenchDocument::Gpx   ? convert::DocumentKind::Gpx
+                                                   : convert::DocumentKind::Kml22;
+    document.time = kind != BenchDocument::Default;
+    if (kind == BenchDocument::Simplified) {
+        document.shape.simplify = 5;
+    }
+    if (kind == BenchDocument::TimedWithoutData) {
+        document.dataFields = 0;
+    }
+    return document;
+}
+
+int ConvertForBench(const char* log, const char* out, BenchDocument document) {
+    convert::RunCounts counts;
+    if (const DWORD error = ConvertFile(log, out, counts, ChoiceOf(document)); error != NO_ERROR) {
+        std::fprintf(stderr, "the conversion failed (error %u)\n", static_cast<unsigned>(error));
+        return 1;
+    }
+    return 0;
 }

@@ -11,3 +11,14 @@
 // what the run found.
 DWORD ConvertFile(const char* log, const char* kml, convert::RunCounts& counts,
                   const convert::DocumentChoice& document = {});
+
+// The documents the benchmarks time, each as its options choose it.
+enum class BenchDocument { Default, Timed, TimedWithoutData, Simplified, Kmz, Gpx };
+
+// The document's choice: the default (KML 2.0), --time, --time --data none, --time --simplify
+// 5m, --kmz and --gpx, in the order of BenchDocument.
+convert::DocumentChoice ChoiceOf(BenchDocument document);
+
+// Converts `log` into `out` as ChoiceOf(document) says, and says on standard error why not
+// when it fails: 0 or 1, as a child process's exit status.
+int ConvertForBench(const char* log, const char* out, BenchDocument document);

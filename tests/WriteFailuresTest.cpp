@@ -113,7 +113,8 @@ private:
 
 TEST(WriteFailuresTest, AFullDiskFailsTheFragmentThatDoesNotFit) {
     const Fixture f;
-    // Around the page, the write buffer (256 KiB) and the reservation chunks (1, 2, 4 MiB).
+    // Around the page, a quarter of the write buffer, the write buffer and first reservation
+    // chunk (1 MiB) and the next chunks (2, 4 MiB).
     for (const std::size_t size : {16 * kPage, 64 * kPage, 65 * kPage, 255 * kPage, 256 * kPage,
                                    257 * kPage, 768 * kPage, 769 * kPage}) {
         const SmallDisk disk(f.dir, size);

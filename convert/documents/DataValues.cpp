@@ -33,25 +33,33 @@ std::size_t FormatRounded(double value, int decimals, char* out) {
         return static_cast<std::size_t>(std::to_chars(out, out + 32, value).ptr - out);
     }
     const std::int64_t units = RoundedUnits(scaled);
-    auto magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
-    // The zeros that would end the fraction are never written.
-    while (decimals > 0 && magnitude % 10 == 0) {
-        magnitude /= 10;
-        --decimals;
-    }
-    // From the last digit back, with at least one before the point.
+    const auto magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
+    // From the last digit back, with at least one before the point, and never the zeros that
+    // would end the fraction; in 32 bits where the number fits them, as a receiver's values do:
+    // a 32-bit program divides 64 bits by a call.
     char text[24];
     char* const end = text + sizeof text;
     char* p = end;
-    int written = 0;
-    do {
-        if (written == decimals && decimals != 0) {
-            *--p = '.';
+    const auto write = [&p, &decimals](auto value) {
+        while (decimals > 0 && value % 10 == 0) {
+            value /= 10;
+            --decimals;
         }
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-        ++written;
-    } while (magnitude != 0 || written <= decimals);
+        int written = 0;
+        do {
+            if (written == decimals && decimals != 0) {
+                *--p = '.';
+            }
+            *--p = static_cast<char>('0' + value % 10);
+            value /= 10;
+            ++written;
+        } while (value != 0 || written <= decimals);
+    };
+    if (magnitude <= UINT32_MAX) {
+        write(static_cast<std::uint32_t>(magnitude));
+    } else {
+        write(magnitude);
+    }
     if (units < 0) {
         *--p = '-';
     }

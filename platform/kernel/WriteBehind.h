@@ -51,7 +51,9 @@ private:
     DWORD Reserve(std::uint64_t end);
     DWORD FlushLocked();
 
-    static constexpr std::size_t kBufferSize = 256 * 1024;
+    // A mebibyte a write: each WriteFile has a cost of its own, a few requests to its server
+    // under Wine, beyond the copy.
+    static constexpr std::size_t kBufferSize = 1024 * 1024;
     static constexpr std::uint64_t kFirstChunk = std::uint64_t{1} << 20;
     static constexpr std::uint64_t kLargestChunk = std::uint64_t{64} << 20;
 

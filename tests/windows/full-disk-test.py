@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """ostrel-convert.exe under Wine writing to a full disk: a small tmpfs made a drive of the
-prefix. At sizes around the page, the write buffer (256 KiB) and the reservation chunks (1, 2,
-4 MiB), each run gives one message, the disk's, exit code 1 and no "All done!", and leaves the
+prefix. At sizes around the page, a quarter of the write buffer, the write buffer and first
+reservation chunk (1 MiB) and the next chunks (2, 4 MiB), each run gives one message, the disk's, exit code 1 and no "All done!", and leaves the
 earlier KML file as it was, with nothing beside it (no hidden file, no reserved zeros). A KML
 file with a second hard link is written in place, and then holds a prefix of the complete
 document that ends where a coordinate line begins. A document that fits is written whole and
