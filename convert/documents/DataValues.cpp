@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "convert/CopyBytes.h"
+#include "convert/DecimalDigits.h"
 
 namespace convert {
 
@@ -40,20 +41,12 @@ std::size_t FormatRounded(double value, int decimals, char* out) {
     char text[24];
     char* const end = text + sizeof text;
     char* p = end;
-    const auto write = [&p, &decimals](auto value) {
+    const auto write = [&p, end, &decimals](auto value) {
         while (decimals > 0 && value % 10 == 0) {
             value /= 10;
             --decimals;
         }
-        int written = 0;
-        do {
-            if (written == decimals && decimals != 0) {
-                *--p = '.';
-            }
-            *--p = static_cast<char>('0' + value % 10);
-            value /= 10;
-            ++written;
-        } while (value != 0 || written <= decimals);
+        p = DigitsBefore(end, value, decimals);
     };
     if (magnitude <= UINT32_MAX) {
         write(static_cast<std::uint32_t>(magnitude));

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/DecimalDigits.h"
+
 namespace convert {
 
 // A decimal number in 16 or 32 bits: a magnitude, 0 to 3 (or 7) decimals and, where the value
@@ -41,21 +43,12 @@ public:
     // The number as written, without leading zeros: "084.40" gives "84.40". Its length (at most
     // 12); the 16 bytes at `out` are written. Here, to be inlined: a track writes one a value.
     std::size_t Format(char* out) const {
-        std::uint32_t magnitude = m_bits & kMaxMagnitude;
+        const std::uint32_t magnitude = m_bits & kMaxMagnitude;
         const int decimals = (m_bits >> kMagnitudeBits) & kMaxDecimals;
-        // From the last digit back, with at least one before the point; then copied whole.
+        // From the last digit back; then copied whole.
         char text[32] = {};
         char* const end = text + 16;
-        char* p = end;
-        int written = 0;
-        do {
-            if (written == decimals && decimals != 0) {
-                *--p = '.';
-            }
-            *--p = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-            ++written;
-        } while (magnitude != 0 || written <= decimals);
+        char* p = DigitsBefore(end, magnitude, decimals);
         if (IsNegative()) {
             *--p = '-';
         }
