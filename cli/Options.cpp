@@ -129,6 +129,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (options.output && options.output->empty()) {
         return UsageError("--output needs the name of a KML file");
     }
+    if (options.stats) {
+        if (options.follow.follow) {
+            return UsageError("--stats is for a whole log, not for --follow");
+        }
+        if (options.output == kStandardStream) {
+            return UsageError(
+                "--stats prints on standard output: the document cannot go there too");
+        }
+        // Read and shaped as a document of fixes, and written nowhere.
+        options.discardDocument = !options.output;
+        options.document.discard = options.discardDocument;
+    }
     if (options.output && *options.output != kStandardStream) {
         options.output = kernel::StoredPath(*options.output);
     }

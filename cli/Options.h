@@ -14,6 +14,13 @@ namespace cli {
 // The name that "-" stands for, as a log and as the KML file.
 inline constexpr const char* kStandardStream = "-";
 
+// Where a run that writes no document (--stats alone) writes it: the system's null device.
+#if defined(_WIN32)
+inline constexpr const char* kNullDevice = "NUL";
+#else
+inline constexpr const char* kNullDevice = "/dev/null";
+#endif
+
 // What a document's file ends with in a batch: the format's own extension.
 std::string DocumentExtension(const convert::DocumentChoice& document);
 
@@ -48,6 +55,9 @@ struct Options {
     std::string heading = "0";
     bool verbose = false;
     bool quiet = false;  // no progress line, no notes on what a log held
+    // --stats: the track's statistics on standard output; without --output, no document.
+    bool stats = false;
+    bool discardDocument = false;
     convert::SentenceChoice sentences;
     convert::DocumentChoice document;
     FollowChoice follow;

@@ -38,6 +38,9 @@ Key KeyOf(const kernel::TargetIdentity& identity) {
 }  // namespace
 
 std::string KmlFileOf(const Options& options, const std::string& log) {
+    if (options.discardDocument) {
+        return kNullDevice;
+    }
     return options.output.value_or(
         log == kStandardStream ? kStandardStream : log + DocumentExtension(options.document));
 }
@@ -52,7 +55,7 @@ std::optional<std::string> FilesInTheWay(const Options& options) {
     }
     for (const std::string& log : options.logs) {
         const std::string kml = KmlFileOf(options, log);
-        if (kml != kStandardStream) {
+        if (kml != kStandardStream && !options.discardDocument) {
             files.push_back({kml,
                              Role::Document,
                              "the document " + Quoted(kml) + (batch ? " of " + Quoted(log) : ""),

@@ -12,7 +12,7 @@
 namespace cli {
 
 // The KML file of `log`: --output, or the log's name and the document's extension (standard
-// output for standard input).
+// output for standard input); the null device for a run that writes no document.
 std::string KmlFileOf(const Options& options, const std::string& log);
 
 // Why the run cannot go ahead as given, naming both files; nothing where nothing is in the way.

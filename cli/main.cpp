@@ -10,6 +10,7 @@
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunNotes.h"
+#include "cli/StatisticsText.h"
 #include "cli/WrittenFiles.h"
 #include "cli/follow/Follow.h"
 #include "platform/desktop/headless/HeadlessDesktop.h"
@@ -96,6 +97,13 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
             PrintMessage(prefix, note);
         }
     }
+    if (converted && options.stats && dlg.m_lastRun.statistics) {
+        // A batch's statistics, each log's after its name.
+        std::string text = options.logs.size() > 1 ? "log: " + name + "\n" : "";
+        text += cli::StatisticsText(*dlg.m_lastRun.statistics);
+        progress.Erase();
+        kernel::WriteStandardText(STD_OUTPUT_HANDLE, text);
+    }
     return converted;
 }
 
@@ -141,7 +149,9 @@ int main(int argc, char** argv) {
     }
     // A log whose document would replace another log of the batch, or go into the file of
     // another log's document.
-    const std::vector<std::string> refusals = cli::BatchRefusals(options.logs, kmlFiles);
+    const std::vector<std::string> refusals = options.discardDocument
+                                                  ? std::vector<std::string>(options.logs.size())
+                                                  : cli::BatchRefusals(options.logs, kmlFiles);
     for (std::size_t i = 0; i < options.logs.size(); ++i) {
         const std::string& log = options.logs[i];
         if (!refusals[i].empty()) {

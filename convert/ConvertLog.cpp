@@ -12,7 +12,7 @@
 namespace convert {
 
 int ConvertLog(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
-    DocumentOutput output(run.errors, hOutputFile, run.document.Kind());
+    DocumentOutput output(run.errors, hOutputFile, run.document.Kind(), run.document.discard);
     FragmentWriter& writer = output.Writer();
     RunCounts& counts = run.counts;
     counts = {};

@@ -56,6 +56,8 @@ struct DocumentChoice {
     FilterChoice filter;
     std::uint32_t dataFields = kAllDataFields;
     SpeedUnit speedUnit = SpeedUnit::KilometresPerHour;  // of the KML track's speed
+    bool statistics = false;  // the track's statistics asked for (RunCounts::statistics)
+    bool discard = false;     // the document read and shaped, and written nowhere
 
     const DocumentKindRow& Kind() const { return RowOf(kind); }
     // Whether the path's fixes are dated: in a document that writes times, or whose split or

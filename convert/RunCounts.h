@@ -30,6 +30,25 @@ struct SkipCount {
 enum class SplitReason { kBackInTime, kFixLoss, kTimeGap, kJump };
 inline constexpr std::size_t kSplitReasons = 4;
 
+// What a document of fixes says of its track, from the fixes it writes: the length along its
+// segments; from the first to the last time, and the time spent moving; the receiver's top and
+// average moving speed (metres per second); the climb and descent, and the highest and lowest
+// altitude (metres). A value that the fixes cannot give (no times, no speeds, no altitudes) is
+// none.
+struct TrackStatistics {
+    std::size_t fixes = 0;
+    std::size_t segments = 0;
+    double length = 0;
+    std::optional<double> duration;  // seconds
+    std::optional<double> movingTime;
+    std::optional<double> maxSpeed;
+    std::optional<double> averageMovingSpeed;
+    std::optional<double> ascent;
+    std::optional<double> descent;
+    std::optional<double> highest;
+    std::optional<double> lowest;
+};
+
 // What one run found, for the command line to tell.
 struct RunCounts {
     DWORD positions = 0;
@@ -74,6 +93,8 @@ struct RunCounts {
     DWORD simplifiedFrom = 0;
     DWORD simplifiedTo = 0;
     std::optional<double> leftOutWithin;
+    // A document of fixes: its track's statistics.
+    std::optional<TrackStatistics> statistics;
 };
 
 }  // namespace convert

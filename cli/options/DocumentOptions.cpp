@@ -155,6 +155,17 @@ std::vector<OptionRecord> DocumentOptions(Options& options) {
          "write a GPX 1.1 document instead (the default for a\n"
          "file named *.gpx)",
          KindOption(options, convert::DocumentKind::Gpx)},
+        {"stats", 0, "",
+         "print the track's statistics on standard output, one\n"
+         "\"name: value\" a line (length, duration, moving time,\n"
+         "speeds, climb, altitudes), and write no document\n"
+         "unless --output is given (then a KML 2.2 one)",
+         [&options](const std::string&) -> std::optional<std::string> {
+             options.stats = true;
+             options.document.statistics = true;
+             options.kml22Asked = true;
+             return std::nullopt;
+         }},
         {"range", 0, "METERS", "camera range, default 10000",
          ViewValue(options, "range", kRangeChars, &Options::range)},
         {"tilt", 0, "DEGREES", "camera tilt, default 0",

@@ -9,8 +9,8 @@ namespace {
 // at three times (docs/performance.md).
 constexpr int kKmzLevel = 1;
 
-std::optional<KmzArchive> ArchiveFor(HANDLE hFile, const DocumentKindRow& kind) {
-    if (!kind.archived) {
+std::optional<KmzArchive> ArchiveFor(HANDLE hFile, const DocumentKindRow& kind, bool discard) {
+    if (!kind.archived || discard) {
         return std::nullopt;
     }
     return std::optional<KmzArchive>(std::in_place, hFile, kKmzLevel);
@@ -18,8 +18,12 @@ std::optional<KmzArchive> ArchiveFor(HANDLE hFile, const DocumentKindRow& kind) 
 
 }  // namespace
 
-DocumentOutput::DocumentOutput(ErrorSink& errors, HANDLE hFile, const DocumentKindRow& kind)
-    : m_archive(ArchiveFor(hFile, kind)), m_writer(errors, m_archive ? &*m_archive : nullptr) {}
+DocumentOutput::DocumentOutput(ErrorSink& errors, HANDLE hFile, const DocumentKindRow& kind,
+                               bool discard)
+    : m_archive(ArchiveFor(hFile, kind, discard)),
+      m_writer(errors, discard     ? static_cast<FragmentSink*>(&m_nowhere)
+                       : m_archive ? &*m_archive
+                                   : nullptr) {}
 
 void DocumentOutput::Finish() {
     if (m_archive && !m_writer.Failed() && !m_archive->Finish()) {

@@ -13,7 +13,9 @@ namespace convert {
 
 class DocumentOutput {
 public:
-    DocumentOutput(ErrorSink& errors, HANDLE hFile, const DocumentKindRow& kind);
+    // With `discard`, nothing reaches the file: the run wants the track, not its document.
+    DocumentOutput(ErrorSink& errors, HANDLE hFile, const DocumentKindRow& kind,
+                   bool discard = false);
     DocumentOutput(const DocumentOutput&) = delete;
     DocumentOutput& operator=(const DocumentOutput&) = delete;
 
@@ -23,7 +25,13 @@ public:
     void Finish();
 
 private:
+    class Nowhere final : public FragmentSink {
+    public:
+        bool Write(std::string_view) override { return true; }
+    };
+
     std::optional<KmzArchive> m_archive;
+    Nowhere m_nowhere;
     FragmentWriter m_writer;
 };
 

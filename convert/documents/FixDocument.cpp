@@ -3,6 +3,7 @@
 #include "convert/documents/DataFields.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/track/ShapePath.h"
+#include "convert/track/TrackStatistics.h"
 
 namespace convert {
 
@@ -25,6 +26,9 @@ void FixDocument::WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const Fix
 }
 
 void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts) {
+    if (m_run.document.statistics) {
+        m_run.counts.statistics = StatisticsOf(path, texts);
+    }
     m_texts = &texts;
     Write(path, timed);
     m_texts = nullptr;

@@ -147,6 +147,13 @@ for fixture in "$@"; do
         --max-speed 300km/h -o "d-$log.kml" "$log"
 done
 compare data-chosen --time --data speed,course,satellites --speed-unit kn receiver-data.log
+# The track's statistics, on every fixture, alone and beside a document.
+for fixture in "$@"; do
+    log=${fixture##*/}
+    compare "stats-$log" --text-output --stats --split-time 5min "$log"
+done
+compare stats-beside --text-output --stats --gpx -o stats.gpx receiver-data.log
+compare usage-stats-standard-output --stats -o - harbour-walk.log
 compare usage-data-without-time --data speed receiver-data.log
 compare usage-max-speed-unit --max-speed 90 receiver-data.log
 compare shaped-lines --split-distance 500m --simplify 2m -o lines.kml tunnel-and-days.log

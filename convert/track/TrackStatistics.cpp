@@ -1,0 +1,141 @@
+#include "convert/track/TrackStatistics.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "convert/read/NmeaTime.h"
+#include "convert/track/GreatCircle.h"
+
+namespace convert {
+
+namespace {
+
+std::optional<double> AltitudeOf(const Fix& fix, const FixTexts& texts) {
+    FixTextViews views;
+    texts.Read(fix, views);
+    const std::string_view text = views.altitude;
+    double altitude = 0;
+    const char* begin = text.data();
+    if (!text.empty() && text.front() == '+') {
+        ++begin;
+    }
+    const auto result = std::from_chars(begin, text.data() + text.size(), altitude);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return altitude;
+}
+
+double Seconds(const Fix& fix) {
+    return (static_cast<double>(fix.day) * kMillisecondsPerDay + fix.millisecond) / 1000.0;
+}
+
+std::optional<double> SpeedOf(const Fix& fix) {
+    return fix.data.speed.Has() ? std::optional<double>(fix.data.SpeedMetresPerSecond())
+                                : std::nullopt;
+}
+
+// The counted climb and descent: a change counts once it reaches kClimbStep from the altitude
+// where the last one was counted.
+class Climbs {
+public:
+    void Add(double altitude) {
+        if (!m_reference) {
+            m_reference = altitude;
+            return;
+        }
+        if (altitude - *m_reference >= kClimbStep) {
+            m_ascent += altitude - *m_reference;
+            m_reference = altitude;
+        } else if (*m_reference - altitude >= kClimbStep) {
+            m_descent += *m_reference - altitude;
+            m_reference = altitude;
+        }
+    }
+    void Into(TrackStatistics& statistics) const {
+        if (m_reference) {
+            statistics.ascent = m_ascent;
+            statistics.descent = m_descent;
+        }
+    }
+
+private:
+    std::optional<double> m_reference;
+    double m_ascent = 0;
+    double m_descent = 0;
+};
+
+}  // namespace
+
+TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
+    TrackStatistics statistics;
+    statistics.fixes = path.size();
+    Climbs climbs;
+    std::optional<double> earliest;
+    std::optional<double> latest;
+    double movingTime = 0;
+    double movingDistance = 0;
+    double movingSpeedTime = 0;  // of the moving time, the time that the receiver gave speeds for
+    double speedTimesTime = 0;
+    bool anyInterval = false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Fix& fix = path[i];
+        statistics.segments += i == 0 || fix.segmentStart ? 1 : 0;
+        if (const std::optional<double> altitude = AltitudeOf(fix, texts)) {
+            climbs.Add(*altitude);
+            statistics.highest = std::max(statistics.highest.value_or(*altitude), *altitude);
+            statistics.lowest = std::min(statistics.lowest.value_or(*altitude), *altitude);
+        }
+        if (const std::optional<double> speed = SpeedOf(fix)) {
+            statistics.maxSpeed = std::max(statistics.maxSpeed.value_or(*speed), *speed);
+        }
+        if (fix.HasTimestamp()) {
+            const double at = Seconds(fix);
+            earliest = std::min(earliest.value_or(at), at);
+            latest = std::max(latest.value_or(at), at);
+        }
+        if (i == 0 || fix.segmentStart) {
+            continue;
+        }
+        const Fix& before = path[i - 1];
+        const double distance =
+            GroundDistance(before.longitude, before.latitude, fix.longitude, fix.latitude);
+        statistics.length += distance;
+        if (!fix.HasTimestamp() || !before.HasTimestamp()) {
+            continue;
+        }
+        const double took = Seconds(fix) - Seconds(before);
+        if (took <= 0) {
+            continue;
+        }
+        anyInterval = true;
+        const std::optional<double> said = SpeedOf(fix) ? SpeedOf(fix) : SpeedOf(before);
+        const bool moving = said ? *said > kMovingSpeed : distance / took > kMovingSpeed;
+        if (!moving) {
+            continue;
+        }
+        movingTime += took;
+        movingDistance += distance;
+        if (said) {
+            movingSpeedTime += took;
+            speedTimesTime += *said * took;
+        }
+    }
+    climbs.Into(statistics);
+    if (earliest && latest) {
+        statistics.duration = *latest - *earliest;
+    }
+    if (anyInterval) {
+        statistics.movingTime = movingTime;
+        if (movingSpeedTime > 0) {
+            statistics.averageMovingSpeed = speedTimesTime / movingSpeedTime;
+        } else if (movingTime > 0) {
+            statistics.averageMovingSpeed = movingDistance / movingTime;
+        }
+    }
+    return statistics;
+}
+
+}  // namespace convert
