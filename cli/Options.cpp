@@ -129,7 +129,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (options.output && options.output->empty()) {
         return UsageError("--output needs the name of a KML file");
     }
-    if (options.stats) {
+    // --stats: the track's statistics on standard output; without --output, no document.
+    if (options.document.statistics) {
         if (options.follow.follow) {
             return UsageError("--stats is for a whole log, not for --follow");
         }
@@ -138,8 +139,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                 "--stats prints on standard output: the document cannot go there too");
         }
         // Read and shaped as a document of fixes, and written nowhere.
-        options.discardDocument = !options.output;
-        options.document.discard = options.discardDocument;
+        options.document.discard = !options.output;
     }
     if (options.output && *options.output != kStandardStream) {
         options.output = kernel::StoredPath(*options.output);

@@ -55,9 +55,6 @@ struct Options {
     std::string heading = "0";
     bool verbose = false;
     bool quiet = false;  // no progress line, no notes on what a log held
-    // --stats: the track's statistics on standard output; without --output, no document.
-    bool stats = false;
-    bool discardDocument = false;
     convert::SentenceChoice sentences;
     convert::DocumentChoice document;
     FollowChoice follow;

@@ -38,7 +38,7 @@ Key KeyOf(const kernel::TargetIdentity& identity) {
 }  // namespace
 
 std::string KmlFileOf(const Options& options, const std::string& log) {
-    if (options.discardDocument) {
+    if (options.document.discard) {
         return kNullDevice;
     }
     return options.output.value_or(
@@ -55,7 +55,7 @@ std::optional<std::string> FilesInTheWay(const Options& options) {
     }
     for (const std::string& log : options.logs) {
         const std::string kml = KmlFileOf(options, log);
-        if (kml != kStandardStream && !options.discardDocument) {
+        if (kml != kStandardStream && !options.document.discard) {
             files.push_back({kml,
                              Role::Document,
                              "the document " + Quoted(kml) + (batch ? " of " + Quoted(log) : ""),

@@ -97,7 +97,7 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
             PrintMessage(prefix, note);
         }
     }
-    if (converted && options.stats && dlg.m_lastRun.statistics) {
+    if (converted && dlg.m_lastRun.statistics) {
         // A batch's statistics, each log's after its name.
         std::string text = options.logs.size() > 1 ? "log: " + name + "\n" : "";
         text += cli::StatisticsText(*dlg.m_lastRun.statistics);
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     }
     // A log whose document would replace another log of the batch, or go into the file of
     // another log's document.
-    const std::vector<std::string> refusals = options.discardDocument
+    const std::vector<std::string> refusals = options.document.discard
                                                   ? std::vector<std::string>(options.logs.size())
                                                   : cli::BatchRefusals(options.logs, kmlFiles);
     for (std::size_t i = 0; i < options.logs.size(); ++i) {

@@ -93,7 +93,8 @@ struct RunCounts {
     DWORD simplifiedFrom = 0;
     DWORD simplifiedTo = 0;
     std::optional<double> leftOutWithin;
-    // A document of fixes: its track's statistics.
+    // A document of fixes whose choice asks for them (DocumentChoice::statistics): its track's
+    // statistics.
     std::optional<TrackStatistics> statistics;
 };
 

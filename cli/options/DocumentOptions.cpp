@@ -161,7 +161,6 @@ std::vector<OptionRecord> DocumentOptions(Options& options) {
          "speeds, climb, altitudes), and write no document\n"
          "unless --output is given (then a KML 2.2 one)",
          [&options](const std::string&) -> std::optional<std::string> {
-             options.stats = true;
              options.document.statistics = true;
              options.kml22Asked = true;
              return std::nullopt;

@@ -1,10 +1,10 @@
 #include "convert/track/TrackStatistics.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 
+#include "convert/read/DecimalPrefix.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/track/GreatCircle.h"
 
@@ -12,20 +12,12 @@ namespace convert {
 
 namespace {
 
+// A fix keeps only an altitude text that is a plain decimal, and none is empty.
 std::optional<double> AltitudeOf(const Fix& fix, const FixTexts& texts) {
     FixTextViews views;
     texts.Read(fix, views);
-    const std::string_view text = views.altitude;
-    double altitude = 0;
-    const char* begin = text.data();
-    if (!text.empty() && text.front() == '+') {
-        ++begin;
-    }
-    const auto result = std::from_chars(begin, text.data() + text.size(), altitude);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return altitude;
+    return views.altitude.empty() ? std::nullopt
+                                  : std::optional<double>(ReadDecimalPrefix(views.altitude));
 }
 
 double Seconds(const Fix& fix) {
@@ -111,7 +103,10 @@ TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
             continue;
         }
         anyInterval = true;
-        const std::optional<double> said = SpeedOf(fix) ? SpeedOf(fix) : SpeedOf(before);
+        std::optional<double> said = SpeedOf(fix);
+        if (!said) {
+            said = SpeedOf(before);
+        }
         const bool moving = said ? *said > kMovingSpeed : distance / took > kMovingSpeed;
         if (!moving) {
             continue;
