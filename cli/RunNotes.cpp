@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/documents/DataFields.h"
+#include "convert/documents/StatisticsTexts.h"
 
 namespace cli {
 
@@ -147,9 +148,24 @@ std::string Metres(double metres) {
     return error == std::errc() ? std::string(text, end) + " m" : "? m";
 }
 
+// "the track: fixes 120, segments 1, length 1.23 km, ...", as its document's description has it.
+std::string Statistics(const convert::TrackStatistics& statistics,
+                       const convert::DocumentChoice& document) {
+    std::string text = "the track: ";
+    const std::vector<convert::StatisticLine> lines =
+        convert::StatisticsLines(statistics, document.speedUnit, document.zone);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string label(lines[i].label);
+        label[0] = static_cast<char>(label[0] - 'A' + 'a');
+        text += (i == 0 ? "" : ", ") + label + " " + lines[i].text;
+    }
+    return text;
+}
+
 }  // namespace
 
-std::vector<std::string> RunNotes(const convert::RunCounts& counts) {
+std::vector<std::string> RunNotes(const convert::RunCounts& counts,
+                                  const convert::DocumentChoice& document) {
     std::vector<std::string> notes;
     const struct {
         const convert::SkipCount& skips;
@@ -220,6 +236,9 @@ std::vector<std::string> RunNotes(const convert::RunCounts& counts) {
             note += ", the others within " + Metres(*counts.leftOutWithin) + " of it";
         }
         notes.push_back(note);
+    }
+    if (counts.statistics && counts.statistics->fixes != 0) {
+        notes.push_back(Statistics(*counts.statistics, document));
     }
     return notes;
 }

@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "convert/DocumentChoice.h"
 #include "convert/RunCounts.h"
 
 namespace cli {
 
 // What the command line tells of a log that converted: that its document has no track, or
 // a track shorter than another talker's, and why that may be; how many sentences were skipped
-// for their checksum or their fix. One text per line, no prefix.
-std::vector<std::string> RunNotes(const convert::RunCounts& counts);
+// for their checksum or their fix; the track's statistics, in the document's speed unit and
+// time zone. One text per line, no prefix.
+std::vector<std::string> RunNotes(const convert::RunCounts& counts,
+                                  const convert::DocumentChoice& document);
 
 }  // namespace cli

@@ -92,12 +92,12 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
         PrintMessage(about, text);
     }
     if (converted && !options.quiet) {
-        for (const std::string& note : cli::RunNotes(dlg.m_lastRun)) {
+        for (const std::string& note : cli::RunNotes(dlg.m_lastRun, options.document)) {
             progress.Erase();
             PrintMessage(prefix, note);
         }
     }
-    if (converted && dlg.m_lastRun.statistics) {
+    if (converted && options.document.statistics && dlg.m_lastRun.statistics) {
         // A batch's statistics, each log's after its name.
         std::string text = options.logs.size() > 1 ? "log: " + name + "\n" : "";
         text += cli::StatisticsText(*dlg.m_lastRun.statistics);

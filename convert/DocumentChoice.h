@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/DocumentKinds.h"
+#include "convert/TimeZone.h"
 
 namespace convert {
 
@@ -56,7 +57,8 @@ struct DocumentChoice {
     FilterChoice filter;
     std::uint32_t dataFields = kAllDataFields;
     SpeedUnit speedUnit = SpeedUnit::KilometresPerHour;  // of the KML track's speed
-    bool statistics = false;  // the track's statistics asked for (RunCounts::statistics)
+    TimeZone zone;                                       // of the times that people read
+    bool statistics = false;  // the track's statistics printed alone (RunCounts::statistics)
     bool discard = false;     // the document read and shaped, and written nowhere
 
     const DocumentKindRow& Kind() const { return RowOf(kind); }

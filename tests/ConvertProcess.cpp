@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <initializer_list>
+#include <string_view>
 
 extern char** environ;
 
@@ -174,17 +177,32 @@ TerminalRun RunConvertOnTerminal(const TempDir& dir, const std::vector<std::stri
     return run;
 }
 
-std::string WithoutDataNote(const std::string& err) {
+namespace {
+
+// `err` without the lines that hold one of `notes`.
+std::string WithoutNotes(const std::string& err, std::initializer_list<std::string_view> notes) {
     std::string kept;
     for (std::size_t from = 0; from < err.size();) {
         const std::size_t end = std::min(err.find('\n', from), err.size() - 1) + 1;
         const std::string line = err.substr(from, end - from);
-        if (line.find(": the fixes carry ") == std::string::npos) {
+        if (std::none_of(notes.begin(), notes.end(), [&line](std::string_view note) {
+                return line.find(note) != std::string::npos;
+            })) {
             kept += line;
         }
         from = end;
     }
     return kept;
+}
+
+}  // namespace
+
+std::string WithoutTrackNotes(const std::string& err) {
+    return WithoutNotes(err, {": the fixes carry ", ": the track: "});
+}
+
+std::string WithoutStatisticsNote(const std::string& err) {
+    return WithoutNotes(err, {": the track: "});
 }
 
 }  // namespace testing_support

@@ -15,9 +15,11 @@ struct Outcome {
     std::string err;
 };
 
-// The notes of `err` without those on the receiver's data ("LOG: the fixes carry ..."), for the
-// tests of other notes.
-std::string WithoutDataNote(const std::string& err);
+// The notes of `err` without those that every track has: its receiver's data ("LOG: the fixes
+// carry ...") and its statistics ("LOG: the track: ..."), for the tests of other notes.
+std::string WithoutTrackNotes(const std::string& err);
+// Without the statistics' note alone.
+std::string WithoutStatisticsNote(const std::string& err);
 
 // Where the program's standard streams come from and go to. By default standard input is
 // /dev/null and standard output and error are captured.

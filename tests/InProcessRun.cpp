@@ -67,7 +67,7 @@ Outcome ConvertInProcess(const TempDir& workDir, const std::vector<std::string>&
     outcome.exitCode = result == 0 && !failures.failed ? 0 : 1;
     outcome.out = ReadBytes(document);
     if (outcome.exitCode == 0 && !options.quiet) {
-        for (const std::string& note : cli::RunNotes(counts)) {
+        for (const std::string& note : cli::RunNotes(counts, options.document)) {
             outcome.err += cli::MessagePrefix(log) + note + "\n";
         }
     }

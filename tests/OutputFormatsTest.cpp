@@ -16,7 +16,7 @@ using testing_support::Outcome;
 using testing_support::ReadBytes;
 using testing_support::RunConvert;
 using testing_support::TempDir;
-using testing_support::WithoutDataNote;
+using testing_support::WithoutTrackNotes;
 using testing_support::WriteBytes;
 
 const std::string kLog =
@@ -142,10 +142,16 @@ TEST(OutputFormatsTest, GpxPointsCarryWhatTheirFixHas) {
         << run.out;
     // A leap second has no time in GPX: its point is left out.
     EXPECT_EQ(run.out.find("48.11763333333"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("<metadata>\r\n\t\t<name>a.log</name>\r\n\t\t<desc>The track from "
-                           "2026-03-15T12:00:00Z to 2026-03-15T12:00:01Z</desc>"),
+    // The metadata and the track describe it by its statistics; its time is its first.
+    const std::string description =
+        "<desc>Fixes: 2\nSegments: 1\nLength: 19 m\nStart: 2026-03-15 12:00:00 UTC\n";
+    EXPECT_NE(run.out.find("<metadata>\r\n\t\t<name>a.log</name>\r\n\t\t" + description),
               std::string::npos)
         << run.out;
+    EXPECT_NE(run.out.find("</desc>\r\n\t\t<time>2026-03-15T12:00:00Z</time>\r\n\t\t<bounds"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("<trk>\r\n\t\t<name>a.log</name>\r\n\t\t" + description),
+              std::string::npos);
 }
 
 // The documents of fixes hold only what their coordinate types allow: GPX's longitude 180 is
@@ -162,7 +168,7 @@ TEST(OutputFormatsTest, PositionsStayWithinTheCoordinateTypes) {
         "ostrel-convert: a.log: 2 positions beyond 90\u00b0 of latitude or "
         "180\u00b0 of longitude left out (the first on line 2)\n";
     const Outcome gpx = RunConvert(dir, {"-o", "-", "--gpx", "a.log"});
-    EXPECT_EQ(WithoutDataNote(gpx.err), note);
+    EXPECT_EQ(WithoutTrackNotes(gpx.err), note);
     EXPECT_EQ(AllMatches(gpx.out, "<trkpt lat=\"([^\"]*\" lon=\"[^\"]*)\""),
               (std::vector<std::string>{"10.00000000000\" lon=\"-180.00000000000",
                                         "10.00000000000\" lon=\"-179.98333333333"}));
@@ -171,7 +177,7 @@ TEST(OutputFormatsTest, PositionsStayWithinTheCoordinateTypes) {
               std::string::npos)
         << gpx.out;
     const Outcome kml22 = RunConvert(dir, {"-o", "-", "--time", "a.log"});
-    EXPECT_EQ(WithoutDataNote(kml22.err), note);
+    EXPECT_EQ(WithoutTrackNotes(kml22.err), note);
     EXPECT_EQ(AllMatches(kml22.out, "<gx:coord>([^ ]*) "),
               (std::vector<std::string>{"180.00000000000", "-179.98333333333"}));
     const Outcome kml20 = RunConvert(dir, {"-q", "-o", "-", "a.log"});

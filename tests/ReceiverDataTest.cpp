@@ -25,7 +25,8 @@ using testing_support::AllMatches;
 using testing_support::ConvertInProcess;
 using testing_support::Outcome;
 using testing_support::TempDir;
-using testing_support::WithoutDataNote;
+using testing_support::WithoutStatisticsNote;
+using testing_support::WithoutTrackNotes;
 using testing_support::WriteBytes;
 
 // Every trkpt of the GPX document of `log` with `options`, without its tags.
@@ -357,7 +358,7 @@ TEST(ReceiverDataTest, DataChoosesTheArraysAndNoneLeavesThemOut) {
     plain.erase(plain.find("\t<Schema"),
                 plain.find("</Schema>\r\n") + 11 - plain.find("\t<Schema"));
     const std::size_t data = plain.find("\t\t\t<ExtendedData>");
-    plain.erase(data, plain.find("</ExtendedData>\r\n") + 17 - data);
+    plain.erase(data, plain.find("</ExtendedData>\r\n", data) + 17 - data);
     EXPECT_EQ(document({"--data", "none"}), plain);
     // They are the track's options.
     for (const char* option : {"--data", "--speed-unit"}) {
@@ -434,7 +435,7 @@ TEST(ReceiverDataTest, FiltersLeaveOutWhatTheyRefuse) {
             expected.push_back(when);
         }
         EXPECT_EQ(AllMatches(run.out, "\t\t\t<when>([^<]*)</when>"), expected) << c.what;
-        EXPECT_EQ(WithoutDataNote(run.err),
+        EXPECT_EQ(WithoutTrackNotes(run.err),
                   c.note.empty() ? "" : "ostrel-convert: a.log: " + c.note + "\n")
             << c.what;
     }
@@ -464,7 +465,7 @@ TEST(ReceiverDataTest, NotesSayWhatTheLogCarried) {
                       "$GPGST,000001,0.006,0.023,0.020,273.6,0.023,0.020,0.031"}));
     const Outcome run = ConvertInProcess(dir, {"--gpx", "-o", "-", "a.log"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err,
+    EXPECT_EQ(WithoutStatisticsNote(run.err),
               "ostrel-convert: a.log: the fixes carry speed, course, HDOP, VDOP, PDOP, "
               "satellites, fix quality and fix type (from RMC, GSA, GGA)\n"
               "ostrel-convert: a.log: 2 epochs of ZDA or GST without a position gave no fix; 1 "

@@ -23,7 +23,7 @@ using testing_support::ConvertInProcess;
 using testing_support::Outcome;
 using testing_support::RunConvert;
 using testing_support::TempDir;
-using testing_support::WithoutDataNote;
+using testing_support::WithoutTrackNotes;
 using testing_support::WriteBytes;
 
 std::string Rmc(const std::string& time, const std::string& status = "A",
@@ -181,7 +181,7 @@ TEST(ShapedTracksTest, EachRuleSplitsWhereItSays) {
             notes += "ostrel-convert: a.log: " + c.notes.substr(from, end - from) + "\n";
             from = end + 1;
         }
-        EXPECT_EQ(WithoutDataNote(run.err), notes);
+        EXPECT_EQ(WithoutTrackNotes(run.err), notes);
         const bool several = c.segments.find('|') != std::string::npos;
         const bool timed = run.out.find("<gx:Track>") != std::string::npos;
         EXPECT_EQ(run.out.find("<gx:MultiTrack>") != std::string::npos, several && timed);
@@ -284,7 +284,7 @@ TEST(ShapedTracksTest, SimplifiedTrackIsASubsequenceOfTheTrack) {
         }
         EXPECT_EQ(kept.back(), all.back());
         const std::size_t count = options[0] == "--time" ? kept.size() / 2 : kept.size();
-        EXPECT_EQ(WithoutDataNote(after.err),
+        EXPECT_EQ(WithoutTrackNotes(after.err),
                   "ostrel-convert: walk.log: the simplified track keeps " + std::to_string(count) +
                       " of 400 fixes\n");
     }
@@ -307,7 +307,7 @@ TEST(ShapedTracksTest, MaxPointsKeepsThatManyFixes) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(AllMatches(run.out, "\t\t\t\t([-\\d.]+,[-\\d.]+,5)\r\n").size(), 10u);
     EXPECT_TRUE(std::regex_match(
-        WithoutDataNote(run.err),
+        WithoutTrackNotes(run.err),
         std::regex("ostrel-convert: a\\.log: the simplified track keeps 10 of 50 fixes, "
                    "the others within [0-9]+\\.[0-9] m of it\n")))
         << run.err;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -34,17 +35,18 @@ std::string Nmea(double degrees, bool latitude) {
 struct Fix {
     double latitude;
     double longitude;
-    int second;                 // after 12:00:00
+    int second;                 // after the log's hour, 12:00:00 unless told
     const char* altitude = "";  // GGA's, as written
     const char* knots = "";     // RMC's speed, as written; none without
 };
 
-// A GGA and an RMC for each fix.
-std::string Log(const std::vector<Fix>& fixes) {
+// A GGA and an RMC for each fix, on 2026-03-15 unless told.
+std::string Log(const std::vector<Fix>& fixes, int hour = 12, const char* date = "150326") {
     std::string log;
     for (const Fix& fix : fixes) {
         char time[16];
-        std::snprintf(time, sizeof time, "12%02d%02d", fix.second / 60, fix.second % 60);
+        std::snprintf(time, sizeof time, "%02d%02d%02d", hour + fix.second / 3600,
+                      fix.second / 60 % 60, fix.second % 60);
         testing_support::GgaFields gga;
         gga.time = time;
         gga.latitude = Nmea(fix.latitude, true);
@@ -56,9 +58,24 @@ std::string Log(const std::vector<Fix>& fixes) {
         rmc.latitude = gga.latitude;
         rmc.longitude = gga.longitude;
         rmc.speed = fix.knots;
+        rmc.date = date;
         log += testing_support::Line(testing_support::Body(rmc));
     }
     return log;
+}
+
+// "name: value" lines as names and values.
+std::map<std::string, std::string> Values(const std::string& lines) {
+    std::map<std::string, std::string> values;
+    for (std::size_t begin = 0; begin < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', begin), lines.size());
+        const std::string line = lines.substr(begin, end - begin);
+        const std::size_t colon = line.find(": ");
+        EXPECT_NE(colon, std::string::npos) << line;
+        values[line.substr(0, colon)] = line.substr(colon + 2);
+        begin = end + 1;
+    }
+    return values;
 }
 
 // --stats's lines as names and values.
@@ -70,16 +87,17 @@ std::map<std::string, std::string> Statistics(const std::string& log,
     const Outcome run = RunConvert(dir, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    std::map<std::string, std::string> values;
-    for (std::size_t begin = 0; begin < run.out.size();) {
-        const std::size_t end = run.out.find('\n', begin);
-        const std::string line = run.out.substr(begin, end - begin);
-        const std::size_t colon = line.find(": ");
-        EXPECT_NE(colon, std::string::npos) << line;
-        values[line.substr(0, colon)] = line.substr(colon + 2);
-        begin = end + 1;
+    return Values(run.out);
+}
+
+// The text between the first `open` after `from` and the `close` after it.
+std::string Between(const std::string& text, const std::string& open, const std::string& close,
+                    std::size_t from = 0) {
+    const std::size_t begin = text.find(open, from);
+    if (begin == std::string::npos) {
+        return "(no " + open + ")";
     }
-    return values;
+    return text.substr(begin + open.size(), text.find(close, begin) - begin - open.size());
 }
 
 double Number(const std::map<std::string, std::string>& values, const std::string& name) {
@@ -179,6 +197,93 @@ TEST(StatisticsTest, SegmentsAndWhatTheFixesCannotGive) {
     EXPECT_EQ(split.at("duration_s"), "602");
     for (const char* none : {"max_speed_m_s", "ascent_m", "descent_m", "highest_m", "lowest_m"}) {
         EXPECT_EQ(split.at(none), "none") << none;
+    }
+}
+
+// The KML document says them for people in its description and as data beside, each value as
+// --stats prints it; GPX in the metadata's and the track's description; the notes in a line.
+TEST(StatisticsTest, TheDocumentsAndTheNoteSayThem) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), Log({{60.00, 10.00, 0, "10.0", "10.0"},
+                                       {60.01, 10.00, 60, "16.0", "12.0"},
+                                       {60.01, 10.01, 3725, "10.0", "0.0"}}));
+    const auto printed = Values(RunConvert(dir, {"-q", "--stats", "a.log"}).out);
+    const Outcome kml = RunConvert(dir, {"--time", "-o", "a.kml", "a.log"});
+    ASSERT_EQ(kml.exitCode, 0) << kml.err;
+    const std::string document = testing_support::ReadBytes(dir.File("a.kml"));
+    const std::string description =
+        "Fixes: 3\nSegments: 1\nLength: 1.67 km\n"
+        "Start: 2026-03-15 12:00:00 UTC\nEnd: 2026-03-15 13:02:05 UTC\nDuration: 1:02:05\n"
+        "Moving time: 0:01:00\nMaximum speed: 22.2 km/h\nAverage moving speed: 22.2 km/h\n"
+        "Ascent: 6 m\nDescent: 6 m\nHighest point: 16 m\nLowest point: 10 m";
+    EXPECT_EQ(Between(document, "<description>", "</description>"), description);
+    std::size_t data = 0;
+    for (const auto& [name, value] : printed) {
+        const std::string element = "<Data name=\"" + name + "\">";
+        if (value == "none") {
+            EXPECT_EQ(document.find(element), std::string::npos) << name;
+            continue;
+        }
+        ++data;
+        EXPECT_EQ(Between(document, "<value>", "</value>", document.find(element)), value) << name;
+    }
+    EXPECT_EQ(data, printed.size());
+    // The note says them too, in a line.
+    EXPECT_NE(kml.err.find("ostrel-convert: a.log: the track: fixes 3, segments 1, length 1.67 km, "
+                           "start 2026-03-15 12:00:00 UTC, end 2026-03-15 13:02:05 UTC, "
+                           "duration 1:02:05, moving time 0:01:00, maximum speed 22.2 km/h,"),
+              std::string::npos)
+        << kml.err;
+    // GPX, in the unit and zone of people's texts too.
+    const Outcome gpx = RunConvert(dir, {"-q", "--gpx", "-o", "-", "a.log"});
+    const std::size_t track = gpx.out.find("<trk>");
+    EXPECT_EQ(Between(gpx.out, "<desc>", "</desc>"), description);
+    EXPECT_EQ(Between(gpx.out, "<desc>", "</desc>", track), description);
+}
+
+// With --time-zone, what people read of times is in that zone, each time saying it, with the
+// daylight saving of its own moment; the data keeps UTC.
+TEST(StatisticsTest, TimesForPeopleAreInTheZoneAskedAndTheDataInUtc) {
+    TempDir dir;
+    // Two minutes across the start of summer time in Europe, 2026-03-29 01:00 UTC.
+    WriteBytes(dir.File("a.log"),
+               Log({{60.00, 10.00, 59 * 60}, {60.001, 10.00, 61 * 60}}, 0, "290326"));
+    struct Case {
+        const char* zone;
+        const char* start;
+        const char* end;
+    };
+    for (const Case c : {Case{"Europe/Oslo", "2026-03-29 01:59:00 +01:00 (Europe/Oslo)",
+                              "2026-03-29 03:01:00 +02:00 (Europe/Oslo)"},
+                         Case{"America/New_York", "2026-03-28 20:59:00 -04:00 (America/New_York)",
+                              "2026-03-28 21:01:00 -04:00 (America/New_York)"},
+                         Case{"+05:30", "2026-03-29 06:29:00 +05:30", "2026-03-29 06:31:00 +05:30"},
+                         Case{"-0330", "2026-03-28 21:29:00 -03:30", "2026-03-28 21:31:00 -03:30"},
+                         Case{"+14", "2026-03-29 14:59:00 +14:00", "2026-03-29 15:01:00 +14:00"},
+                         Case{"UTC", "2026-03-29 00:59:00 UTC", "2026-03-29 01:01:00 UTC"}}) {
+        const Outcome run =
+            RunConvert(dir, {"--time", "--time-zone", c.zone, "-o", "a.kml", "a.log"});
+        ASSERT_EQ(run.exitCode, 0) << c.zone << run.err;
+        const std::string document = testing_support::ReadBytes(dir.File("a.kml"));
+        const auto people = Values(Between(document, "<description>", "</description>"));
+        EXPECT_EQ(people.at("Start"), c.start);
+        EXPECT_EQ(people.at("End"), c.end);
+        EXPECT_EQ(people.at("Duration"), "0:02:00") << c.zone;
+        EXPECT_NE(run.err.find(std::string("start ") + c.start + ", end " + c.end),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(document.find("<when>2026-03-29T00:59:00Z</when>"), std::string::npos);
+        EXPECT_EQ(Between(document, "<value>", "</value>", document.find("\"start_time\"")),
+                  "2026-03-29T00:59:00Z");
+    }
+    // What is no zone is refused, and so is a name that reaches outside the zones' folder.
+    for (const char* zone : {"+15:00", "+02:60", "2", "+2", "Europe/Nowhere", "../../etc/passwd",
+                             "/usr/share/zoneinfo/UTC", "Europe//Oslo", ""}) {
+        const Outcome refused = RunConvert(dir, {"--time-zone", zone, "a.log"});
+        EXPECT_EQ(refused.exitCode, 2) << zone;
+        EXPECT_EQ(refused.err.substr(0, refused.err.find("': ") + 1),
+                  std::string("ostrel-convert: invalid --time-zone '") + zone + "'")
+            << refused.err;
     }
 }
 

@@ -19,7 +19,7 @@ using testing_support::ConvertInProcess;
 using testing_support::Outcome;
 using testing_support::RunConvert;
 using testing_support::TempDir;
-using testing_support::WithoutDataNote;
+using testing_support::WithoutTrackNotes;
 using testing_support::WriteBytes;
 
 using testing_support::Body;
@@ -202,7 +202,7 @@ TEST(TimeRulesTest, EachLogGetsItsWhensAndNotes) {
         const Outcome run = ConvertInProcess(dir, args);
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
         EXPECT_EQ(AllMatches(run.out, "\t\t\t<when>([^<]*)</when>"), c.whens) << c.name;
-        EXPECT_EQ(WithoutDataNote(run.err), c.notes) << c.name;
+        EXPECT_EQ(WithoutTrackNotes(run.err), c.notes) << c.name;
         if (c.whens.empty()) {
             EXPECT_EQ(run.out.find("<gx:Track>"), std::string::npos) << c.name;
             EXPECT_NE(run.out.find("<LineString>"), std::string::npos) << c.name;
@@ -227,7 +227,7 @@ TEST(TimeRulesTest, TheProgramDatesAsTheRulesSay) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(AllMatches(run.out, "\t\t\t<when>([^<]*)</when>"),
               (std::vector<std::string>{"2024-12-31T23:59:59Z", "2025-01-01T00:00:01Z"}));
-    EXPECT_EQ(WithoutDataNote(run.err),
+    EXPECT_EQ(WithoutTrackNotes(run.err),
               "ostrel-convert: a.log: 1 fix at a leap second left out (line 2)\n");
 }
 

@@ -60,9 +60,11 @@ def direct(log, options, work, name=None):
 
 def without_stretch(err):
     """Standard error without the note that a loaded machine may add (the refresh stretched),
-    nor the one on the receiver's data, which the tests of the follow's own notes leave be."""
+    nor those on the receiver's data and the track's statistics, which the tests of the
+    follow's own notes leave be."""
     return "".join(line for line in err.splitlines(True)
-                   if "writing the document took" not in line and ": the fixes carry " not in line)
+                   if "writing the document took" not in line and ": the fixes carry " not in line
+                   and ": the track: " not in line)
 
 
 def read_to_end(pid, log):

@@ -400,7 +400,8 @@ class GpsdTest(unittest.TestCase):
         self.assertEqual(status, 1)
         # On a loaded machine a note may say that the refresh stretched.
         lines = [line for line in err.splitlines()
-                 if "writing the document took" not in line and ": the fixes carry " not in line]
+                 if "writing the document took" not in line and ": the fixes carry " not in line
+                 and ": the track: " not in line]
         self.assertEqual(lines, ["ostrel-convert: %s: gpsd went away: it closed the connection"
                                  % address])
         self.assertIn(document_text(kml, ["--time"]), expected)

@@ -328,7 +328,7 @@ private:
     }
 
     void PrintNotes() {
-        for (const std::string& note : RunNotes(m_document.Written())) {
+        for (const std::string& note : RunNotes(m_document.Written(), m_options.document)) {
             Print(m_prefix, note);
         }
         if (m_longestInterval > m_refresh) {

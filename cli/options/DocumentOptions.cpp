@@ -9,6 +9,7 @@
 #include "convert/read/NmeaTime.h"
 #include "dialog/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
+#include "platform/kernel/TimeZones.h"
 
 namespace cli {
 
@@ -189,6 +190,23 @@ std::vector<OptionRecord> TimeOptions(Options& options) {
          "before this one is a GPS week rollover: 1024 weeks are\n"
          "added",
          DateValue("not-before", options.document.notBefore)},
+        {"time-zone", 0, "ZONE",
+         "write a KML 2.2 document whose times for people\n"
+         "(descriptions, names, notes) are in ZONE: an offset\n"
+         "such as +02:00, or on Linux a zone name such as\n"
+         "Europe/Oslo; the documents' data stays in UTC",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const std::optional<convert::TimeZone> zone = convert::TimeZone::Parse(value);
+             if (!zone) {
+                 return "invalid --time-zone '" + Shown(value) + "': an offset such as +02:00" +
+                        (kernel::HasNamedTimeZones()
+                             ? " or a zone name such as Europe/Oslo"
+                             : " (this system's programs know no zone names)");
+             }
+             options.document.zone = *zone;
+             options.kml22Asked = true;
+             return std::nullopt;
+         }},
         {"data", 0, "LIST",
          "with --time, the receiver's values the track carries:\n"
          "comma-separated names of speed, course, hdop, vdop,\n"

@@ -8,19 +8,24 @@ namespace convert {
 
 namespace {
 
-// Metres per second in each unit.
-double PerMetrePerSecond(SpeedUnit unit) {
-    switch (unit) {
-        case SpeedUnit::MetresPerSecond:
-            return 1;
-        case SpeedUnit::Knots:
-            return 3600.0 / 1852.0;
-        case SpeedUnit::MilesPerHour:
-            return 3600.0 / 1609.344;
-        case SpeedUnit::KilometresPerHour:
-            break;
-    }
-    return 3.6;
+struct SpeedUnitRow {
+    double perMetrePerSecond;
+    std::string_view symbol;
+    std::string_view displayName;
+};
+
+// In SpeedUnit's order.
+constexpr SpeedUnitRow kSpeedUnits[] = {{3.6, "km/h", "Speed (km/h)"},
+                                        {1, "m/s", "Speed (m/s)"},
+                                        {3600.0 / 1852.0, "kn", "Speed (kn)"},
+                                        {3600.0 / 1609.344, "mph", "Speed (mph)"}};
+static_assert(static_cast<int>(SpeedUnit::KilometresPerHour) == 0 &&
+              static_cast<int>(SpeedUnit::MetresPerSecond) == 1 &&
+              static_cast<int>(SpeedUnit::Knots) == 2 &&
+              static_cast<int>(SpeedUnit::MilesPerHour) == 3);
+
+const SpeedUnitRow& UnitRow(SpeedUnit unit) {
+    return kSpeedUnits[static_cast<int>(unit)];
 }
 
 std::size_t Speed(const FixData& data, SpeedUnit unit, char* out) {
@@ -32,7 +37,7 @@ std::size_t Speed(const FixData& data, SpeedUnit unit, char* out) {
         (unit == SpeedUnit::KilometresPerHour && data.speedInKmh)) {
         return data.speed.Format(out);
     }
-    return FormatRounded(data.SpeedMetresPerSecond() * PerMetrePerSecond(unit), 3, out);
+    return FormatRounded(SpeedIn(unit, data.SpeedMetresPerSecond()), 3, out);
 }
 
 template <auto Member>
@@ -109,17 +114,15 @@ std::uint32_t ValuesCarried(std::span<const Fix> fixes) {
 }
 
 std::string_view SpeedDisplayName(SpeedUnit unit) {
-    switch (unit) {
-        case SpeedUnit::MetresPerSecond:
-            return "Speed (m/s)";
-        case SpeedUnit::Knots:
-            return "Speed (kn)";
-        case SpeedUnit::MilesPerHour:
-            return "Speed (mph)";
-        case SpeedUnit::KilometresPerHour:
-            break;
-    }
-    return "Speed (km/h)";
+    return UnitRow(unit).displayName;
+}
+
+std::string_view SpeedSymbol(SpeedUnit unit) {
+    return UnitRow(unit).symbol;
+}
+
+double SpeedIn(SpeedUnit unit, double metresPerSecond) {
+    return metresPerSecond * UnitRow(unit).perMetrePerSecond;
 }
 
 }  // namespace convert

@@ -34,5 +34,8 @@ std::uint32_t ValuesCarried(std::span<const Fix> fixes);
 
 // The speed's display name in `unit`: "Speed (km/h)".
 std::string_view SpeedDisplayName(SpeedUnit unit);
+// Its symbol, "km/h", and a speed in it.
+std::string_view SpeedSymbol(SpeedUnit unit);
+double SpeedIn(SpeedUnit unit, double metresPerSecond);
 
 }  // namespace convert

@@ -26,9 +26,7 @@ void FixDocument::WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const Fix
 }
 
 void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts) {
-    if (m_run.document.statistics) {
-        m_run.counts.statistics = StatisticsOf(path, texts);
-    }
+    m_run.counts.statistics = StatisticsOf(path, texts);
     m_texts = &texts;
     Write(path, timed);
     m_texts = nullptr;

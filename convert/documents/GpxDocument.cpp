@@ -8,6 +8,7 @@
 #include "convert/documents/DataValues.h"
 #include "convert/documents/FixedDecimal.h"
 #include "convert/documents/FormatFragment.h"
+#include "convert/documents/StatisticsTexts.h"
 #include "convert/read/NmeaTime.h"
 
 namespace convert {
@@ -28,15 +29,16 @@ constexpr std::string_view kHeader =
 // Garmin's TrackPointExtension v2, which carries the speed and the course.
 constexpr std::string_view kExtensionNamespace =
     " xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\"";
-constexpr std::string_view kSpan =
-    "\t\t<desc>The track from %s to %s</desc>\r\n"
-    "\t\t<time>%s</time>\r\n";
+// The track's statistics, for people.
+constexpr std::string_view kMetadataDescription = "\t\t<desc>%s</desc>\r\n";
+constexpr std::string_view kTime = "\t\t<time>%s</time>\r\n";
 constexpr std::string_view kBounds =
     "\t\t<bounds minlat=\"%.11f\" minlon=\"%.11f\" maxlat=\"%.11f\" maxlon=\"%.11f\"/>\r\n";
 constexpr std::string_view kMetadataClose = "\t</metadata>\r\n";
 constexpr std::string_view kTrackOpen =
     "\t<trk>\r\n"
-    "\t\t<name>%s</name>\r\n";
+    "\t\t<name>%s</name>\r\n"
+    "\t\t<desc>%s</desc>\r\n";
 constexpr std::string_view kSegmentOpen = "\t\t<trkseg>\r\n";
 constexpr std::string_view kSegmentClose = "\t\t</trkseg>\r\n";
 constexpr std::string_view kTrackClose = "\t</trk>\r\n";
@@ -81,7 +83,7 @@ bool HasGpxCourse(const FixData& data) {
 
 }  // namespace
 
-void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes) {
+void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes, const std::string& description) {
     Fragment header;
     // The extension's namespace only where a fix has its speed or course.
     const bool extension = std::any_of(fixes.begin(), fixes.end(), [](const Fix& fix) {
@@ -90,22 +92,21 @@ void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes) {
     FormatFragment(header, kHeader,
                    {std::string_view(m_run.document.creator),
                     std::string_view(extension ? kExtensionNamespace : ""), m_run.inputFile});
+    if (!fixes.empty()) {
+        FormatFragment(header, kMetadataDescription, {std::string_view(description)});
+    }
     m_writer.WriteFragment(m_hFile, header.View());
     const Fix* earliest = nullptr;
-    const Fix* latest = nullptr;
     for (const Fix& fix : fixes) {
         if (HasGpxTime(fix)) {
             earliest = earliest == nullptr || earliest->LaterThan(fix) ? &fix : earliest;
-            latest = latest == nullptr || fix.LaterThan(*latest) ? &fix : latest;
         }
     }
     if (earliest != nullptr) {
-        char begin[32];
-        char end[32];
-        Fragment span;
-        const std::string_view first = When(*earliest, begin);
-        FormatFragment(span, kSpan, {first, When(*latest, end), first});
-        m_writer.WriteFragment(m_hFile, span.View());
+        char when[32];
+        Fragment time;
+        FormatFragment(time, kTime, {When(*earliest, when)});
+        m_writer.WriteFragment(m_hFile, time.View());
     }
     if (!fixes.empty()) {
         const auto [south, north] =
@@ -182,10 +183,12 @@ void GpxDocument::WritePoint(const Fix& fix) {
 }
 
 void GpxDocument::Write(const std::vector<Fix>& fixes, bool) {
-    WriteMetadata(fixes);
+    const std::string description = StatisticsDescription(
+        *m_run.counts.statistics, m_run.document.speedUnit, m_run.document.zone);
+    WriteMetadata(fixes, description);
     if (!fixes.empty()) {
         Fragment open;
-        FormatFragment(open, kTrackOpen, {m_run.inputFile});
+        FormatFragment(open, kTrackOpen, {m_run.inputFile, std::string_view(description)});
         m_writer.WriteFragment(m_hFile, open.View());
         for (std::size_t i = 0; i < fixes.size(); ++i) {
             if (i > 0 && fixes[i].segmentStart) {

@@ -4,6 +4,7 @@
 // its position in the KML documents' degrees and, where the fix has them, its height above sea
 // level and its time, and from a GGA its fix (for DGPS and PPS), satellites and HDOP.
 
+#include <string>
 #include <vector>
 
 #include "convert/documents/FixDocument.h"
@@ -17,7 +18,8 @@ public:
 private:
     // Every point with the time it has: the time rules of --time decide only which are kept.
     void Write(const std::vector<Fix>& fixes, bool timed) override;
-    void WriteMetadata(const std::vector<Fix>& fixes);
+    // The name, the track's statistics in `description`, its first time and its bounds.
+    void WriteMetadata(const std::vector<Fix>& fixes, const std::string& description);
     void WritePoint(const Fix& fix);
 };
 

@@ -6,6 +6,7 @@
 #include "convert/documents/FormatFragment.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/documents/KmzArchive.h"
+#include "convert/documents/StatisticsTexts.h"
 #include "convert/track/DateFilterAndSplit.h"
 
 namespace convert {
@@ -26,15 +27,31 @@ std::string_view AltitudeModeName(AltitudeMode mode) {
 
 }  // namespace
 
-void Kml22Document::Begin(const char* log, std::size_t size) {
-    FixDocument::Begin(log, size);
+void Kml22Document::WriteHeader(bool hasTrack) {
     Fragment header;
+    FormatFragment(header, kml22::kHeader, {m_run.inputFile});
+    const std::optional<TrackStatistics>& statistics = m_run.counts.statistics;
+    if (hasTrack) {
+        const std::string description =
+            StatisticsDescription(*statistics, m_run.document.speedUnit, m_run.document.zone);
+        FormatFragment(header, kml22::kDescription, {std::string_view(description)});
+    }
     const bool kmz = m_run.document.Kind().archived;
-    FormatFragment(header, kml22::kHeader,
-                   {m_run.inputFile, std::string_view(m_run.document.lineColor),
-                    std::string_view(m_run.document.lineWidth),
-                    kmz ? KmzArchive::kStartIcon : kml22::kStartIcon,
-                    kmz ? KmzArchive::kEndIcon : kml22::kEndIcon});
+    FormatFragment(
+        header, kml22::kStyles,
+        {std::string_view(m_run.document.lineColor), std::string_view(m_run.document.lineWidth),
+         kmz ? KmzArchive::kStartIcon : kml22::kStartIcon,
+         kmz ? KmzArchive::kEndIcon : kml22::kEndIcon});
+    if (hasTrack) {
+        header.Append(kml22::kDataOpen);
+        for (const StatisticValue& value : StatisticsValues(*statistics)) {
+            if (value.text) {
+                FormatFragment(header, kml22::kData,
+                               {value.name, value.displayName, std::string_view(*value.text)});
+            }
+        }
+        header.Append(kml22::kDataClose);
+    }
     m_writer.WriteFragment(m_hFile, header.View());
 }
 
@@ -230,6 +247,7 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
 }
 
 void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
+    WriteHeader(!fixes.empty());
     m_fields.clear();
     if (timed) {
         WriteSchema(fixes);

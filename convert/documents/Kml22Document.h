@@ -5,7 +5,7 @@
 // gx:MultiTrack of tracks, or a MultiGeometry of lines. A track in time carries the receiver's
 // values of its fixes as arrays of a Schema, one value for each time. It holds the fixes until the
 // log's end: a track lists every time before its first position, a time may need a later date, and
-// the path is shaped as a whole.
+// the path is shaped as a whole. The document's description and data are the track's statistics.
 
 #include <array>
 #include <string>
@@ -21,10 +21,10 @@ class Kml22Document final : public FixDocument {
 public:
     using FixDocument::FixDocument;
 
-    void Begin(const char* log, std::size_t size) override;
-
 private:
     void Write(const std::vector<Fix>& fixes, bool timed) override;
+    // Up to the Schema: the name, the track's statistics where it has one, the styles.
+    void WriteHeader(bool hasTrack);
     void WritePoint(std::string_view name, const Fix& fix, bool timed);
     void WritePath(const std::vector<Fix>& path, bool timed);
     void WriteSegment(const Fix* begin, const Fix* end, bool timed);

@@ -15,7 +15,10 @@ inline constexpr std::string_view kHeader =
     "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\r\n"
     "<Document>\r\n"
     "\t<name>%s</name>\r\n"
-    "\t<open>1</open>\r\n"
+    "\t<open>1</open>\r\n";
+// The track's statistics for people, between the name and the styles.
+inline constexpr std::string_view kDescription = "\t<description>%s</description>\r\n";
+inline constexpr std::string_view kStyles =
     "\t<Style id=\"path\">\r\n"
     "\t\t<LineStyle>\r\n"
     "\t\t\t<color>%s</color>\r\n"
@@ -36,6 +39,15 @@ inline constexpr std::string_view kHeader =
     "\t\t\t</Icon>\r\n"
     "\t\t</IconStyle>\r\n"
     "\t</Style>\r\n";
+
+// The track's statistics as data, after the styles; a value by its name that says its unit.
+inline constexpr std::string_view kDataOpen = "\t<ExtendedData>\r\n";
+inline constexpr std::string_view kData =
+    "\t\t<Data name=\"%s\">\r\n"
+    "\t\t\t<displayName>%s</displayName>\r\n"
+    "\t\t\t<value>%s</value>\r\n"
+    "\t\t</Data>\r\n";
+inline constexpr std::string_view kDataClose = "\t</ExtendedData>\r\n";
 
 inline constexpr std::string_view kPlacemarkOpen =
     "\t<Placemark>\r\n"

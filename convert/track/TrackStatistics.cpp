@@ -20,8 +20,8 @@ std::optional<double> AltitudeOf(const Fix& fix, const FixTexts& texts) {
                                   : std::optional<double>(ReadDecimalPrefix(views.altitude));
 }
 
-double Seconds(const Fix& fix) {
-    return (static_cast<double>(fix.day) * kMillisecondsPerDay + fix.millisecond) / 1000.0;
+std::int64_t Milliseconds(const Fix& fix) {
+    return static_cast<std::int64_t>(fix.day) * kMillisecondsPerDay + fix.millisecond;
 }
 
 std::optional<double> SpeedOf(const Fix& fix) {
@@ -65,8 +65,6 @@ TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
     TrackStatistics statistics;
     statistics.fixes = path.size();
     Climbs climbs;
-    std::optional<double> earliest;
-    std::optional<double> latest;
     double movingTime = 0;
     double movingDistance = 0;
     double movingSpeedTime = 0;  // of the moving time, the time that the receiver gave speeds for
@@ -84,9 +82,9 @@ TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
             statistics.maxSpeed = std::max(statistics.maxSpeed.value_or(*speed), *speed);
         }
         if (fix.HasTimestamp()) {
-            const double at = Seconds(fix);
-            earliest = std::min(earliest.value_or(at), at);
-            latest = std::max(latest.value_or(at), at);
+            const std::int64_t at = Milliseconds(fix);
+            statistics.earliest = std::min(statistics.earliest.value_or(at), at);
+            statistics.latest = std::max(statistics.latest.value_or(at), at);
         }
         if (i == 0 || fix.segmentStart) {
             continue;
@@ -98,7 +96,7 @@ TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
         if (!fix.HasTimestamp() || !before.HasTimestamp()) {
             continue;
         }
-        const double took = Seconds(fix) - Seconds(before);
+        const double took = static_cast<double>(Milliseconds(fix) - Milliseconds(before)) / 1000;
         if (took <= 0) {
             continue;
         }
@@ -119,9 +117,6 @@ TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
         }
     }
     climbs.Into(statistics);
-    if (earliest && latest) {
-        statistics.duration = *latest - *earliest;
-    }
     if (anyInterval) {
         statistics.movingTime = movingTime;
         if (movingSpeedTime > 0) {
