@@ -115,7 +115,26 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             " dates the fixes of --time, --split-time, --max-speed or a GPX document, none of "
             "which is given");
     }
-    if (options.dataAsked != nullptr && !options.document.time) {
+    const convert::ColorChoice& color = options.document.color;
+    const convert::DocumentKind kind = options.document.kind;
+    if (color.field != convert::ColorField::None && kind != convert::DocumentKind::Kml22 &&
+        kind != convert::DocumentKind::Kmz) {
+        return UsageError("--color-by colours the path of a KML 2.2 document, not of a " +
+                          std::string(options.document.Kind().name) + " one");
+    }
+    if (!color.steps.empty() && color.field == convert::ColorField::None) {
+        return UsageError("--color-steps is for --color-by, which is not given");
+    }
+    if (!color.steps.empty() && color.field == convert::ColorField::Fix) {
+        return UsageError(
+            "--color-steps is for a field of numbers: --color-by fix has a colour "
+            "for each kind of fix");
+    }
+    // The speed's unit is also that of the colours of --color-by speed.
+    const bool speedColored = color.field == convert::ColorField::Speed &&
+                              options.dataAsked != nullptr &&
+                              options.dataAsked == std::string_view("--speed-unit");
+    if (options.dataAsked != nullptr && !options.document.time && !speedColored) {
         return UsageError(std::string(options.dataAsked) +
                           " is for the track in time of --time, which is not given");
     }

@@ -157,7 +157,7 @@ std::string Statistics(const convert::TrackStatistics& statistics,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string label(lines[i].label);
         label[0] = static_cast<char>(label[0] - 'A' + 'a');
-        text += (i == 0 ? "" : ", ") + label + " " + lines[i].text;
+        text.append(i == 0 ? "" : ", ").append(label).append(" ").append(lines[i].text);
     }
     return text;
 }

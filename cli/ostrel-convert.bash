@@ -34,7 +34,21 @@ _ostrel_convert() {
             [[ $cur =~ ^[0-9]*\.?[0-9]+$ ]] && COMPREPLY=("${cur}km/h" "${cur}m/s" "${cur}kn" "${cur}mph")
             return
             ;;
-        --max-hdop | --min-satellites)
+        --max-hdop | --min-satellites | --color-steps)
+            return
+            ;;
+        --color-by)
+            mapfile -t COMPREPLY < <(compgen -W "speed altitude hdop satellites fix" -- "$cur")
+            return
+            ;;
+        --time-zone)
+            # An offset, or a zone of tzdata by its name ("Europe/Oslo").
+            local zones=/usr/share/zoneinfo
+            if [[ -d $zones && $cur != [+-]* ]]; then
+                mapfile -t COMPREPLY < <(cd "$zones" && compgen -f -- "$cur" |
+                    grep -E '^[A-Z][A-Za-z_+-]*(/[A-Za-z0-9_+-]+)*$')
+                compopt -o nospace 2>/dev/null
+            fi
             return
             ;;
         --split-distance | --simplify)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/DocumentKinds.h"
 #include "convert/TimeZone.h"
@@ -35,6 +36,14 @@ struct FilterChoice {
 
 enum class AltitudeMode { ClampToGround, RelativeToGround, Absolute };
 
+// What colours the path of a KML 2.2 document, piece by piece: a field of the fixes, cut into
+// buckets at `steps` (in the field's unit, rising), or at the track's own quantiles without them.
+enum class ColorField { None, Speed, Altitude, Hdop, Satellites, Fix };
+struct ColorChoice {
+    ColorField field = ColorField::None;
+    std::vector<double> steps;
+};
+
 enum class SpeedUnit { KilometresPerHour, MetresPerSecond, Knots, MilesPerHour };
 
 // The receiver's values that a track in time carries, one bit for each row of kDataFields
@@ -57,7 +66,8 @@ struct DocumentChoice {
     FilterChoice filter;
     std::uint32_t dataFields = kAllDataFields;
     SpeedUnit speedUnit = SpeedUnit::KilometresPerHour;  // of the KML track's speed
-    TimeZone zone;                                       // of the times that people read
+    ColorChoice color;
+    TimeZone zone;            // of the times that people read
     bool statistics = false;  // the track's statistics printed alone (RunCounts::statistics)
     bool discard = false;     // the document read and shaped, and written nowhere
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "cli/options/OptionValues.h"
@@ -223,8 +225,8 @@ std::vector<OptionRecord> TimeOptions(Options& options) {
              return std::nullopt;
          }},
         {"speed-unit", 0, "UNIT",
-         "with --time, the unit of the track's speed: km/h\n"
-         "(default), m/s, kn or mph",
+         "with --time or --color-by speed, the unit of the\n"
+         "track's speed: km/h (default), m/s, kn or mph",
          [&options](const std::string& value) -> std::optional<std::string> {
              const std::pair<const char*, convert::SpeedUnit> units[] = {
                  {"km/h", convert::SpeedUnit::KilometresPerHour},
@@ -243,8 +245,60 @@ std::vector<OptionRecord> TimeOptions(Options& options) {
     };
 }
 
+// "V1,V2,...": decimal numbers, each above the one before.
+bool TakeSteps(const std::string& text, std::vector<double>& into) {
+    std::vector<double> steps;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find(',', from), text.size());
+        double value = 0;
+        const char* first = text.data() + from;
+        const char* last = text.data() + end;
+        const auto [stop, error] = std::from_chars(first, last, value);
+        if (first == last || error != std::errc() || stop != last || !std::isfinite(value) ||
+            (!steps.empty() && value <= steps.back())) {
+            return false;
+        }
+        steps.push_back(value);
+        from = end + 1;
+    }
+    into = std::move(steps);
+    return true;
+}
+
 std::vector<OptionRecord> DrawingOptions(Options& options) {
     return {
+        {"color-by", 0, "FIELD",
+         "write a KML 2.2 document whose path is coloured by\n"
+         "the fixes' speed, altitude, hdop, satellites or fix\n"
+         "(their kind), with a legend (an image in a KMZ)",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const std::pair<const char*, convert::ColorField> fields[] = {
+                 {"speed", convert::ColorField::Speed},
+                 {"altitude", convert::ColorField::Altitude},
+                 {"hdop", convert::ColorField::Hdop},
+                 {"satellites", convert::ColorField::Satellites},
+                 {"fix", convert::ColorField::Fix}};
+             for (const auto& [name, field] : fields) {
+                 if (value == name) {
+                     options.kml22Asked = true;
+                     options.document.color.field = field;
+                     return std::nullopt;
+                 }
+             }
+             return "invalid --color-by '" + Shown(value) +
+                    "': speed, altitude, hdop, satellites or fix";
+         }},
+        {"color-steps", 0, "V1,V2,...",
+         "with --color-by, where the colours change, in the\n"
+         "field's unit (the speed's: --speed-unit), each above\n"
+         "the one before; default: the track's quintiles",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (!TakeSteps(value, options.document.color.steps)) {
+                 return "invalid --color-steps '" + Shown(value) +
+                        "': numbers separated by commas, each above the one before";
+             }
+             return std::nullopt;
+         }},
         {"altitude", 0, "MODE",
          "write a KML 2.2 document whose positions are\n"
          "clampToGround (default), relativeToGround or absolute\n"

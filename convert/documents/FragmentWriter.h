@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/ErrorSink.h"
 #include "platform/kernel/WinTypes.h"
@@ -21,6 +23,8 @@ struct ViewTexts {
 class FragmentSink {
 public:
     virtual bool Write(std::string_view bytes) = 0;
+    // A file that goes beside the document, where the sink is an archive: false elsewhere.
+    virtual bool Attach(std::string_view, std::string) { return false; }
 
 protected:
     ~FragmentSink() = default;
@@ -65,6 +69,10 @@ public:
 
     // Any other document's fragment, under the same rules.
     DWORD WriteFragment(HANDLE hFile, std::string_view fragment);
+    // A file beside the document, where it goes into an archive (KmzArchive); false where not.
+    bool Attach(std::string_view name, std::string bytes) {
+        return m_sink != nullptr && m_sink->Attach(name, std::move(bytes));
+    }
     // Reports a failure of the sink's own (after the last fragment, say), once.
     void Fail();
 

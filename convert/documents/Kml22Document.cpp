@@ -6,6 +6,7 @@
 #include "convert/documents/FormatFragment.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/documents/KmzArchive.h"
+#include "convert/documents/LegendImage.h"
 #include "convert/documents/StatisticsTexts.h"
 #include "convert/track/DateFilterAndSplit.h"
 
@@ -25,15 +26,27 @@ std::string_view AltitudeModeName(AltitudeMode mode) {
     return "clampToGround";
 }
 
+// Inside a KMZ, beside the icons.
+constexpr std::string_view kLegendImage = "files/legend.png";
+
 }  // namespace
 
-void Kml22Document::WriteHeader(bool hasTrack) {
+void Kml22Document::WriteHeader(bool hasTrack, const ColorScale* scale) {
     Fragment header;
     FormatFragment(header, kml22::kHeader, {m_run.inputFile});
     const std::optional<TrackStatistics>& statistics = m_run.counts.statistics;
     if (hasTrack) {
-        const std::string description =
+        std::string description =
             StatisticsDescription(*statistics, m_run.document.speedUnit, m_run.document.zone);
+        if (scale != nullptr) {
+            description += "\n\nColours by " + scale->Title() + ":";
+            for (std::size_t i = 0; i < scale->Buckets().size(); ++i) {
+                if (scale->Used(i)) {
+                    const ColorBucket& bucket = scale->Buckets()[i];
+                    description += "\n" + RgbText(bucket.rgb) + " " + bucket.label;
+                }
+            }
+        }
         FormatFragment(header, kml22::kDescription, {std::string_view(description)});
     }
     const bool kmz = m_run.document.Kind().archived;
@@ -42,6 +55,14 @@ void Kml22Document::WriteHeader(bool hasTrack) {
         {std::string_view(m_run.document.lineColor), std::string_view(m_run.document.lineWidth),
          kmz ? KmzArchive::kStartIcon : kml22::kStartIcon,
          kmz ? KmzArchive::kEndIcon : kml22::kEndIcon});
+    if (scale != nullptr) {
+        for (std::size_t i = 0; i < scale->Buckets().size(); ++i) {
+            const std::string color = KmlColor(scale->Buckets()[i].rgb);
+            FormatFragment(header, kml22::kColorStyle,
+                           {std::string_view(std::to_string(i)), std::string_view(color),
+                            std::string_view(m_run.document.lineWidth)});
+        }
+    }
     if (hasTrack) {
         header.Append(kml22::kDataOpen);
         for (const StatisticValue& value : StatisticsValues(*statistics)) {
@@ -246,16 +267,112 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
     WriteLines(kml22::kTrackDataClose);
 }
 
+void Kml22Document::WriteColoredPath(const std::vector<Fix>& path, const ColorScale& scale,
+                                     bool withView) {
+    // A run of one colour begins at the last fix of the run before, so that no gap comes
+    // between them; the piece up to a fix takes that fix's colour. A segment's first fix
+    // begins a run of its own.
+    struct Run {
+        std::size_t first;
+        std::size_t last;
+        std::size_t bucket;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (path[i].segmentStart) {
+            continue;
+        }
+        const std::size_t bucket = scale.BucketOf(i);
+        if (!runs.empty() && runs.back().last == i - 1 && runs.back().bucket == bucket) {
+            runs.back().last = i;
+        } else {
+            runs.push_back({i - 1, i, bucket});
+        }
+    }
+    Fragment open;
+    FormatFragment(open, kml22::kFolderOpen, {std::string_view(scale.Title())});
+    if (withView) {
+        const ViewTexts& view = m_run.view;
+        FormatFragment(
+            open, kml22::kLookAt,
+            {path.front().longitude, path.front().latitude, view.heading, view.tilt, view.range});
+    }
+    m_writer.WriteFragment(m_hFile, open.View());
+    Fragment lineOpen;
+    lineOpen.Append(kml22::kColorLineOpen);
+    if (m_run.document.extrude) {
+        lineOpen.Append("\t\t");
+        lineOpen.Append(kml22::kExtrude);
+    }
+    lineOpen.Append("\t\t");
+    lineOpen.Append(kml22::kTessellate);
+    lineOpen.Append("\t\t");
+    FormatFragment(lineOpen, kml22::kAltitudeMode, {AltitudeModeName(m_run.document.altitude)});
+    lineOpen.Append(kml22::kColorCoordinatesOpen);
+    for (std::size_t bucket = 0; bucket < scale.Buckets().size(); ++bucket) {
+        bool opened = false;
+        for (const Run& run : runs) {
+            if (run.bucket != bucket) {
+                continue;
+            }
+            if (!opened) {
+                Fragment placemark;
+                FormatFragment(placemark, kml22::kColorPlacemarkOpen,
+                               {std::string_view(scale.Buckets()[bucket].label),
+                                std::string_view(std::to_string(bucket))});
+                m_writer.WriteFragment(m_hFile, placemark.View());
+                opened = true;
+            }
+            m_writer.WriteFragment(m_hFile, lineOpen.View());
+            for (std::size_t i = run.first; i <= run.last; ++i) {
+                Fragment line;
+                line.Append("\t\t");
+                FixTextViews texts;
+                FormatFragment(line, kml22::kCoordinate,
+                               {path[i].longitude, path[i].latitude, Altitude(path[i], texts)});
+                m_writer.WriteFragment(m_hFile, line.View());
+            }
+            m_writer.WriteFragment(m_hFile, kml22::kColorLineClose);
+        }
+        if (opened) {
+            m_writer.WriteFragment(m_hFile, kml22::kColorPlacemarkClose);
+        }
+    }
+    m_writer.WriteFragment(m_hFile, kml22::kFolderClose);
+}
+
+void Kml22Document::WriteLegend(const ColorScale& scale) {
+    if (!m_writer.Attach(kLegendImage, LegendPng(scale))) {
+        return;  // a KML file alone: the description holds the legend
+    }
+    Fragment overlay;
+    FormatFragment(overlay, kml22::kLegendOverlay, {kLegendImage});
+    m_writer.WriteFragment(m_hFile, overlay.View());
+}
+
 void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
-    WriteHeader(!fixes.empty());
+    std::optional<ColorScale> scale;
+    if (m_run.document.color.field != ColorField::None) {
+        scale.emplace(fixes, *m_texts, m_run.document);
+    }
+    WriteHeader(!fixes.empty(), scale ? &*scale : nullptr);
     m_fields.clear();
     if (timed) {
         WriteSchema(fixes);
     }
     if (!fixes.empty()) {
         WritePoint("Start", fixes.front(), timed);
-        WritePath(fixes, timed);
+        // A track in time keeps its Placemark, for the time slider; the colours come beside.
+        if (!scale || timed) {
+            WritePath(fixes, timed);
+        }
+        if (scale) {
+            WriteColoredPath(fixes, *scale, !timed);
+        }
         WritePoint("End", fixes.back(), timed);
+        if (scale) {
+            WriteLegend(*scale);
+        }
     }
     m_writer.WriteFragment(m_hFile, kml22::kDocumentClose);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/documents/ColorScale.h"
 #include "convert/documents/DataFields.h"
 #include "convert/documents/FixDocument.h"
 
@@ -23,8 +24,14 @@ public:
 
 private:
     void Write(const std::vector<Fix>& fixes, bool timed) override;
-    // Up to the Schema: the name, the track's statistics where it has one, the styles.
-    void WriteHeader(bool hasTrack);
+    // Up to the Schema: the name, the track's statistics where it has one (and the legend of a
+    // coloured path), the styles.
+    void WriteHeader(bool hasTrack, const ColorScale* scale);
+    // The path in the scale's colours, in a Folder of its own; with the view where no other
+    // Placemark of the path has it.
+    void WriteColoredPath(const std::vector<Fix>& path, const ColorScale& scale, bool withView);
+    // The legend's image, in a KMZ.
+    void WriteLegend(const ColorScale& scale);
     void WritePoint(std::string_view name, const Fix& fix, bool timed);
     void WritePath(const std::vector<Fix>& path, bool timed);
     void WriteSegment(const Fix* begin, const Fix* end, bool timed);

@@ -40,6 +40,15 @@ inline constexpr std::string_view kStyles =
     "\t\t</IconStyle>\r\n"
     "\t</Style>\r\n";
 
+// A coloured path's styles, one a bucket, after the path's.
+inline constexpr std::string_view kColorStyle =
+    "\t<Style id=\"color-%s\">\r\n"
+    "\t\t<LineStyle>\r\n"
+    "\t\t\t<color>%s</color>\r\n"
+    "\t\t\t<width>%s</width>\r\n"
+    "\t\t</LineStyle>\r\n"
+    "\t</Style>\r\n";
+
 // The track's statistics as data, after the styles; a value by its name that says its unit.
 inline constexpr std::string_view kDataOpen = "\t<ExtendedData>\r\n";
 inline constexpr std::string_view kData =
@@ -120,6 +129,38 @@ inline constexpr std::string_view kTrackDataClose =
     "\t\t\t</ExtendedData>\r\n";
 
 inline constexpr std::string_view kPlacemarkClose = "\t</Placemark>\r\n";
+
+// A coloured path: a Folder with a Placemark for each bucket that has pieces of the path, its
+// runs of one colour the lines of a MultiGeometry.
+inline constexpr std::string_view kFolderOpen =
+    "\t<Folder>\r\n"
+    "\t\t<name>%s</name>\r\n";
+inline constexpr std::string_view kColorPlacemarkOpen =
+    "\t\t<Placemark>\r\n"
+    "\t\t\t<name>%s</name>\r\n"
+    "\t\t\t<styleUrl>#color-%s</styleUrl>\r\n"
+    "\t\t\t<MultiGeometry>\r\n";
+inline constexpr std::string_view kColorLineOpen = "\t\t\t\t<LineString>\r\n";
+inline constexpr std::string_view kColorCoordinatesOpen = "\t\t\t\t\t<coordinates>\r\n";
+inline constexpr std::string_view kColorLineClose =
+    "\t\t\t\t\t</coordinates>\r\n"
+    "\t\t\t\t</LineString>\r\n";
+inline constexpr std::string_view kColorPlacemarkClose =
+    "\t\t\t</MultiGeometry>\r\n"
+    "\t\t</Placemark>\r\n";
+inline constexpr std::string_view kFolderClose = "\t</Folder>\r\n";
+
+// The legend's image at the view's top left, as large as it is drawn.
+inline constexpr std::string_view kLegendOverlay =
+    "\t<ScreenOverlay>\r\n"
+    "\t\t<name>Legend</name>\r\n"
+    "\t\t<Icon>\r\n"
+    "\t\t\t<href>%s</href>\r\n"
+    "\t\t</Icon>\r\n"
+    "\t\t<overlayXY x=\"0\" y=\"1\" xunits=\"fraction\" yunits=\"fraction\"/>\r\n"
+    "\t\t<screenXY x=\"10\" y=\"0.98\" xunits=\"pixels\" yunits=\"fraction\"/>\r\n"
+    "\t\t<size x=\"0\" y=\"0\" xunits=\"pixels\" yunits=\"pixels\"/>\r\n"
+    "\t</ScreenOverlay>\r\n";
 
 inline constexpr std::string_view kDocumentClose =
     "</Document>\r\n"

@@ -140,6 +140,11 @@ bool KmzArchive::Write(std::string_view bytes) {
     return m_input.size() < kChunk || Deflate(false);
 }
 
+bool KmzArchive::Attach(std::string_view name, std::string bytes) {
+    m_attached.emplace_back(std::string(name), std::move(bytes));
+    return true;
+}
+
 bool KmzArchive::Finish() {
     if (!Write({}) || !Deflate(true)) {
         return false;
@@ -156,9 +161,13 @@ bool KmzArchive::Finish() {
     if (!Put(descriptor)) {
         return false;
     }
-    // The icons, stored: a PNG is compressed already.
-    for (const auto& [name, png] :
-         {std::pair{kStartIcon, StartIconPng()}, std::pair{kEndIcon, EndIconPng()}}) {
+    // The icons and what was attached, stored: a PNG is compressed already.
+    std::vector<std::pair<std::string_view, std::string_view>> files = {
+        {kStartIcon, StartIconPng()}, {kEndIcon, EndIconPng()}};
+    for (const auto& [name, bytes] : m_attached) {
+        files.emplace_back(name, bytes);
+    }
+    for (const auto& [name, png] : files) {
         const auto size = static_cast<std::uint32_t>(png.size());
         const Entry icon{
             name, 0, kStored, Crc(0, png), size, size, static_cast<std::uint32_t>(m_offset)};

@@ -1,13 +1,14 @@
 #pragma once
 // A KMZ: a ZIP archive whose first entry, doc.kml, is the document, deflated as it is written,
-// followed by the Start and End icons it refers to. Plain ZIP that every reader takes: no
-// ZIP64, no encryption; the document's sizes and checksum follow its data in a data descriptor,
-// so that the archive can go to a pipe. Every entry has one fixed time, so that two runs on one
-// log give the same bytes.
+// followed by the Start and End icons it refers to and what the document attached (a legend). Plain
+// ZIP that every reader takes: no ZIP64, no encryption; the document's sizes and checksum follow
+// its data in a data descriptor, so that the archive can go to a pipe. Every entry has one fixed
+// time, so that two runs on one log give the same bytes.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "convert/documents/FragmentWriter.h"
@@ -28,6 +29,8 @@ public:
 
     // The document's bytes. A document that reaches 4 GiB fails with ERROR_FILE_OVER_4_GB.
     bool Write(std::string_view bytes) override;
+    // A file stored after the icons, under `name` (files/NAME.png).
+    bool Attach(std::string_view name, std::string bytes) override;
     // After the document's last byte: the icons, the central directory and its end.
     bool Finish();
 
@@ -59,6 +62,7 @@ private:
     std::string m_input;   // the document's bytes not yet deflated
     std::string m_output;  // deflated bytes
     std::vector<Entry> m_entries;
+    std::vector<std::pair<std::string, std::string>> m_attached;  // names and bytes
 };
 
 }  // namespace convert

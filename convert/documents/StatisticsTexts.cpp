@@ -100,7 +100,10 @@ std::string StatisticsDescription(const TrackStatistics& statistics, SpeedUnit u
                                   const TimeZone& zone) {
     std::string text;
     for (const StatisticLine& line : StatisticsLines(statistics, unit, zone)) {
-        text += (text.empty() ? "" : "\n") + std::string(line.label) + ": " + line.text;
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text.append(line.label).append(": ").append(line.text);
     }
     return text;
 }

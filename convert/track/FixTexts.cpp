@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/read/DecimalPrefix.h"
 #include "platform/mfc/CMemoryException.h"
 
 namespace convert {
@@ -85,6 +86,13 @@ std::string_view PackedTexts::ReadJoined(const Fix& fix, char (&unpacked)[16]) c
 
 void PackedTexts::Read(const Fix& fix, FixTextViews& texts) const {
     texts.altitude = ReadJoined(fix, texts.unpacked);
+}
+
+std::optional<double> AltitudeOf(const Fix& fix, const FixTexts& texts) {
+    FixTextViews views;
+    texts.Read(fix, views);
+    return views.altitude.empty() ? std::nullopt
+                                  : std::optional<double>(ReadDecimalPrefix(views.altitude));
 }
 
 }  // namespace convert

@@ -4,6 +4,7 @@
 // into each fix (PackedTexts).
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -56,5 +57,9 @@ public:
 private:
     std::vector<char> m_pool;
 };
+
+// A fix's altitude in metres; none where it has none. A fix keeps only an altitude text that is
+// a plain decimal.
+std::optional<double> AltitudeOf(const Fix& fix, const FixTexts& texts);
 
 }  // namespace convert

@@ -4,21 +4,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "convert/read/DecimalPrefix.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/track/GreatCircle.h"
 
 namespace convert {
 
 namespace {
-
-// A fix keeps only an altitude text that is a plain decimal, and none is empty.
-std::optional<double> AltitudeOf(const Fix& fix, const FixTexts& texts) {
-    FixTextViews views;
-    texts.Read(fix, views);
-    return views.altitude.empty() ? std::nullopt
-                                  : std::optional<double>(ReadDecimalPrefix(views.altitude));
-}
 
 std::int64_t Milliseconds(const Fix& fix) {
     return static_cast<std::int64_t>(fix.day) * kMillisecondsPerDay + fix.millisecond;

@@ -11,11 +11,17 @@
 // its latest, and Start and End stand at the first and last position, stamped with their times.
 // The tracks of a gx:MultiTrack are not joined (gx:interpolate 0). Every array of the receiver's
 // values in a track holds one value for each `when`.
+//
+// A path coloured by a field comes as placemarks of lines styled "#color-N", each of its own
+// Style with a LineStyle; their pieces (two positions one after the other) must be the path's
+// pieces within its segments, each once, where a path in time gives them. The line then ends with
+// " colours PLACEMARKS PIECES" ("colours 5 120" alone for a path drawn only in colours).
 
 #include <kml/dom.h>
 #include <kml/dom/visitor_driver.h>
 #include <kml/engine.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -52,6 +58,7 @@ struct Segment {
 
 struct Placemark {
     std::string name;
+    std::string styleUrl;
     std::string when;                     // its TimeStamp's
     std::string begin, end;               // its TimeSpan's
     std::vector<kmlbase::Vec3> position;  // a point's one, a path's every one
@@ -97,6 +104,7 @@ public:
     void VisitPlacemark(const kmldom::PlacemarkPtr& element) override {
         Placemark p;
         p.name = element->get_name();
+        p.styleUrl = element->get_styleurl();
         if (const auto stamp = kmldom::AsTimeStamp(element->get_timeprimitive())) {
             p.when = stamp->get_when();
         }
@@ -140,13 +148,76 @@ public:
         found.push_back(p);
     }
 
+    void VisitStyle(const kmldom::StylePtr& element) override {
+        if (element->has_linestyle() && element->get_linestyle()->has_color()) {
+            lineStyles.push_back("#" + element->get_id());
+        }
+    }
+
     std::vector<Placemark> found;
+    std::vector<std::string> lineStyles;  // "#id" of each Style with a line colour
 };
+
+using Piece = std::pair<std::tuple<double, double, double>, std::tuple<double, double, double>>;
+
+std::tuple<double, double, double> Key(const kmlbase::Vec3& v) {
+    return {v.get_longitude(), v.get_latitude(), v.get_altitude()};
+}
+
+// The pieces of the segments' lines, sorted.
+std::vector<Piece> PiecesOf(const std::vector<Segment>& segments) {
+    std::vector<Piece> pieces;
+    for (const Segment& segment : segments) {
+        for (std::size_t i = 1; i < segment.position.size(); ++i) {
+            pieces.emplace_back(Key(segment.position[i - 1]), Key(segment.position[i]));
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+// What is wrong with the coloured placemarks (taken out of `found`), or "" with `summary` set;
+// `path` is the path in time where there is one.
+std::string CheckColours(std::vector<Placemark>& found, const std::vector<std::string>& styles,
+                         std::string& summary) {
+    std::vector<Placemark> coloured;
+    std::vector<Placemark> others;
+    for (Placemark& p : found) {
+        (p.styleUrl.rfind("#color-", 0) == 0 ? coloured : others).push_back(std::move(p));
+    }
+    found = std::move(others);
+    if (coloured.empty()) {
+        return "";
+    }
+    std::vector<Segment> lines;
+    for (const Placemark& p : coloured) {
+        if (std::find(styles.begin(), styles.end(), p.styleUrl) == styles.end()) {
+            return "the coloured placemark " + p.name + " has no Style " + p.styleUrl;
+        }
+        if (!p.line || !p.multi) {
+            return "the coloured placemark " + p.name + " is no MultiGeometry of lines";
+        }
+        for (const Segment& segment : p.segments) {
+            if (segment.position.size() < 2) {
+                return "a coloured line of fewer than two positions in " + p.name;
+            }
+        }
+        lines.insert(lines.end(), p.segments.begin(), p.segments.end());
+    }
+    const std::vector<Piece> pieces = PiecesOf(lines);
+    if (found.size() == 3 && PiecesOf(found[1].segments) != pieces) {
+        return "the coloured pieces are not the path's pieces, each once";
+    }
+    summary = "colours " + std::to_string(coloured.size()) + " " + std::to_string(pieces.size());
+    return "";
+}
 
 bool Same(const kmlbase::Vec3& a, const kmlbase::Vec3& b) {
     return a.get_longitude() == b.get_longitude() && a.get_latitude() == b.get_latitude() &&
            a.get_altitude() == b.get_altitude();
 }
+
+std::string Check(const Placemarks& visitor, const std::string& text, std::string& summary);
 
 // What is wrong with the document's text, or "" with `summary` set.
 std::string Check(const std::string& text, std::string& summary) {
@@ -157,6 +228,32 @@ std::string Check(const std::string& text, std::string& summary) {
     }
     Placemarks visitor;
     kmldom::SimplePreorderDriver(&visitor).Visit(file->get_root());
+    std::string colours;
+    if (std::string fault = CheckColours(visitor.found, visitor.lineStyles, colours);
+        !fault.empty()) {
+        return fault;
+    }
+    // A path of one fix has no piece to colour.
+    if (colours.empty() && visitor.found.size() == 2 &&
+        text.find("<Folder>") != std::string::npos) {
+        colours = "colours 0 0";
+    }
+    if (visitor.found.size() == 2 && !colours.empty()) {
+        summary = colours;
+        return visitor.found[0].name == "Start" && visitor.found[1].name == "End"
+                   ? ""
+                   : "a coloured path without Start and End";
+    }
+    if (!colours.empty()) {
+        const std::string fault = Check(visitor, text, summary);
+        summary += " " + colours;
+        return fault;
+    }
+    return Check(visitor, text, summary);
+}
+
+// What is wrong with the placemarks of a path, or "" with `summary` set.
+std::string Check(const Placemarks& visitor, const std::string& text, std::string& summary) {
     if (visitor.found.empty()) {
         summary = "empty";
         return "";

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Two third-party readers read every coloured KML 2.2 document that the fixtures give, and a
+KMZ holds its legend.
+
+For each log of the fixture folder and each set of options below, ostrel-convert writes a
+document whose path is coloured. libkml (through libkml-track-check) must parse it and find
+each coloured placemark a MultiGeometry of lines with a Style of its own, whose pieces are the
+timed path's pieces each once; their count must be the track's fixes less its segments, as
+--stats counts them. GDAL's LIBKML driver must read the same pieces as MULTILINESTRING Z
+features in a layer of the field's name, each styled by its bucket. In a KMZ the legend is a PNG
+file that zlib inflates to as many rows as it says, named by the ScreenOverlay.
+
+Usage: coloured-readers-test.py OSTREL_CONVERT LIBKML_TRACK_CHECK FIXTURE_FOLDER
+"""
+
+import pathlib
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+import zlib
+
+OPTION_SETS = [
+    (["--color-by", "speed"], "Speed (km/h)"),
+    (["--color-by", "altitude", "--time"], "Altitude (m)"),
+    (["--color-by", "fix", "--kmz"], "Fix"),
+    (["--color-by", "hdop", "--color-steps", "1,2", "--time", "--split-time", "5min",
+      "--split-fix-loss"], "HDOP"),
+    (["--color-by", "satellites", "--kmz", "--simplify", "2m", "--split-distance", "500m"],
+     "Satellites"),
+    (["--color-by", "speed", "--speed-unit", "kn", "--time", "--color-steps", "5,10,20"],
+     "Speed (kn)"),
+]
+
+
+def statistics(convert, options, log):
+    """--stats's values for the same options."""
+    run = subprocess.run([convert, "-q", "--stats", *[o for o in options if o != "--kmz"],
+                          str(log)], capture_output=True, text=True, check=True)
+    return dict(line.split(": ", 1) for line in run.stdout.splitlines())
+
+
+def gdal_pieces(document, title):
+    """The coloured layer's features as GDAL reads them: the count of their pieces, and what is
+    wrong, or ""."""
+    run = subprocess.run(["ogrinfo", "--config", "GDAL_SKIP", "KML", "-ro", "-al", str(document)],
+                         capture_output=True, text=True)
+    if "using driver `LIBKML' successful" not in run.stdout:
+        return 0, "GDAL's LIBKML driver cannot open it: " + run.stdout + run.stderr
+    layers = run.stdout.split("\nLayer name: ")
+    coloured = [layer for layer in layers if layer.startswith(title + "\n")]
+    if not coloured:
+        return 0, f"no layer named {title}"
+    pieces = 0
+    for feature in coloured[0].split("\nOGRFeature(")[1:]:
+        if not re.search(r"\n  Style = @color-\d+\n", feature):
+            return 0, "a coloured feature without its bucket's style: " + feature
+        lines = re.search(r"\n  MULTILINESTRING Z \(\((.*)\)\)\n", feature)
+        if lines is None:
+            return 0, "a coloured feature that is no MULTILINESTRING Z: " + feature
+        for line in lines.group(1).split("),("):
+            pieces += len(line.split(",")) - 1
+    return pieces, ""
+
+
+def check_legend(kmz):
+    """What is wrong with a KMZ's legend, or ""."""
+    with zipfile.ZipFile(kmz) as archive:
+        document = archive.read("doc.kml").decode()
+        href = re.search(r"<ScreenOverlay>.*?<href>([^<]+)</href>", document, re.S)
+        if href is None:
+            return "no ScreenOverlay with an image"
+        png = archive.read(href.group(1))
+    if png[:8] != b"\x89PNG\r\n\x1a\n":
+        return "the legend is no PNG file"
+    width, height = struct.unpack(">II", png[16:24])
+    data = b""
+    at = 8
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        chunk = png[at + 8:at + 8 + length]
+        crc, = struct.unpack(">I", png[at + 8 + length:at + 12 + length])
+        if zlib.crc32(kind + chunk) != crc:
+            return f"the legend's {kind} chunk fails its CRC"
+        if kind == b"IDAT":
+            data += chunk
+        at += 12 + length
+    rows = zlib.decompress(data)
+    if len(rows) != height * (1 + 4 * width):
+        return f"the legend's pixels are not {width} by {height}"
+    return ""
+
+
+def main():
+    convert, track_check, fixtures = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        for log in sorted(fixtures.glob("*.log")):
+            for options, title in OPTION_SETS:
+                case = f"{log.name} {' '.join(options)}"
+                kmz = "--kmz" in options
+                document = pathlib.Path(work) / ("track.kmz" if kmz else "track.kml")
+                run = subprocess.run([convert, "-q", *options, "-o", str(document), str(log)],
+                                     capture_output=True, text=True)
+                if run.returncode != 0:
+                    failures.append(f"{case}: ostrel-convert exit {run.returncode}: {run.stderr}")
+                    continue
+                checked = subprocess.run([track_check, str(document)], capture_output=True,
+                                         text=True)
+                summary = checked.stdout.strip().split(": ", 1)[-1]
+                print(f"{case}: {summary}")
+                if checked.returncode != 0:
+                    failures.append(f"{case}: libkml: {summary}{checked.stderr}")
+                    continue
+                if summary == "empty":
+                    continue
+                values = statistics(convert, options, log)
+                expected = int(values["fixes"]) - int(values["segments"])
+                found = re.search(r"colours \d+ (\d+)$", summary)
+                if found is None or int(found.group(1)) != expected:
+                    failures.append(f"{case}: libkml found not {expected} coloured pieces")
+                pieces, fault = gdal_pieces(document, title)
+                if fault:
+                    failures.append(f"{case}: GDAL: {fault}")
+                elif pieces != expected:
+                    failures.append(f"{case}: GDAL read {pieces} coloured pieces, not {expected}")
+                if kmz and expected > 0 and (fault := check_legend(document)):
+                    failures.append(f"{case}: {fault}")
+    for failure in failures:
+        print("FAILED:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
