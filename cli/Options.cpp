@@ -122,6 +122,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         return UsageError("--color-by colours the path of a KML 2.2 document, not of a " +
                           std::string(options.document.Kind().name) + " one");
     }
+    if (options.document.points && kind != convert::DocumentKind::Kml22 &&
+        kind != convert::DocumentKind::Kmz) {
+        return UsageError("--points writes the placemarks of a KML 2.2 document, not of a " +
+                          std::string(options.document.Kind().name) + " one");
+    }
     if (!color.steps.empty() && color.field == convert::ColorField::None) {
         return UsageError("--color-steps is for --color-by, which is not given");
     }

@@ -67,6 +67,7 @@ struct DocumentChoice {
     std::uint32_t dataFields = kAllDataFields;
     SpeedUnit speedUnit = SpeedUnit::KilometresPerHour;  // of the KML track's speed
     ColorChoice color;
+    bool points = false;      // a Placemark for each fix, with its time and data
     TimeZone zone;            // of the times that people read
     bool statistics = false;  // the track's statistics printed alone (RunCounts::statistics)
     bool discard = false;     // the document read and shaped, and written nowhere

@@ -299,6 +299,11 @@ std::vector<OptionRecord> DrawingOptions(Options& options) {
              }
              return std::nullopt;
          }},
+        {"points", 0, "",
+         "write a KML 2.2 document with a placemark for each\n"
+         "fix, its time and the receiver's values as data, its\n"
+         "arrow turned by the course",
+         Kml22Flag(options, options.document.points)},
         {"altitude", 0, "MODE",
          "write a KML 2.2 document whose positions are\n"
          "clampToGround (default), relativeToGround or absolute\n"

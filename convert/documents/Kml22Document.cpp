@@ -7,7 +7,9 @@
 #include "convert/documents/Kml22Templates.h"
 #include "convert/documents/KmzArchive.h"
 #include "convert/documents/LegendImage.h"
+#include "convert/documents/PointIcons.h"
 #include "convert/documents/StatisticsTexts.h"
+#include "convert/read/NmeaTime.h"
 #include "convert/track/DateFilterAndSplit.h"
 
 namespace convert {
@@ -28,6 +30,7 @@ std::string_view AltitudeModeName(AltitudeMode mode) {
 
 // Inside a KMZ, beside the icons.
 constexpr std::string_view kLegendImage = "files/legend.png";
+constexpr std::string_view kArrowImage = "files/arrow.png";
 
 }  // namespace
 
@@ -55,6 +58,11 @@ void Kml22Document::WriteHeader(bool hasTrack, const ColorScale* scale) {
         {std::string_view(m_run.document.lineColor), std::string_view(m_run.document.lineWidth),
          kmz ? KmzArchive::kStartIcon : kml22::kStartIcon,
          kmz ? KmzArchive::kEndIcon : kml22::kEndIcon});
+    if (m_run.document.points) {
+        // The arrow goes into the archive with the style that names it.
+        const bool attached = m_writer.Attach(kArrowImage, std::string(ArrowIconPng()));
+        FormatFragment(header, kml22::kFixStyle, {attached ? kArrowImage : kml22::kArrowIcon});
+    }
     if (scale != nullptr) {
         for (std::size_t i = 0; i < scale->Buckets().size(); ++i) {
             const std::string color = KmlColor(scale->Buckets()[i].rgb);
@@ -341,6 +349,67 @@ void Kml22Document::WriteColoredPath(const std::vector<Fix>& path, const ColorSc
     m_writer.WriteFragment(m_hFile, kml22::kFolderClose);
 }
 
+void Kml22Document::WriteFixes(const std::vector<Fix>& path, bool timed) {
+    Fragment open;
+    FormatFragment(open, kml22::kFolderOpen, {std::string_view("Fixes")});
+    m_writer.WriteFragment(m_hFile, open.View());
+    const std::string_view mode = AltitudeModeName(m_run.document.altitude);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Fix& fix = path[i];
+        Fragment placemark;
+        char when[32];
+        const bool stamped = fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
+        // Named by its time where it has one, as people read it, else by its number.
+        const std::string name =
+            fix.HasTimestamp() ? m_run.document.zone.Text(
+                                     std::int64_t{fix.day} * kMillisecondsPerDay + fix.millisecond)
+                               : "Fix " + std::to_string(i + 1);
+        FormatFragment(placemark, kml22::kFixPlacemarkOpen, {std::string_view(name)});
+        if (timed && stamped) {
+            FormatFragment(placemark, kml22::kFixTimeStamp, {When(fix, when)});
+        }
+        placemark.Append(kml22::kFixStyleUrl);
+        char value[32];
+        if (fix.data.course.Has()) {
+            FormatFragment(placemark, kml22::kFixHeading,
+                           {std::string_view(value, fix.data.course.Format(value))});
+        }
+        bool data = false;
+        const auto add = [&](std::string_view name, std::string_view displayName,
+                             std::string_view text) {
+            if (!data) {
+                placemark.Append(kml22::kFixDataOpen);
+                data = true;
+            }
+            FormatFragment(placemark, kml22::kFixData, {name, displayName, text});
+        };
+        if (stamped) {
+            add("time", "Time (UTC)", When(fix, when));
+        }
+        for (std::size_t f = 0; f < kDataFields.size(); ++f) {
+            const DataFieldRow& field = kDataFields[f];
+            if ((m_run.document.dataFields >> f & 1) == 0) {
+                continue;
+            }
+            if (const std::size_t length =
+                    field.format(fix.data, m_run.document.speedUnit, value)) {
+                add(field.name,
+                    field.displayName.empty() ? SpeedDisplayName(m_run.document.speedUnit)
+                                              : field.displayName,
+                    {value, length});
+            }
+        }
+        if (data) {
+            placemark.Append(kml22::kFixDataClose);
+        }
+        FixTextViews texts;
+        FormatFragment(placemark, kml22::kFixPoint,
+                       {mode, fix.longitude, fix.latitude, Altitude(fix, texts)});
+        m_writer.WriteFragment(m_hFile, placemark.View());
+    }
+    m_writer.WriteFragment(m_hFile, kml22::kFolderClose);
+}
+
 void Kml22Document::WriteLegend(const ColorScale& scale) {
     if (!m_writer.Attach(kLegendImage, LegendPng(scale))) {
         return;  // a KML file alone: the description holds the legend
@@ -370,6 +439,9 @@ void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
             WriteColoredPath(fixes, *scale, !timed);
         }
         WritePoint("End", fixes.back(), timed);
+        if (m_run.document.points) {
+            WriteFixes(fixes, timed);
+        }
         if (scale) {
             WriteLegend(*scale);
         }

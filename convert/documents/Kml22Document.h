@@ -30,6 +30,8 @@ private:
     // The path in the scale's colours, in a Folder of its own; with the view where no other
     // Placemark of the path has it.
     void WriteColoredPath(const std::vector<Fix>& path, const ColorScale& scale, bool withView);
+    // A Placemark for each fix of the path, in a Folder of its own (--points).
+    void WriteFixes(const std::vector<Fix>& path, bool timed);
     // The legend's image, in a KMZ.
     void WriteLegend(const ColorScale& scale);
     void WritePoint(std::string_view name, const Fix& fix, bool timed);

@@ -40,6 +40,23 @@ inline constexpr std::string_view kStyles =
     "\t\t</IconStyle>\r\n"
     "\t</Style>\r\n";
 
+// The fixes' placemarks of --points: a small icon that turns by the course, and no label.
+inline constexpr std::string_view kFixStyle =
+    "\t<Style id=\"fix\">\r\n"
+    "\t\t<IconStyle>\r\n"
+    "\t\t\t<scale>0.6</scale>\r\n"
+    "\t\t\t<Icon>\r\n"
+    "\t\t\t\t<href>%s</href>\r\n"
+    "\t\t\t</Icon>\r\n"
+    "\t\t</IconStyle>\r\n"
+    "\t\t<LabelStyle>\r\n"
+    "\t\t\t<scale>0</scale>\r\n"
+    "\t\t</LabelStyle>\r\n"
+    "\t</Style>\r\n";
+// On the web, the arrow that viewers draw a track's positions with; a KMZ carries its own.
+inline constexpr std::string_view kArrowIcon =
+    "http://earth.google.com/images/kml-icons/track-directional/track-0.png";
+
 // A coloured path's styles, one a bucket, after the path's.
 inline constexpr std::string_view kColorStyle =
     "\t<Style id=\"color-%s\">\r\n"
@@ -149,6 +166,26 @@ inline constexpr std::string_view kColorPlacemarkClose =
     "\t\t\t</MultiGeometry>\r\n"
     "\t\t</Placemark>\r\n";
 inline constexpr std::string_view kFolderClose = "\t</Folder>\r\n";
+
+// A fix of --points, in a Folder: its name, its time, its heading, its data, its position.
+inline constexpr std::string_view kFixPlacemarkOpen =
+    "\t\t<Placemark>\r\n"
+    "\t\t\t<name>%s</name>\r\n";
+inline constexpr std::string_view kFixTimeStamp =
+    "\t\t\t<TimeStamp><when>%s</when></TimeStamp>\r\n";
+inline constexpr std::string_view kFixStyleUrl = "\t\t\t<styleUrl>#fix</styleUrl>\r\n";
+inline constexpr std::string_view kFixHeading =
+    "\t\t\t<Style><IconStyle><heading>%s</heading></IconStyle></Style>\r\n";
+inline constexpr std::string_view kFixDataOpen = "\t\t\t<ExtendedData>\r\n";
+inline constexpr std::string_view kFixData =
+    "\t\t\t\t<Data name=\"%s\"><displayName>%s</displayName><value>%s</value></Data>\r\n";
+inline constexpr std::string_view kFixDataClose = "\t\t\t</ExtendedData>\r\n";
+inline constexpr std::string_view kFixPoint =
+    "\t\t\t<Point>\r\n"
+    "\t\t\t\t<altitudeMode>%s</altitudeMode>\r\n"
+    "\t\t\t\t<coordinates>%.11f,%.11f,%s</coordinates>\r\n"
+    "\t\t\t</Point>\r\n"
+    "\t\t</Placemark>\r\n";
 
 // The legend's image at the view's top left, as large as it is drawn.
 inline constexpr std::string_view kLegendOverlay =

@@ -1,6 +1,6 @@
 #pragma once
-// The Start and End icons that a KMZ carries, as PNG files (res/icons/point-*.png, drawn by
-// scripts/make-point-icons.py).
+// The Start and End icons that a KMZ carries, and the arrow of --points, as PNG files
+// (res/icons/point-*.png, drawn by scripts/make-point-icons.py).
 
 #include <string_view>
 
@@ -8,5 +8,6 @@ namespace convert {
 
 std::string_view StartIconPng();
 std::string_view EndIconPng();
+std::string_view ArrowIconPng();
 
 }  // namespace convert

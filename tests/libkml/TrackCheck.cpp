@@ -15,7 +15,9 @@
 // A path coloured by a field comes as placemarks of lines styled "#color-N", each of its own
 // Style with a LineStyle; their pieces (two positions one after the other) must be the path's
 // pieces within its segments, each once, where a path in time gives them. The line then ends with
-// " colours PLACEMARKS PIECES" ("colours 5 120" alone for a path drawn only in colours).
+// " colours PLACEMARKS PIECES" ("colours 5 120" alone for a path drawn only in colours). The
+// points of --points, placemarks styled "#fix", must stand at the path's positions in its order,
+// each with a time where the path is a track: " points COUNT".
 
 #include <kml/dom.h>
 #include <kml/dom/visitor_driver.h>
@@ -176,6 +178,52 @@ std::vector<Piece> PiecesOf(const std::vector<Segment>& segments) {
     return pieces;
 }
 
+bool Same(const kmlbase::Vec3& a, const kmlbase::Vec3& b) {
+    return a.get_longitude() == b.get_longitude() && a.get_latitude() == b.get_latitude() &&
+           a.get_altitude() == b.get_altitude();
+}
+
+// The placemarks styled `style`, taken out of `found`.
+std::vector<Placemark> TakeStyled(std::vector<Placemark>& found, const std::string& style) {
+    std::vector<Placemark> styled;
+    std::vector<Placemark> others;
+    for (Placemark& p : found) {
+        (p.styleUrl == style ? styled : others).push_back(std::move(p));
+    }
+    found = std::move(others);
+    return styled;
+}
+
+// What is wrong with the points of --points, or "" with `summary` set; `path` is the path's
+// placemark where there is one.
+std::string CheckPoints(const std::vector<Placemark>& points, const Placemark* path,
+                        std::string& summary) {
+    if (points.empty()) {
+        return "";
+    }
+    for (const Placemark& p : points) {
+        if (p.position.size() != 1 || p.line || p.track) {
+            return "the fix " + p.name + " is no point";
+        }
+        if (path != nullptr && path->track && p.when.empty()) {
+            return "the fix " + p.name + " has no time on a track in time";
+        }
+    }
+    if (path != nullptr) {
+        if (points.size() != path->position.size()) {
+            return std::to_string(points.size()) + " fixes for " +
+                   std::to_string(path->position.size()) + " positions of the path";
+        }
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!Same(points[i].position[0], path->position[i])) {
+                return "the fix " + points[i].name + " is not at the path's position";
+            }
+        }
+    }
+    summary = " points " + std::to_string(points.size());
+    return "";
+}
+
 // What is wrong with the coloured placemarks (taken out of `found`), or "" with `summary` set;
 // `path` is the path in time where there is one.
 std::string CheckColours(std::vector<Placemark>& found, const std::vector<std::string>& styles,
@@ -212,12 +260,8 @@ std::string CheckColours(std::vector<Placemark>& found, const std::vector<std::s
     return "";
 }
 
-bool Same(const kmlbase::Vec3& a, const kmlbase::Vec3& b) {
-    return a.get_longitude() == b.get_longitude() && a.get_latitude() == b.get_latitude() &&
-           a.get_altitude() == b.get_altitude();
-}
-
 std::string Check(const Placemarks& visitor, const std::string& text, std::string& summary);
+std::string CheckPlacemarks(Placemarks& visitor, const std::string& text, std::string& summary);
 
 // What is wrong with the document's text, or "" with `summary` set.
 std::string Check(const std::string& text, std::string& summary) {
@@ -228,6 +272,20 @@ std::string Check(const std::string& text, std::string& summary) {
     }
     Placemarks visitor;
     kmldom::SimplePreorderDriver(&visitor).Visit(file->get_root());
+    const std::vector<Placemark> points = TakeStyled(visitor.found, "#fix");
+    std::string pointsSummary;
+    if (std::string fault = CheckPoints(
+            points, visitor.found.size() == 3 ? &visitor.found[1] : nullptr, pointsSummary);
+        !fault.empty()) {
+        return fault;
+    }
+    std::string fault = CheckPlacemarks(visitor, text, summary);
+    summary += pointsSummary;
+    return fault;
+}
+
+// What is wrong with the placemarks other than the points, or "" with `summary` set.
+std::string CheckPlacemarks(Placemarks& visitor, const std::string& text, std::string& summary) {
     std::string colours;
     if (std::string fault = CheckColours(visitor.found, visitor.lineStyles, colours);
         !fault.empty()) {

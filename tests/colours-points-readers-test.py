@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Two third-party readers read every coloured KML 2.2 document that the fixtures give, and a
-KMZ holds its legend.
+"""Two third-party readers read every coloured KML 2.2 document that the fixtures give, and its
+points of --points, and a KMZ holds its legend.
 
 For each log of the fixture folder and each set of options below, ostrel-convert writes a
 document whose path is coloured. libkml (through libkml-track-check) must parse it and find
@@ -8,9 +8,11 @@ each coloured placemark a MultiGeometry of lines with a Style of its own, whose 
 timed path's pieces each once; their count must be the track's fixes less its segments, as
 --stats counts them. GDAL's LIBKML driver must read the same pieces as MULTILINESTRING Z
 features in a layer of the field's name, each styled by its bucket. In a KMZ the legend is a PNG
-file that zlib inflates to as many rows as it says, named by the ScreenOverlay.
+file that zlib inflates to as many rows as it says, named by the ScreenOverlay. The points of
+--points stand at the path's positions as libkml reads them, one for each of the track's fixes;
+GDAL reads them as POINT Z features of a layer "Fixes", with their time and values as fields.
 
-Usage: coloured-readers-test.py OSTREL_CONVERT LIBKML_TRACK_CHECK FIXTURE_FOLDER
+Usage: colours-points-readers-test.py OSTREL_CONVERT LIBKML_TRACK_CHECK FIXTURE_FOLDER
 """
 
 import pathlib
@@ -32,6 +34,8 @@ OPTION_SETS = [
      "Satellites"),
     (["--color-by", "speed", "--speed-unit", "kn", "--time", "--color-steps", "5,10,20"],
      "Speed (kn)"),
+    (["--points", "--time", "--kmz", "--color-by", "fix"], "Fix"),
+    (["--points", "--split-distance", "500m"], None),
 ]
 
 
@@ -63,6 +67,20 @@ def gdal_pieces(document, title):
         for line in lines.group(1).split("),("):
             pieces += len(line.split(",")) - 1
     return pieces, ""
+
+
+def gdal_points(document):
+    """The points of the layer "Fixes" as GDAL reads them: their count, and what is wrong, or ""."""
+    run = subprocess.run(["ogrinfo", "--config", "GDAL_SKIP", "KML", "-ro", "-al", str(document)],
+                         capture_output=True, text=True)
+    layers = [layer for layer in run.stdout.split("\nLayer name: ") if layer.startswith("Fixes\n")]
+    if not layers:
+        return 0, "no layer named Fixes"
+    features = layers[0].split("\nOGRFeature(")[1:]
+    for feature in features:
+        if "\n  POINT Z (" not in feature:
+            return 0, "a fix that is no POINT Z: " + feature
+    return len(features), ""
 
 
 def check_legend(kmz):
@@ -117,8 +135,18 @@ def main():
                 if summary == "empty":
                     continue
                 values = statistics(convert, options, log)
+                if "--points" in options:
+                    found = re.search(r" points (\d+)$", summary)
+                    if found is None or found.group(1) != values["fixes"]:
+                        failures.append(f"{case}: libkml found not {values['fixes']} points")
+                    count, fault = gdal_points(document)
+                    if fault or count != int(values["fixes"]):
+                        failures.append(f"{case}: GDAL read {count} points, not "
+                                        f"{values['fixes']}: {fault}")
+                if title is None:
+                    continue
                 expected = int(values["fixes"]) - int(values["segments"])
-                found = re.search(r"colours \d+ (\d+)$", summary)
+                found = re.search(r"colours \d+ (\d+)", summary)
                 if found is None or int(found.group(1)) != expected:
                     failures.append(f"{case}: libkml found not {expected} coloured pieces")
                 pieces, fault = gdal_pieces(document, title)
