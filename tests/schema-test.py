@@ -34,7 +34,23 @@ OPTION_SETS = [
     ["--split-distance", "500m", "--simplify", "2m"],
     ["--time", "--split-fix-loss", "--max-points", "3", "--altitude", "absolute"],
     ["--time", "--data", "speed,hdop,satellites", "--speed-unit", "kn"],
+    ["--time", "--color-by", "speed", "--points", "--time-zone", "+01:00"],
+    ["--color-by", "fix", "--points", "--split-time", "5min"],
 ]
+
+
+def for_gpx(options):
+    """The options without those of a KML document's drawing, which GPX refuses."""
+    kept = []
+    skip = False
+    for option in options:
+        if skip:
+            skip = False
+        elif option in ("--color-by", "--color-steps"):
+            skip = True
+        elif option != "--points":
+            kept.append(option)
+    return kept
 
 
 def plain_kml(text):
@@ -95,7 +111,7 @@ def main():
             # The width that is the default makes a KML 2.2 document of any option set.
             kml22 = options if "--line-width" in options else options + ["--line-width", "5"]
             faults = [batch(command, folder, chosen)
-                      for chosen in (kml22, options + ["--kmz"], options + ["--gpx"])]
+                      for chosen in (kml22, options + ["--kmz"], for_gpx(options) + ["--gpx"])]
             if any(faults):
                 failures += [f"{' '.join(options)}: {fault}" for fault in faults if fault]
                 continue

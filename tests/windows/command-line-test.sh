@@ -154,6 +154,30 @@ for fixture in "$@"; do
 done
 compare stats-beside --text-output --stats --gpx -o stats.gpx receiver-data.log
 compare usage-stats-standard-output --stats -o - harbour-walk.log
+# Coloured paths with their legends, the fixes' placemarks, and times for people in an offset.
+for fixture in "$@"; do
+    log=${fixture##*/}
+    compare "colours-$log" --time --color-by speed --points --time-zone -05:30 \
+        -o "c-$log.kmz" "$log"
+done
+compare colours-steps --color-by hdop --color-steps 1,2 --split-time 5min -o steps.kml \
+    tunnel-and-days.log
+compare colours-fix --color-by fix --kmz receiver-data.log
+compare usage-colours-gpx --color-by fix --gpx receiver-data.log
+compare usage-color-steps-alone --color-steps 1,2 harbour-walk.log
+compare gpx-offset --gpx --time-zone +02:00 -o offset.gpx receiver-data.log
+# Zones by name are Linux's: on Windows the option says that it takes offsets only.
+(cd "$work/windows" &&
+    "$wine_run" "$exe" --time-zone Europe/Oslo harbour-walk.log >/dev/null 2>../zone-name.err)
+code=$?
+sed -i 's/\r$//' "$work/zone-name.err"
+if [ "$code" = 2 ] && [ "$(head -1 "$work/zone-name.err")" = "ostrel-convert: invalid --time-zone \
+'Europe/Oslo': an offset such as +02:00 (this system's programs know no zone names)" ]; then
+    echo "ok   a zone's name is refused on Windows"
+else
+    echo "FAIL a zone's name on Windows: exit $code, $(cat "$work/zone-name.err")"
+    failed=1
+fi
 compare usage-data-without-time --data speed receiver-data.log
 compare usage-max-speed-unit --max-speed 90 receiver-data.log
 compare shaped-lines --split-distance 500m --simplify 2m -o lines.kml tunnel-and-days.log
