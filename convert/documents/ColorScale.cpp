@@ -128,16 +128,20 @@ void ColorScale::MakeBuckets(std::span<const Fix> path, const std::vector<double
     for (std::size_t i = 0; i < count; ++i) {
         std::string label;
         if (m_steps.empty()) {
-            label = values.empty() ? "all"
-                    : values.front() == values.back()
-                        ? Text(values.front())
-                        : Text(values.front()) + " to " + Text(values.back());
+            if (values.empty()) {
+                label = "all";
+            } else {
+                label = Text(values.front());
+                if (values.back() != values.front()) {
+                    label.append(" to ").append(Text(values.back()));
+                }
+            }
         } else if (i == 0) {
-            label = "under " + Text(m_steps.front());
+            label = std::string("under ").append(Text(m_steps.front()));
         } else if (i + 1 == count) {
-            label = Text(m_steps.back()) + " and more";
+            label = Text(m_steps.back()).append(" and more");
         } else {
-            label = Text(m_steps[i - 1]) + " to " + Text(m_steps[i]);
+            label = Text(m_steps[i - 1]).append(" to ").append(Text(m_steps[i]));
         }
         m_buckets.push_back(
             {Viridis(count == 1 ? 0.5 : static_cast<double>(i) / (count - 1)), label});

@@ -42,11 +42,14 @@ void Kml22Document::WriteHeader(bool hasTrack, const ColorScale* scale) {
         std::string description =
             StatisticsDescription(*statistics, m_run.document.speedUnit, m_run.document.zone);
         if (scale != nullptr) {
-            description += "\n\nColours by " + scale->Title() + ":";
+            description.append("\n\nColours by ").append(scale->Title()).append(":");
             for (std::size_t i = 0; i < scale->Buckets().size(); ++i) {
                 if (scale->Used(i)) {
                     const ColorBucket& bucket = scale->Buckets()[i];
-                    description += "\n" + RgbText(bucket.rgb) + " " + bucket.label;
+                    description.append("\n")
+                        .append(RgbText(bucket.rgb))
+                        .append(" ")
+                        .append(bucket.label);
                 }
             }
         }
@@ -363,7 +366,7 @@ void Kml22Document::WriteFixes(const std::vector<Fix>& path, bool timed) {
         const std::string name =
             fix.HasTimestamp() ? m_run.document.zone.Text(
                                      std::int64_t{fix.day} * kMillisecondsPerDay + fix.millisecond)
-                               : "Fix " + std::to_string(i + 1);
+                               : std::string("Fix ").append(std::to_string(i + 1));
         FormatFragment(placemark, kml22::kFixPlacemarkOpen, {std::string_view(name)});
         if (timed && stamped) {
             FormatFragment(placemark, kml22::kFixTimeStamp, {When(fix, when)});
