@@ -4,7 +4,8 @@
 // document in 1 MiB writes. Every measurement runs in a fresh process of its own, so that
 // its peak resident memory is its own. Beside the default conversion, the same log with its
 // track in time (ostrel-convert --time), that track simplified to 5 m (--simplify 5m), and
-// the same document as a KMZ and as GPX, in the same runs.
+// the same document as a KMZ and as GPX, with its path coloured by speed, and the statistics
+// alone (--stats), in the same runs.
 //
 //   ostrel-bench [--size-mb N] [--source LOG] [--dir DIR] [--runs N]
 //
@@ -266,6 +267,8 @@ int Drive(int argc, char** argv) {
     const std::string withoutDataKml = dir + "/ostrel-bench-without-data.kml";
     const std::string kmz = dir + "/ostrel-bench.kmz";
     const std::string gpx = dir + "/ostrel-bench.gpx";
+    const std::string coloredKml = dir + "/ostrel-bench-colored.kml";
+    const std::string statisticsOut = dir + "/ostrel-bench-stats.kml";
     const auto bytes = static_cast<std::size_t>(sizeMb * 1e6);
     GenerateLog(log, bytes, source);
     ChildRead(log.c_str());  // warm the page cache before any measurement
@@ -279,6 +282,8 @@ int Drive(int argc, char** argv) {
     Measurement simplified{1e30, 0};
     Measurement zipped{1e30, 0};
     Measurement gpxMeasured{1e30, 0};
+    Measurement colored{1e30, 0};
+    Measurement statistics{1e30, 0};
     std::size_t fixes = 0;
     double writeSeconds = 1e30;
     double physicalSeconds = 1e30;
@@ -293,7 +298,9 @@ int Drive(int argc, char** argv) {
               {"--child-convert-timed-without-data", withoutDataKml, withoutData},
               {"--child-convert-simplified", simplifiedKml, simplified},
               {"--child-convert-kmz", kmz, zipped},
-              {"--child-convert-gpx", gpx, gpxMeasured}}) {
+              {"--child-convert-gpx", gpx, gpxMeasured},
+              {"--child-convert-colored", coloredKml, colored},
+              {"--child-convert-stats", statisticsOut, statistics}}) {
             std::remove(file.c_str());
             const Measurement m = RunChild({"ostrel-bench", kind, log, file});
             best.seconds = std::min(best.seconds, m.seconds);
@@ -335,6 +342,10 @@ int Drive(int argc, char** argv) {
                 mb / zipped.seconds, static_cast<double>(zipped.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time, GPX", gpxMeasured.seconds,
                 mb / gpxMeasured.seconds, static_cast<double>(gpxMeasured.peakKiB) / 1024.0);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion --time --color-by", colored.seconds,
+                mb / colored.seconds, static_cast<double>(colored.peakKiB) / 1024.0);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "--stats (no document)", statistics.seconds,
+                mb / statistics.seconds, static_cast<double>(statistics.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "floor: read the log", read.seconds,
                 mb / read.seconds, static_cast<double>(read.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12s\n", "floor: one write per line", writeSeconds,
@@ -379,6 +390,12 @@ int Drive(int argc, char** argv) {
         static_cast<double>(std::max(zipped.peakKiB, gpxMeasured.peakKiB)) / 1024.0;
     std::printf("KMZ and GPX peak memory: %.1f MiB against the same %.1f MiB (%s)\n", zippedPeakMiB,
                 timedLimitMiB, zippedPeakMiB <= timedLimitMiB ? "within" : "OVER");
+    std::printf("--time --color-by speed / --time: %.2fx (target at most 1.5x)\n",
+                colored.seconds / timed.seconds);
+    std::printf("--stats alone / --time: %.2fx (target at most 1.5x)\n",
+                statistics.seconds / timed.seconds);
+    std::remove(coloredKml.c_str());
+    std::remove(statisticsOut.c_str());
     std::remove(kmz.c_str());
     std::remove(gpx.c_str());
     std::remove(timedKml.c_str());
@@ -426,7 +443,9 @@ int main(int argc, char** argv) {
         {"--child-convert-timed-without-data", BenchDocument::TimedWithoutData},
         {"--child-convert-simplified", BenchDocument::Simplified},
         {"--child-convert-kmz", BenchDocument::Kmz},
-        {"--child-convert-gpx", BenchDocument::Gpx}};
+        {"--child-convert-gpx", BenchDocument::Gpx},
+        {"--child-convert-colored", BenchDocument::Colored},
+        {"--child-convert-stats", BenchDocument::Statistics}};
     for (const auto& [option, kind] : children) {
         if (argc >= 4 && std::strcmp(argv[1], option) == 0) {
             return ConvertForBench(argv[2], argv[3], kind);

@@ -55,7 +55,14 @@ convert::DocumentChoice ChoiceOf(BenchDocument kind) {
                     : kind == BenchDocument::Kmz   ? convert::DocumentKind::Kmz
                     : kind == BenchDocument::Gpx   ? convert::DocumentKind::Gpx
                                                    : convert::DocumentKind::Kml22;
-    document.time = kind != BenchDocument::Default;
+    document.time = kind != BenchDocument::Default && kind != BenchDocument::Statistics;
+    if (kind == BenchDocument::Colored) {
+        document.color.field = convert::ColorField::Speed;
+    }
+    if (kind == BenchDocument::Statistics) {
+        document.statistics = true;
+        document.discard = true;
+    }
     if (kind == BenchDocument::Simplified) {
         document.shape.simplify = 5;
     }

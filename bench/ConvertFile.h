@@ -13,10 +13,20 @@ DWORD ConvertFile(const char* log, const char* kml, convert::RunCounts& counts,
                   const convert::DocumentChoice& document = {});
 
 // The documents the benchmarks time, each as its options choose it.
-enum class BenchDocument { Default, Timed, TimedWithoutData, Simplified, Kmz, Gpx };
+enum class BenchDocument {
+    Default,
+    Timed,
+    TimedWithoutData,
+    Simplified,
+    Kmz,
+    Gpx,
+    Colored,
+    Statistics
+};
 
 // The document's choice: the default (KML 2.0), --time, --time --data none, --time --simplify
-// 5m, --kmz and --gpx, in the order of BenchDocument.
+// 5m, --kmz, --gpx, --time --color-by speed and --stats alone (no document), in the order of
+// BenchDocument.
 convert::DocumentChoice ChoiceOf(BenchDocument document);
 
 // Converts `log` into `out` as ChoiceOf(document) says, and says on standard error why not

@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
         {"time-without-data", BenchDocument::TimedWithoutData},
         {"simplify", BenchDocument::Simplified},
         {"kmz", BenchDocument::Kmz},
-        {"gpx", BenchDocument::Gpx}};
+        {"gpx", BenchDocument::Gpx},
+        {"color-by", BenchDocument::Colored},
+        {"stats", BenchDocument::Statistics}};
     for (const auto& [name, document] : documents) {
         if (argc == 4 && std::strcmp(argv[1], name) == 0) {
             const auto start = std::chrono::steady_clock::now();
