@@ -9,7 +9,7 @@
 
 namespace convert {
 
-enum class DocumentKind { Kml20, Kml22, Kmz, Gpx };
+enum class DocumentKind { Kml20, Kml22, Kmz, Gpx, GeoJson };
 
 struct DocumentKindRow {
     DocumentKind kind;
@@ -25,7 +25,7 @@ struct DocumentKindRow {
     bool archived;
 };
 
-inline constexpr std::array<DocumentKindRow, 4> kDocumentKinds = {{
+inline constexpr std::array<DocumentKindRow, 5> kDocumentKinds = {{
     {.kind = DocumentKind::Kml20,
      .name = "KML",
      .extension = ".kml",
@@ -51,6 +51,13 @@ inline constexpr std::array<DocumentKindRow, 4> kDocumentKinds = {{
      .name = "GPX",
      .extension = ".gpx",
      .option = "--gpx",
+     .fromFixes = true,
+     .alwaysDated = true,
+     .archived = false},
+    {.kind = DocumentKind::GeoJson,
+     .name = "GeoJSON",
+     .extension = ".geojson",
+     .option = "--geojson",
      .fromFixes = true,
      .alwaysDated = true,
      .archived = false},

@@ -158,6 +158,10 @@ std::vector<OptionRecord> DocumentOptions(Options& options) {
          "write a GPX 1.1 document instead (the default for a\n"
          "file named *.gpx)",
          KindOption(options, convert::DocumentKind::Gpx)},
+        {"geojson", 0, "",
+         "write a GeoJSON document instead, for web maps (the\n"
+         "default for a file named *.geojson)",
+         KindOption(options, convert::DocumentKind::GeoJson)},
         {"stats", 0, "",
          "print the track's statistics on standard output, one\n"
          "\"name: value\" a line (length, duration, moving time,\n"

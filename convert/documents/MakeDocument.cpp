@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "convert/documents/GeoJsonDocument.h"
 #include "convert/documents/GpxDocument.h"
 #include "convert/documents/Kml20Document.h"
 #include "convert/documents/Kml22Document.h"
@@ -38,6 +39,7 @@ constexpr Maker kMakers[] = {
     // The archive is the run's: the document is the KML 2.2 one, with its icons' paths.
     {DocumentKind::Kmz, nullptr, MakeOfFixes<Kml22Document>},
     {DocumentKind::Gpx, nullptr, MakeOfFixes<GpxDocument>},
+    {DocumentKind::GeoJson, nullptr, MakeOfFixes<GeoJsonDocument>},
 };
 
 // Kinds only: a function's address is no constant to a sanitized build's compiler. Which of

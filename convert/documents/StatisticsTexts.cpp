@@ -46,8 +46,8 @@ std::string Clock(double seconds) {
 std::vector<StatisticValue> StatisticsValues(const TrackStatistics& statistics) {
     return {{"fixes", "Fixes", std::to_string(statistics.fixes)},
             {"segments", "Segments", std::to_string(statistics.segments)},
-            {"start_time", "Start time (UTC)", When(statistics.earliest)},
-            {"end_time", "End time (UTC)", When(statistics.latest)},
+            {"start_time", "Start time (UTC)", When(statistics.earliest), true},
+            {"end_time", "End time (UTC)", When(statistics.latest), true},
             {"length_m", "Length (m)", Number(statistics.length, 1)},
             {"duration_s", "Duration (s)", Rounded(statistics.Duration(), 3)},
             {"moving_time_s", "Moving time (s)", Rounded(statistics.movingTime, 3)},

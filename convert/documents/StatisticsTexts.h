@@ -18,6 +18,7 @@ struct StatisticValue {
     std::string_view name;            // "length_m"
     std::string_view displayName;     // "Length (m)"
     std::optional<std::string> text;  // none where the fixes cannot give it
+    bool isTime = false;              // a time's text, else a number's
 };
 
 // Every statistic, in a fixed order; the times in UTC, as KML's `when`.

@@ -1,6 +1,7 @@
 #include "convert/track/FixTexts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "convert/read/DecimalPrefix.h"
@@ -91,8 +92,11 @@ void PackedTexts::Read(const Fix& fix, FixTextViews& texts) const {
 std::optional<double> AltitudeOf(const Fix& fix, const FixTexts& texts) {
     FixTextViews views;
     texts.Read(fix, views);
-    return views.altitude.empty() ? std::nullopt
-                                  : std::optional<double>(ReadDecimalPrefix(views.altitude));
+    if (views.altitude.empty()) {
+        return std::nullopt;
+    }
+    const double metres = ReadDecimalPrefix(views.altitude);
+    return std::isfinite(metres) ? std::optional<double>(metres) : std::nullopt;
 }
 
 }  // namespace convert

@@ -58,8 +58,8 @@ private:
     std::vector<char> m_pool;
 };
 
-// A fix's altitude in metres; none where it has none. A fix keeps only an altitude text that is
-// a plain decimal.
+// A fix's altitude in metres; none where it has none, or one of more digits than a number holds.
+// A fix keeps only an altitude text that is a plain decimal.
 std::optional<double> AltitudeOf(const Fix& fix, const FixTexts& texts);
 
 }  // namespace convert

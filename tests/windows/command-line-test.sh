@@ -52,7 +52,8 @@ compare() {
     shift
     if [ "$1" = --system-text ]; then systemText=1; shift; fi
     if [ "$1" = --text-output ]; then textOutput=1; shift; fi
-    rm -f "$work"/linux/*.km[lz] "$work"/windows/*.km[lz] "$work"/linux/*.gpx "$work"/windows/*.gpx
+    rm -f "$work"/linux/*.km[lz] "$work"/windows/*.km[lz] "$work"/linux/*.gpx "$work"/windows/*.gpx \
+        "$work"/linux/*.geojson "$work"/windows/*.geojson
     run linux "$name" "$@"
     run windows "$name" "$@"
     [ $textOutput = 1 ] && sed -i 's/\r$//' "$work/windows-$name.out"
@@ -69,7 +70,7 @@ compare() {
         cmp -s "$work/linux-$name.err" "$work/windows-$name.err" || problems+=("messages differ")
     fi
     local kml
-    for kml in "$work"/linux/*.kml "$work"/linux/*.kmz "$work"/linux/*.gpx; do
+    for kml in "$work"/linux/*.kml "$work"/linux/*.kmz "$work"/linux/*.gpx "$work"/linux/*.geojson; do
         [ -e "$kml" ] || continue
         if [ "${kml##*.}" = kmz ] &&
             ! cmp -s <(unzip -p "$kml" doc.kml) <(unzip -p "$work/windows/${kml##*/}" doc.kml); then
@@ -77,7 +78,8 @@ compare() {
         fi
         cmp -s "$kml" "$work/windows/${kml##*/}" || problems+=("${kml##*/} differs")
     done
-    for kml in "$work"/windows/*.kml "$work"/windows/*.kmz "$work"/windows/*.gpx; do
+    for kml in "$work"/windows/*.kml "$work"/windows/*.kmz "$work"/windows/*.gpx \
+        "$work"/windows/*.geojson; do
         [ -e "$kml" ] || continue
         [ -e "$work/linux/${kml##*/}" ] || problems+=("${kml##*/} written only on Windows")
     done
@@ -165,6 +167,12 @@ compare colours-steps --color-by hdop --color-steps 1,2 --split-time 5min -o ste
 compare colours-fix --color-by fix --kmz receiver-data.log
 compare usage-colours-gpx --color-by fix --gpx receiver-data.log
 compare usage-color-steps-alone --color-steps 1,2 harbour-walk.log
+# GeoJSON for web maps, on every fixture, and to standard output.
+for fixture in "$@"; do
+    log=${fixture##*/}
+    compare "geojson-$log" --split-time 5min --time-zone +01:00 -o "j-$log.geojson" "$log"
+done
+compare geojson-standard-output --geojson -o - receiver-data.log
 compare gpx-offset --gpx --time-zone +02:00 -o offset.gpx receiver-data.log
 # Zones by name are Linux's: on Windows the option says that it takes offsets only.
 (cd "$work/windows" &&

@@ -1,0 +1,43 @@
+#pragma once
+// The GeoJSON document (RFC 7946) for web maps: a FeatureCollection of Start, the track and End.
+// The track is a LineString, or a MultiLineString of the path's segments, shaped as for the
+// GPX document; its properties are the log's name, its first time, the track's statistics, and
+// each position's time and receiver's values in `coordinateProperties` (and the times in the
+// older `coordTimes` too), each array shaped like the coordinates, null where a fix has none.
+// A position is longitude and latitude in the KML documents' degrees, and the height above
+// the WGS 84 ellipsoid where the fix gives both its height above the geoid and the geoid's
+// separation: a reader need not guess which height it is.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "convert/documents/FixDocument.h"
+
+namespace convert {
+
+class GeoJsonDocument final : public FixDocument {
+public:
+    using FixDocument::FixDocument;
+
+private:
+    void Write(const std::vector<Fix>& fixes, bool timed) override;
+    // The longest text of a position: two numbers of eleven decimals and a height.
+    static constexpr std::size_t kLongestPosition = 72;
+    // A fix's position, "[longitude, latitude, height]", into `out` (kLongestPosition bytes);
+    // its length.
+    std::size_t Position(const Fix& fix, char* out) const;
+    // Start, the first feature, or End.
+    void WritePoint(std::string_view name, const Fix& fix);
+    // One of the track's arrays: a value of every fix (`value` writes its text into a buffer
+    // of kLongestPosition bytes and gives its length, 0 for null), an array for each segment where
+    // there are several; texts in quotes where `quoted`.
+    template <typename Value>
+    void WriteArray(const std::vector<Fix>& fixes, bool multi, bool quoted, Value value);
+    // Writes the block once it is nearly full, or at the end.
+    void Flush(bool always);
+
+    std::string m_block;  // the next bytes to write
+};
+
+}  // namespace convert

@@ -1,0 +1,75 @@
+// The GeoJSON document's heights above the ellipsoid, against values worked out by hand, and its
+// texts as JSON strings, whatever bytes a log's name holds.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/InProcessRun.h"
+#include "tests/TestFiles.h"
+
+namespace {
+
+using testing_support::AllMatches;
+using testing_support::ConvertInProcess;
+using testing_support::Outcome;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+std::string Document(const std::string& log, const std::string& name = "a.log") {
+    TempDir dir;
+    WriteBytes(dir.File(name), log);
+    const Outcome run = ConvertInProcess(dir, {"-q", "--geojson", "-o", "-", name});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+}
+
+TEST(GeoJsonTest, TheThirdCoordinateIsTheHeightAboveTheEllipsoid) {
+    struct Case {
+        const char* what;
+        const char* sentence;
+        const char* position;
+    };
+    const std::vector<Case> cases = {
+        {"GGA's height above the geoid and the geoid's separation",
+         "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+         "[11.51666666667, 48.11730000000, 592.3]"},
+        {"a geoid below the ellipsoid",
+         "$GPGGA,120000,4807.038,S,01131.000,W,1,08,0.9,10,M,-20.55,M,,",
+         "[-11.51666666667, -48.11730000000, -10.55]"},
+        {"GNS's, the same fields", "$GPGNS,120000,4807.038,N,01131.000,E,AA,08,0.9,545.4,46.9,,",
+         "[11.51666666667, 48.11730000000, 592.3]"},
+        {"without the separation: which height it is would be a guess",
+         "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,",
+         "[11.51666666667, 48.11730000000]"},
+        {"without a height", "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,,M,46.9,M,,",
+         "[11.51666666667, 48.11730000000]"},
+        {"an RMC gives no height", "$GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,150326,,",
+         "[11.51666666667, 48.11730000000]"},
+    };
+    for (const Case& c : cases) {
+        const std::string document = Document(std::string(c.sentence) + "\r\n");
+        EXPECT_EQ(AllMatches(document, "\"coordinates\": (\\[[^\\]]*\\])"),
+                  (std::vector<std::string>{c.position, "[" + std::string(c.position), c.position}))
+            << c.what << "\n"
+            << document;
+    }
+}
+
+TEST(GeoJsonTest, NamesAreJsonStringsWhateverTheirBytes) {
+    const std::string log = "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n";
+    // A quote, a backslash, a tab, Windows-1252's e acute and valid UTF-8.
+    const std::string name = "a\"b\\c\td\xE9-\xC3\xBC.log";
+    const std::string document = Document(log, name);
+    EXPECT_NE(document.find("\"name\": \"a\\\"b\\\\c\\u0009d\xC3\xA9-\xC3\xBC.log\""),
+              std::string::npos)
+        << document;
+}
+
+TEST(GeoJsonTest, ALogWithoutPositionsIsAnEmptyCollection) {
+    EXPECT_EQ(Document("$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1\r\n"),
+              "{\"type\": \"FeatureCollection\", \"features\": []}\n");
+}
+
+}  // namespace
