@@ -150,6 +150,17 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (std::optional<std::string> error = ChooseFollow(options)) {
         return UsageError(*error);
     }
+    if (options.merge) {
+        if (!options.output) {
+            return UsageError("--merge writes one document: give its name with --output");
+        }
+        if (options.follow.follow) {
+            return UsageError("--merge is for whole logs, not for --follow");
+        }
+        if (std::count(options.logs.begin(), options.logs.end(), kStandardStream) != 0) {
+            return UsageError("--merge reads log files, not standard input");
+        }
+    }
     if (options.output && options.output->empty()) {
         return UsageError("--output needs the name of a KML file");
     }
@@ -168,7 +179,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (options.output && *options.output != kStandardStream) {
         options.output = kernel::StoredPath(*options.output);
     }
-    if (options.output && options.logs.size() > 1) {
+    if (options.output && options.logs.size() > 1 && !options.merge) {
         return UsageError("--output takes one LOG only");
     }
     if (std::count(options.logs.begin(), options.logs.end(), kStandardStream) > 1) {

@@ -58,6 +58,7 @@ struct Options {
     convert::SentenceChoice sentences;
     convert::DocumentChoice document;
     FollowChoice follow;
+    bool merge = false;  // every log into the one document of --output
     // While the options are read: the kinds of document asked for by their options (--kmz,
     // --gpx), and whether an option was given that only the KML 2.2 document draws. The name of
     // --output may choose a kind too; ParseCommandLine settles the document's kind.

@@ -1,5 +1,6 @@
 #include "cli/WrittenFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -53,12 +54,17 @@ std::optional<std::string> FilesInTheWay(const Options& options) {
             files.push_back({log, Role::Log, "the log " + Quoted(log), {}});
         }
     }
-    for (const std::string& log : options.logs) {
+    // A merge writes one document of every log.
+    const std::size_t documents =
+        options.merge ? std::min<std::size_t>(1, options.logs.size()) : options.logs.size();
+    for (std::size_t i = 0; i < documents; ++i) {
+        const std::string& log = options.logs[i];
         const std::string kml = KmlFileOf(options, log);
         if (kml != kStandardStream && !options.document.discard) {
             files.push_back({kml,
                              Role::Document,
-                             "the document " + Quoted(kml) + (batch ? " of " + Quoted(log) : ""),
+                             "the document " + Quoted(kml) +
+                                 (batch && !options.merge ? " of " + Quoted(log) : ""),
                              {}});
         }
     }
@@ -84,7 +90,7 @@ std::optional<std::string> FilesInTheWay(const Options& options) {
             // Two logs that are one file are only read twice; a document named as its one log
             // is the Convert command's to refuse.
             const bool bothRead = file.role == Role::Log;
-            const bool commandSays = !batch && file.role == Role::Document &&
+            const bool commandSays = !batch && !options.merge && file.role == Role::Document &&
                                      other.role == Role::Log && file.path == other.path;
             if (!bothRead && !commandSays && kernel::SameTarget(file.identity, other.identity)) {
                 return file.named + " is " + other.named + ": give each file a name of its own";

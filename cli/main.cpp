@@ -7,6 +7,7 @@
 #include "cli/BatchLogs.h"
 #include "cli/CommandLineDlg.h"
 #include "cli/EscapedName.h"
+#include "cli/MergeRun.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunNotes.h"
@@ -141,6 +142,21 @@ int main(int argc, char** argv) {
     cli::ProgressLine progress(!options.quiet && ErrorIsATerminal(), options.logs.size() > 1);
     if (options.follow.follow) {
         return cli::Follow(options, progress);
+    }
+    if (options.merge) {
+        std::vector<std::string> logs;
+        bool allFound = true;
+        for (const std::string& log : options.logs) {
+#if defined(_WIN32)
+            if (IsUnmatchedPattern(log)) {
+                PrintMessage(cli::MessagePrefix(log), "no file matches this pattern");
+                allFound = false;
+                continue;
+            }
+#endif
+            logs.push_back(log);
+        }
+        return cli::RunMerge(options, logs, progress) && allFound ? 0 : 1;
     }
     bool allConverted = true;
     std::vector<std::string> kmlFiles;

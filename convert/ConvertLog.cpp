@@ -11,6 +11,19 @@
 
 namespace convert {
 
+void NumberSkipLines(RunCounts& counts, const char* log, std::size_t size) {
+    for (SkipCount* skips :
+         {&counts.checksumSkips, &counts.fixSkips, &counts.outsideSkips, &counts.untimedFixes,
+          &counts.unorderedFixes, &counts.leapSecondFixes, &counts.outOfCalendarFixes,
+          &counts.hdopFixes, &counts.satelliteFixes, &counts.spikeFixes}) {
+        if (skips->first != nullptr) {
+            skips->firstLine =
+                LineNumberAt(log, size, static_cast<std::size_t>(skips->first - log));
+            skips->first = nullptr;
+        }
+    }
+}
+
 int ConvertLog(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     DocumentOutput output(run.errors, hOutputFile, run.document.Kind(), run.document.discard);
     FragmentWriter& writer = output.Writer();
@@ -30,16 +43,7 @@ int ConvertLog(HANDLE hInputFile, HANDLE hOutputFile, const RunContext& run) {
     ReadPositions(buffer.get(), bytesRead, run.Reading(), *document);
     output.Finish();
 
-    for (SkipCount* skips :
-         {&counts.checksumSkips, &counts.fixSkips, &counts.outsideSkips, &counts.untimedFixes,
-          &counts.unorderedFixes, &counts.leapSecondFixes, &counts.outOfCalendarFixes,
-          &counts.hdopFixes, &counts.satelliteFixes, &counts.spikeFixes}) {
-        if (skips->first != nullptr) {
-            skips->firstLine = LineNumberAt(buffer.get(), bytesRead,
-                                            static_cast<std::size_t>(skips->first - buffer.get()));
-            skips->first = nullptr;
-        }
-    }
+    NumberSkipLines(counts, buffer.get(), bytesRead);
     return writer.Failed() ? -1 : 0;
 }
 

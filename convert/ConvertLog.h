@@ -46,6 +46,9 @@ struct RunContext {
     }
 };
 
+// Once a log's skips are counted: the line of each kind's first, in the log's `size` bytes.
+void NumberSkipLines(RunCounts& counts, const char* log, std::size_t size);
+
 // The conversion run: reads the whole log, picks out the position sentences and drives the
 // writer in the document's order. 0 when the whole document was written, -1 after a failure
 // that has been reported to `errors`. CMemoryException when the log's buffer cannot

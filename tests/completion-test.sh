@@ -30,7 +30,7 @@ expect() {
 expect "ostrel-convert --ta" "--talker"
 expect "ostrel-convert --v" "--verbose --verify-checksums --version"
 expect "ostrel-convert --r" "--range --refresh --require-fix"
-expect "ostrel-convert --" "--altitude --baud --color-by --color-steps --data --date --extrude --fly-to --follow --geojson --gpx --heading --help --kmz --line-color --line-width --max-hdop --max-points --max-speed --min-satellites --network-link --not-before --output --points --quiet --range --refresh --require-fix --simplify --speed-unit --split-distance --split-fix-loss --split-time --stats --talker --tilt --time --time-zone --verbose --verify-checksums --version"
+expect "ostrel-convert --" "--altitude --baud --color-by --color-steps --data --date --extrude --fly-to --follow --geojson --gpx --heading --help --kmz --line-color --line-width --max-hdop --max-points --max-speed --merge --min-satellites --network-link --not-before --output --points --quiet --range --refresh --require-fix --simplify --speed-unit --split-distance --split-fix-loss --split-time --stats --talker --tilt --time --time-zone --verbose --verify-checksums --version"
 expect "ostrel-convert drive." "drive.log drive.nmea"
 expect "ostrel-convert -o dr" "drive.log drive.nmea"
 expect "ostrel-convert --talker G" "GA GB GI GL GN GP GQ"

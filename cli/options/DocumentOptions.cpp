@@ -172,6 +172,15 @@ std::vector<OptionRecord> DocumentOptions(Options& options) {
              options.kml22Asked = true;
              return std::nullopt;
          }},
+        {"merge", 0, "",
+         "write the LOGs into one document of --output, each\n"
+         "log whole and shaped by itself, in the order of their\n"
+         "first times (a KML 2.2 one unless another is asked for)",
+         [&options](const std::string&) -> std::optional<std::string> {
+             options.merge = true;
+             options.kml22Asked = true;
+             return std::nullopt;
+         }},
         {"range", 0, "METERS", "camera range, default 10000",
          ViewValue(options, "range", kRangeChars, &Options::range)},
         {"tilt", 0, "DEGREES", "camera tilt, default 0",

@@ -25,27 +25,32 @@ std::optional<double> SpeedOf(const Fix& fix) {
 class Climbs {
 public:
     void Add(double altitude) {
-        if (!m_reference) {
+        m_any = true;
+        if (!m_hasReference) {
             m_reference = altitude;
+            m_hasReference = true;
             return;
         }
-        if (altitude - *m_reference >= kClimbStep) {
-            m_ascent += altitude - *m_reference;
+        if (altitude - m_reference >= kClimbStep) {
+            m_ascent += altitude - m_reference;
             m_reference = altitude;
-        } else if (*m_reference - altitude >= kClimbStep) {
-            m_descent += *m_reference - altitude;
+        } else if (m_reference - altitude >= kClimbStep) {
+            m_descent += m_reference - altitude;
             m_reference = altitude;
         }
     }
+    void StartSegment() { m_hasReference = false; }
     void Into(TrackStatistics& statistics) const {
-        if (m_reference) {
+        if (m_any) {
             statistics.ascent = m_ascent;
             statistics.descent = m_descent;
         }
     }
 
 private:
-    std::optional<double> m_reference;
+    double m_reference = 0;
+    bool m_hasReference = false;  // none at a segment's start
+    bool m_any = false;
     double m_ascent = 0;
     double m_descent = 0;
 };
@@ -63,7 +68,11 @@ TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
     bool anyInterval = false;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const Fix& fix = path[i];
-        statistics.segments += i == 0 || fix.segmentStart ? 1 : 0;
+        if (i == 0 || fix.segmentStart) {
+            // The climb across a gap between segments is no climb.
+            ++statistics.segments;
+            climbs.StartSegment();
+        }
         if (const std::optional<double> altitude = AltitudeOf(fix, texts)) {
             climbs.Add(*altitude);
             statistics.highest = std::max(statistics.highest.value_or(*altitude), *altitude);

@@ -23,9 +23,9 @@ inline constexpr double kClimbStep = 5;
 //   when the distance between them took less than that per second;
 // - the receiver's highest speed, and its average over the moving time (the distance covered
 //   while moving, where the fixes give no speed);
-// - the ascent and descent, counting a change of altitude only once it reaches kClimbStep
-//   from the altitude last counted, and the highest and lowest altitude; altitudes come from
-//   `texts`, and a fix without one is left out of them.
+// - the ascent and descent within the segments, counting a change of altitude only once it
+//   reaches kClimbStep from the altitude last counted, and the highest and lowest altitude;
+//   altitudes come from `texts`, and a fix without one is left out of them.
 TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts);
 
 }  // namespace convert
