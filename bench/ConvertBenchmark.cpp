@@ -269,6 +269,7 @@ int Drive(int argc, char** argv) {
     const std::string gpx = dir + "/ostrel-bench.gpx";
     const std::string coloredKml = dir + "/ostrel-bench-colored.kml";
     const std::string statisticsOut = dir + "/ostrel-bench-stats.kml";
+    const std::string geojson = dir + "/ostrel-bench.geojson";
     const auto bytes = static_cast<std::size_t>(sizeMb * 1e6);
     GenerateLog(log, bytes, source);
     ChildRead(log.c_str());  // warm the page cache before any measurement
@@ -284,6 +285,7 @@ int Drive(int argc, char** argv) {
     Measurement gpxMeasured{1e30, 0};
     Measurement colored{1e30, 0};
     Measurement statistics{1e30, 0};
+    Measurement geojsonMeasured{1e30, 0};
     std::size_t fixes = 0;
     double writeSeconds = 1e30;
     double physicalSeconds = 1e30;
@@ -300,7 +302,8 @@ int Drive(int argc, char** argv) {
               {"--child-convert-kmz", kmz, zipped},
               {"--child-convert-gpx", gpx, gpxMeasured},
               {"--child-convert-colored", coloredKml, colored},
-              {"--child-convert-stats", statisticsOut, statistics}}) {
+              {"--child-convert-stats", statisticsOut, statistics},
+              {"--child-convert-geojson", geojson, geojsonMeasured}}) {
             std::remove(file.c_str());
             const Measurement m = RunChild({"ostrel-bench", kind, log, file});
             best.seconds = std::min(best.seconds, m.seconds);
@@ -346,6 +349,9 @@ int Drive(int argc, char** argv) {
                 mb / colored.seconds, static_cast<double>(colored.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "--stats (no document)", statistics.seconds,
                 mb / statistics.seconds, static_cast<double>(statistics.peakKiB) / 1024.0);
+    std::printf("%-28s %10.3f %10.1f %12.1f\n", "conversion, GeoJSON", geojsonMeasured.seconds,
+                mb / geojsonMeasured.seconds,
+                static_cast<double>(geojsonMeasured.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12.1f\n", "floor: read the log", read.seconds,
                 mb / read.seconds, static_cast<double>(read.peakKiB) / 1024.0);
     std::printf("%-28s %10.3f %10.1f %12s\n", "floor: one write per line", writeSeconds,
@@ -394,6 +400,9 @@ int Drive(int argc, char** argv) {
                 colored.seconds / timed.seconds);
     std::printf("--stats alone / --time: %.2fx (target at most 1.5x)\n",
                 statistics.seconds / timed.seconds);
+    std::printf("GeoJSON / GPX: %.2fx the time (target at most 1.3x)\n",
+                geojsonMeasured.seconds / gpxMeasured.seconds);
+    std::remove(geojson.c_str());
     std::remove(coloredKml.c_str());
     std::remove(statisticsOut.c_str());
     std::remove(kmz.c_str());
@@ -445,7 +454,8 @@ int main(int argc, char** argv) {
         {"--child-convert-kmz", BenchDocument::Kmz},
         {"--child-convert-gpx", BenchDocument::Gpx},
         {"--child-convert-colored", BenchDocument::Colored},
-        {"--child-convert-stats", BenchDocument::Statistics}};
+        {"--child-convert-stats", BenchDocument::Statistics},
+        {"--child-convert-geojson", BenchDocument::GeoJson}};
     for (const auto& [option, kind] : children) {
         if (argc >= 4 && std::strcmp(argv[1], option) == 0) {
             return ConvertForBench(argv[2], argv[3], kind);

@@ -51,10 +51,11 @@ DWORD ConvertFile(const char* log, const char* kml, convert::RunCounts& counts,
 
 convert::DocumentChoice ChoiceOf(BenchDocument kind) {
     convert::DocumentChoice document;
-    document.kind = kind == BenchDocument::Default ? convert::DocumentKind::Kml20
-                    : kind == BenchDocument::Kmz   ? convert::DocumentKind::Kmz
-                    : kind == BenchDocument::Gpx   ? convert::DocumentKind::Gpx
-                                                   : convert::DocumentKind::Kml22;
+    document.kind = kind == BenchDocument::Default   ? convert::DocumentKind::Kml20
+                    : kind == BenchDocument::Kmz     ? convert::DocumentKind::Kmz
+                    : kind == BenchDocument::Gpx     ? convert::DocumentKind::Gpx
+                    : kind == BenchDocument::GeoJson ? convert::DocumentKind::GeoJson
+                                                     : convert::DocumentKind::Kml22;
     document.time = kind != BenchDocument::Default && kind != BenchDocument::Statistics;
     if (kind == BenchDocument::Colored) {
         document.color.field = convert::ColorField::Speed;

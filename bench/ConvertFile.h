@@ -21,12 +21,13 @@ enum class BenchDocument {
     Kmz,
     Gpx,
     Colored,
-    Statistics
+    Statistics,
+    GeoJson
 };
 
 // The document's choice: the default (KML 2.0), --time, --time --data none, --time --simplify
-// 5m, --kmz, --gpx, --time --color-by speed and --stats alone (no document), in the order of
-// BenchDocument.
+// 5m, --kmz, --gpx, --time --color-by speed, --stats alone (no document) and --geojson, in the
+// order of BenchDocument.
 convert::DocumentChoice ChoiceOf(BenchDocument document);
 
 // Converts `log` into `out` as ChoiceOf(document) says, and says on standard error why not

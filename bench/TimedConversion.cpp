@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         {"kmz", BenchDocument::Kmz},
         {"gpx", BenchDocument::Gpx},
         {"color-by", BenchDocument::Colored},
-        {"stats", BenchDocument::Statistics}};
+        {"stats", BenchDocument::Statistics},
+        {"geojson", BenchDocument::GeoJson}};
     for (const auto& [name, document] : documents) {
         if (argc == 4 && std::strcmp(argv[1], name) == 0) {
             const auto start = std::chrono::steady_clock::now();

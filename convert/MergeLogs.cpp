@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "convert/documents/DocumentOutput.h"
 #include "convert/documents/FixDocument.h"
@@ -51,8 +52,21 @@ int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunCon
     outcome.logs.resize(logs.size());
     // Every log's kept fixes one after another, in the order given, their texts packed.
     PackedTexts texts;
+    StatisticsSum statistics;  // of every log, each worked out once
     std::vector<Fix> gathered;
     std::vector<std::pair<std::size_t, std::size_t>> ranges;  // of each log in `gathered`
+    std::uint64_t bytes = 0;
+    for (const MergeInput& log : logs) {
+        DWORD high = 0;
+        const DWORD low = GetFileSize(log.file, &high);
+        bytes += low == INVALID_FILE_SIZE ? 0 : (std::uint64_t{high} << 32 | low);
+    }
+    // Only a speed-up, as a log's own list: without the address space, the list grows as it goes.
+    try {
+        gathered.reserve(static_cast<std::size_t>(bytes / kShortestFixBytes));
+    } catch (const std::exception&) {  // no such address space, or more than a list holds
+        gathered.shrink_to_fit();
+    }
     for (std::size_t i = 0; i < logs.size(); ++i) {
         MergeOutcome::Log& log = outcome.logs[i];
         RunCounts& counts = log.counts;
@@ -76,7 +90,10 @@ int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunCon
         std::vector<Fix>& fixes = reader.Fixes();
         log.timed = ShapePath(fixes, run.document, buffer.get(), counts, {}, run.progress.shaping);
         const LogTexts logTexts(buffer.get());
-        counts.statistics = StatisticsOf(fixes, logTexts);
+        StatisticsSum ofLog;
+        ofLog.Add(fixes, logTexts);
+        counts.statistics = ofLog.Result();
+        statistics.Add(ofLog);
         NumberSkipLines(counts, buffer.get(), bytesRead);
         // The log's texts go into the pool before its buffer goes; it starts a segment.
         for (std::size_t f = 0; f < fixes.size(); ++f) {
@@ -121,20 +138,27 @@ int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunCon
             endsLast = at;
         }
     }
-    std::vector<Fix> path;
-    path.reserve(gathered.size());
     bool anyFixes = false;
     outcome.timed = run.document.time;
     for (const std::size_t i : outcome.order) {
-        path.insert(path.end(), gathered.begin() + static_cast<std::ptrdiff_t>(ranges[i].first),
-                    gathered.begin() + static_cast<std::ptrdiff_t>(ranges[i].second));
         if (outcome.logs[i].fixes != 0) {
             anyFixes = true;
             outcome.timed = outcome.timed && outcome.logs[i].timed;
         }
     }
+    // Logs given in the order of their times (a folder's, by their names) need no copy.
+    std::vector<Fix> path;
+    if (std::is_sorted(outcome.order.begin(), outcome.order.end())) {
+        path = std::move(gathered);
+    } else {
+        path.reserve(gathered.size());
+        for (const std::size_t i : outcome.order) {
+            path.insert(path.end(), gathered.begin() + static_cast<std::ptrdiff_t>(ranges[i].first),
+                        gathered.begin() + static_cast<std::ptrdiff_t>(ranges[i].second));
+        }
+        std::vector<Fix>().swap(gathered);
+    }
     outcome.timed = outcome.timed && anyFixes;
-    std::vector<Fix>().swap(gathered);
 
     RunCounts& whole = run.counts;
     whole = {};
@@ -144,7 +168,7 @@ int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunCon
     DocumentOutput output(run.errors, hOutputFile, run.document.Kind(), run.document.discard);
     const std::unique_ptr<FixDocument> document =
         MakeFixDocument(run.document.kind, output.Writer(), hOutputFile, run.Writing());
-    document->WriteShaped(path, outcome.timed, texts);
+    document->WriteShaped(path, outcome.timed, texts, statistics.Result());
     output.Finish();
     return output.Writer().Failed() ? -1 : 0;
 }

@@ -25,8 +25,9 @@ void FixDocument::WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const Fix
     Shape(fixes, logHasDate, nullptr, texts);
 }
 
-void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts) {
-    m_run.counts.statistics = StatisticsOf(path, texts);
+void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts,
+                              const std::optional<TrackStatistics>& statistics) {
+    m_run.counts.statistics = statistics ? *statistics : StatisticsOf(path, texts);
     m_texts = &texts;
     Write(path, timed);
     m_texts = nullptr;

@@ -19,15 +19,6 @@ namespace convert {
 
 namespace {
 
-// What a receiver writes for one fix at the least, as a rule: a GGA sentence alone. The list is
-// reserved for that many (address space, which only the fixes it holds fill), so that it is not
-// copied as it grows.
-constexpr std::size_t kShortestFixBytes = 48;
-
-}  // namespace
-
-namespace {
-
 std::int64_t Distance(std::int32_t day, std::uint32_t millisecond, const Fix& to) {
     const std::int64_t from = std::int64_t{day} * kMillisecondsPerDay + millisecond;
     const std::int64_t there = std::int64_t{to.day} * kMillisecondsPerDay + to.millisecond;

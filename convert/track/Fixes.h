@@ -24,6 +24,11 @@ namespace convert {
 // `notBefore` are taken as a week rollover.
 class PackedTexts;
 
+// What a receiver writes for one fix at the least, as a rule: a GGA sentence alone. A list of a
+// log's fixes is reserved for that many (address space, which only the fixes it holds fill), so
+// that it is not copied as it grows.
+inline constexpr std::size_t kShortestFixBytes = 48;
+
 class FixReader {
 public:
     explicit FixReader(std::optional<std::int32_t> notBefore) : m_notBefore(notBefore) {}

@@ -20,79 +20,60 @@ std::optional<double> SpeedOf(const Fix& fix) {
                                 : std::nullopt;
 }
 
-// The counted climb and descent: a change counts once it reaches kClimbStep from the altitude
-// where the last one was counted.
-class Climbs {
-public:
-    void Add(double altitude) {
-        m_any = true;
-        if (!m_hasReference) {
-            m_reference = altitude;
-            m_hasReference = true;
-            return;
-        }
-        if (altitude - m_reference >= kClimbStep) {
-            m_ascent += altitude - m_reference;
-            m_reference = altitude;
-        } else if (m_reference - altitude >= kClimbStep) {
-            m_descent += m_reference - altitude;
-            m_reference = altitude;
-        }
-    }
-    void StartSegment() { m_hasReference = false; }
-    void Into(TrackStatistics& statistics) const {
-        if (m_any) {
-            statistics.ascent = m_ascent;
-            statistics.descent = m_descent;
-        }
-    }
-
-private:
-    double m_reference = 0;
-    bool m_hasReference = false;  // none at a segment's start
-    bool m_any = false;
-    double m_ascent = 0;
-    double m_descent = 0;
-};
+// Keeps `value` as the highest or lowest of `kept`.
+void KeepMax(std::optional<double>& kept, double value) {
+    kept = std::max(kept.value_or(value), value);
+}
+void KeepMin(std::optional<double>& kept, double value) {
+    kept = std::min(kept.value_or(value), value);
+}
 
 }  // namespace
 
-TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
-    TrackStatistics statistics;
-    statistics.fixes = path.size();
-    Climbs climbs;
-    double movingTime = 0;
-    double movingDistance = 0;
-    double movingSpeedTime = 0;  // of the moving time, the time that the receiver gave speeds for
-    double speedTimesTime = 0;
-    bool anyInterval = false;
+void StatisticsSum::Add(std::span<const Fix> path, const FixTexts& texts) {
+    TrackStatistics& known = m_known;
+    known.fixes += path.size();
+    // A change counts once it reaches kClimbStep from the altitude where the last one was
+    // counted; the climb across a gap between segments is no climb.
+    double reference = 0;
+    bool hasReference = false;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const Fix& fix = path[i];
-        if (i == 0 || fix.segmentStart) {
-            // The climb across a gap between segments is no climb.
-            ++statistics.segments;
-            climbs.StartSegment();
+        const bool starts = i == 0 || fix.segmentStart;
+        if (starts) {
+            ++known.segments;
+            hasReference = false;
         }
         if (const std::optional<double> altitude = AltitudeOf(fix, texts)) {
-            climbs.Add(*altitude);
-            statistics.highest = std::max(statistics.highest.value_or(*altitude), *altitude);
-            statistics.lowest = std::min(statistics.lowest.value_or(*altitude), *altitude);
+            m_anyAltitude = true;
+            if (!hasReference) {
+                reference = *altitude;
+                hasReference = true;
+            } else if (*altitude - reference >= kClimbStep) {
+                m_ascent += *altitude - reference;
+                reference = *altitude;
+            } else if (reference - *altitude >= kClimbStep) {
+                m_descent += reference - *altitude;
+                reference = *altitude;
+            }
+            KeepMax(known.highest, *altitude);
+            KeepMin(known.lowest, *altitude);
         }
         if (const std::optional<double> speed = SpeedOf(fix)) {
-            statistics.maxSpeed = std::max(statistics.maxSpeed.value_or(*speed), *speed);
+            KeepMax(known.maxSpeed, *speed);
         }
         if (fix.HasTimestamp()) {
             const std::int64_t at = Milliseconds(fix);
-            statistics.earliest = std::min(statistics.earliest.value_or(at), at);
-            statistics.latest = std::max(statistics.latest.value_or(at), at);
+            known.earliest = std::min(known.earliest.value_or(at), at);
+            known.latest = std::max(known.latest.value_or(at), at);
         }
-        if (i == 0 || fix.segmentStart) {
+        if (starts) {
             continue;
         }
         const Fix& before = path[i - 1];
         const double distance =
             GroundDistance(before.longitude, before.latitude, fix.longitude, fix.latitude);
-        statistics.length += distance;
+        known.length += distance;
         if (!fix.HasTimestamp() || !before.HasTimestamp()) {
             continue;
         }
@@ -100,7 +81,7 @@ TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
         if (took <= 0) {
             continue;
         }
-        anyInterval = true;
+        m_anyInterval = true;
         std::optional<double> said = SpeedOf(fix);
         if (!said) {
             said = SpeedOf(before);
@@ -109,23 +90,62 @@ TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
         if (!moving) {
             continue;
         }
-        movingTime += took;
-        movingDistance += distance;
+        m_movingTime += took;
+        m_movingDistance += distance;
         if (said) {
-            movingSpeedTime += took;
-            speedTimesTime += *said * took;
+            m_movingSpeedTime += took;
+            m_speedTimesTime += *said * took;
         }
     }
-    climbs.Into(statistics);
-    if (anyInterval) {
-        statistics.movingTime = movingTime;
-        if (movingSpeedTime > 0) {
-            statistics.averageMovingSpeed = speedTimesTime / movingSpeedTime;
-        } else if (movingTime > 0) {
-            statistics.averageMovingSpeed = movingDistance / movingTime;
+}
+
+void StatisticsSum::Add(const StatisticsSum& other) {
+    const TrackStatistics& theirs = other.m_known;
+    m_known.fixes += theirs.fixes;
+    m_known.segments += theirs.segments;
+    m_known.length += theirs.length;
+    if (theirs.earliest) {
+        m_known.earliest = std::min(m_known.earliest.value_or(*theirs.earliest), *theirs.earliest);
+        m_known.latest = std::max(m_known.latest.value_or(*theirs.latest), *theirs.latest);
+    }
+    if (theirs.maxSpeed) {
+        KeepMax(m_known.maxSpeed, *theirs.maxSpeed);
+    }
+    if (theirs.highest) {
+        KeepMax(m_known.highest, *theirs.highest);
+        KeepMin(m_known.lowest, *theirs.lowest);
+    }
+    m_ascent += other.m_ascent;
+    m_descent += other.m_descent;
+    m_anyAltitude = m_anyAltitude || other.m_anyAltitude;
+    m_movingTime += other.m_movingTime;
+    m_movingDistance += other.m_movingDistance;
+    m_movingSpeedTime += other.m_movingSpeedTime;
+    m_speedTimesTime += other.m_speedTimesTime;
+    m_anyInterval = m_anyInterval || other.m_anyInterval;
+}
+
+TrackStatistics StatisticsSum::Result() const {
+    TrackStatistics statistics = m_known;
+    if (m_anyAltitude) {
+        statistics.ascent = m_ascent;
+        statistics.descent = m_descent;
+    }
+    if (m_anyInterval) {
+        statistics.movingTime = m_movingTime;
+        if (m_movingSpeedTime > 0) {
+            statistics.averageMovingSpeed = m_speedTimesTime / m_movingSpeedTime;
+        } else if (m_movingTime > 0) {
+            statistics.averageMovingSpeed = m_movingDistance / m_movingTime;
         }
     }
     return statistics;
+}
+
+TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts) {
+    StatisticsSum sum;
+    sum.Add(path, texts);
+    return sum.Result();
 }
 
 }  // namespace convert

@@ -28,4 +28,24 @@ inline constexpr double kClimbStep = 5;
 //   altitudes come from `texts`, and a fix without one is left out of them.
 TrackStatistics StatisticsOf(std::span<const Fix> path, const FixTexts& texts);
 
+// The statistics of paths taken one after another, each beginning a segment: what StatisticsOf
+// gives of them joined, without going over them again (a merge's logs, then the whole).
+class StatisticsSum {
+public:
+    void Add(std::span<const Fix> path, const FixTexts& texts);
+    void Add(const StatisticsSum& other);
+    TrackStatistics Result() const;
+
+private:
+    TrackStatistics m_known;  // the counts, the length, the times, the extremes
+    double m_ascent = 0;
+    double m_descent = 0;
+    bool m_anyAltitude = false;
+    double m_movingTime = 0;
+    double m_movingDistance = 0;
+    double m_movingSpeedTime = 0;  // of the moving time, the time that the receiver gave speeds
+    double m_speedTimesTime = 0;
+    bool m_anyInterval = false;
+};
+
 }  // namespace convert
