@@ -44,87 +44,73 @@ std::optional<std::int64_t> FirstTime(std::span<const Fix> fixes) {
     return std::nullopt;
 }
 
-}  // namespace
-
-int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunContext& run,
-              MergeOutcome& outcome) {
-    outcome = {};
-    outcome.logs.resize(logs.size());
-    // Every log's kept fixes one after another, in the order given, their texts packed.
+// What a merge keeps of its logs: every log's kept fixes one after another, in the order given,
+// their texts packed, and the statistics of all of them.
+struct Gathered {
     PackedTexts texts;
-    StatisticsSum statistics;  // of every log, each worked out once
-    std::vector<Fix> gathered;
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // of each log in `gathered`
-    std::uint64_t bytes = 0;
-    for (const MergeInput& log : logs) {
-        DWORD high = 0;
-        const DWORD low = GetFileSize(log.file, &high);
-        bytes += low == INVALID_FILE_SIZE ? 0 : (std::uint64_t{high} << 32 | low);
-    }
-    // Only a speed-up, as a log's own list: without the address space, the list grows as it goes.
-    try {
-        gathered.reserve(static_cast<std::size_t>(bytes / kShortestFixBytes));
-    } catch (const std::exception&) {  // no such address space, or more than a list holds
-        gathered.shrink_to_fit();
-    }
-    for (std::size_t i = 0; i < logs.size(); ++i) {
-        MergeOutcome::Log& log = outcome.logs[i];
-        RunCounts& counts = log.counts;
-        mfc::Buffer buffer;
-        DWORD bytesRead = 0;
-        const std::size_t first = gathered.size();
-        if (!ReadLog(logs[i].file, buffer, bytesRead)) {
-            log.readError = GetLastError();
-            ranges.emplace_back(first, first);
-            continue;
-        }
-        GatheredLog document(run.document.notBefore);
-        const RunContext own{run.errors,   run.fields, run.choice,   counts,
-                             logs[i].name, run.view,   run.progress, run.document};
-        ReadPositions(buffer.get(), bytesRead, own.Reading(), document);
-        FixReader& reader = document.Reader();
-        counts.outsideSkips = reader.Outside();
-        counts.positions -= reader.Outside().count;
-        CountData(reader, counts);
-        counts.logHasDate = reader.LogHasDate();
-        std::vector<Fix>& fixes = reader.Fixes();
-        log.timed = ShapePath(fixes, run.document, buffer.get(), counts, {}, run.progress.shaping);
-        const LogTexts logTexts(buffer.get());
-        StatisticsSum ofLog;
-        ofLog.Add(fixes, logTexts);
-        counts.statistics = ofLog.Result();
-        statistics.Add(ofLog);
-        NumberSkipLines(counts, buffer.get(), bytesRead);
-        // The log's texts go into the pool before its buffer goes; it starts a segment.
-        for (std::size_t f = 0; f < fixes.size(); ++f) {
-            Fix fix = fixes[f];
-            FixTextViews views;
-            logTexts.Read(fix, views);
-            texts.Pack(fix, views.altitude);
-            fix.segmentStart = fix.segmentStart || f == 0;
-            gathered.push_back(fix);
-        }
-        log.fixes = fixes.size();
-        ranges.emplace_back(first, gathered.size());
-    }
+    StatisticsSum statistics;
+    std::vector<Fix> fixes;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // of each log in `fixes`
 
-    // The order of the first times; logs without one after, as given.
+    std::span<const Fix> Of(std::size_t log) const {
+        return {fixes.data() + ranges[log].first, ranges[log].second - ranges[log].first};
+    }
+};
+
+// Reads, shapes and keeps one log, as a run of its own would shape it; false, with the last
+// error set, when it cannot be read.
+bool GatherLog(const MergeInput& input, const RunContext& run, MergeOutcome::Log& log,
+               Gathered& gathered) {
+    RunCounts& counts = log.counts;
+    mfc::Buffer buffer;
+    DWORD bytesRead = 0;
+    if (!ReadLog(input.file, buffer, bytesRead)) {
+        return false;
+    }
+    GatheredLog document(run.document.notBefore);
+    const RunContext own{run.errors, run.fields, run.choice,   counts,
+                         input.name, run.view,   run.progress, run.document};
+    ReadPositions(buffer.get(), bytesRead, own.Reading(), document);
+    FixReader& reader = document.Reader();
+    counts.outsideSkips = reader.Outside();
+    counts.positions -= reader.Outside().count;
+    CountData(reader, counts);
+    counts.logHasDate = reader.LogHasDate();
+    std::vector<Fix>& fixes = reader.Fixes();
+    log.timed = ShapePath(fixes, run.document, buffer.get(), counts, {}, run.progress.shaping);
+    const LogTexts logTexts(buffer.get());
+    StatisticsSum ofLog;
+    ofLog.Add(fixes, logTexts);
+    counts.statistics = ofLog.Result();
+    gathered.statistics.Add(ofLog);
+    NumberSkipLines(counts, buffer.get(), bytesRead);
+    // The log's texts go into the pool before its buffer goes; it starts a segment.
+    for (std::size_t f = 0; f < fixes.size(); ++f) {
+        Fix fix = fixes[f];
+        FixTextViews views;
+        logTexts.Read(fix, views);
+        gathered.texts.Pack(fix, views.altitude);
+        fix.segmentStart = fix.segmentStart || f == 0;
+        gathered.fixes.push_back(fix);
+    }
+    log.fixes = fixes.size();
+    return true;
+}
+
+// The logs' order by their first times, those without one after as given, and the pairs that
+// overlap: each log against the one before it that ends last, at most one pair a log.
+void OrderLogs(const Gathered& gathered, MergeOutcome& outcome) {
     std::vector<std::optional<std::int64_t>> starts;
-    std::vector<std::int64_t> ends(logs.size(), 0);
-    for (std::size_t i = 0; i < logs.size(); ++i) {
-        const std::span<const Fix> fixes(gathered.data() + ranges[i].first,
-                                         ranges[i].second - ranges[i].first);
-        starts.push_back(FirstTime(fixes));
-        if (const std::optional<TrackStatistics>& s = outcome.logs[i].counts.statistics;
-            s && s->latest) {
-            ends[i] = *s->latest;
-        }
+    std::vector<std::int64_t> ends;
+    for (std::size_t i = 0; i < outcome.logs.size(); ++i) {
+        starts.push_back(FirstTime(gathered.Of(i)));
+        const std::optional<TrackStatistics>& statistics = outcome.logs[i].counts.statistics;
+        ends.push_back(statistics && statistics->latest ? *statistics->latest : 0);
         outcome.order.push_back(i);
     }
     std::stable_sort(outcome.order.begin(), outcome.order.end(), [&](std::size_t a, std::size_t b) {
         return starts[a] && (!starts[b] || *starts[a] < *starts[b]);
     });
-    // Each log against the one before it that ends last: at most one pair a log.
     std::optional<std::size_t> endsLast;  // its place in `order`
     for (std::size_t at = 0; at < outcome.order.size(); ++at) {
         const std::size_t log = outcome.order[at];
@@ -138,27 +124,57 @@ int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunCon
             endsLast = at;
         }
     }
+}
+
+}  // namespace
+
+int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunContext& run,
+              MergeOutcome& outcome) {
+    outcome = {};
+    outcome.logs.resize(logs.size());
+    Gathered gathered;
+    std::uint64_t bytes = 0;
+    for (const MergeInput& log : logs) {
+        DWORD high = 0;
+        const DWORD low = GetFileSize(log.file, &high);
+        bytes += low == INVALID_FILE_SIZE ? 0 : (std::uint64_t{high} << 32 | low);
+    }
+    // Only a speed-up, as a log's own list: without the address space, the list grows as it goes.
+    try {
+        gathered.fixes.reserve(static_cast<std::size_t>(bytes / kShortestFixBytes));
+    } catch (const std::exception&) {  // no such address space, or more than a list holds
+        gathered.fixes.shrink_to_fit();
+    }
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        const std::size_t first = gathered.fixes.size();
+        if (!GatherLog(logs[i], run, outcome.logs[i], gathered)) {
+            outcome.logs[i].readError = GetLastError();
+        }
+        gathered.ranges.emplace_back(first, gathered.fixes.size());
+    }
+    OrderLogs(gathered, outcome);
+    // A track in time where every log that gave fixes is timed.
     bool anyFixes = false;
     outcome.timed = run.document.time;
-    for (const std::size_t i : outcome.order) {
-        if (outcome.logs[i].fixes != 0) {
+    for (const MergeOutcome::Log& log : outcome.logs) {
+        if (log.fixes != 0) {
             anyFixes = true;
-            outcome.timed = outcome.timed && outcome.logs[i].timed;
+            outcome.timed = outcome.timed && log.timed;
         }
     }
+    outcome.timed = outcome.timed && anyFixes;
     // Logs given in the order of their times (a folder's, by their names) need no copy.
     std::vector<Fix> path;
     if (std::is_sorted(outcome.order.begin(), outcome.order.end())) {
-        path = std::move(gathered);
+        path = std::move(gathered.fixes);
     } else {
-        path.reserve(gathered.size());
+        path.reserve(gathered.fixes.size());
         for (const std::size_t i : outcome.order) {
-            path.insert(path.end(), gathered.begin() + static_cast<std::ptrdiff_t>(ranges[i].first),
-                        gathered.begin() + static_cast<std::ptrdiff_t>(ranges[i].second));
+            const std::span<const Fix> fixes = gathered.Of(i);
+            path.insert(path.end(), fixes.begin(), fixes.end());
         }
-        std::vector<Fix>().swap(gathered);
+        std::vector<Fix>().swap(gathered.fixes);
     }
-    outcome.timed = outcome.timed && anyFixes;
 
     RunCounts& whole = run.counts;
     whole = {};
@@ -168,7 +184,7 @@ int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunCon
     DocumentOutput output(run.errors, hOutputFile, run.document.Kind(), run.document.discard);
     const std::unique_ptr<FixDocument> document =
         MakeFixDocument(run.document.kind, output.Writer(), hOutputFile, run.Writing());
-    document->WriteShaped(path, outcome.timed, texts, statistics.Result());
+    document->WriteShaped(path, outcome.timed, gathered.texts, gathered.statistics.Result());
     output.Finish();
     return output.Writer().Failed() ? -1 : 0;
 }

@@ -173,6 +173,14 @@ for fixture in "$@"; do
     compare "geojson-$log" --split-time 5min --time-zone +01:00 -o "j-$log.geojson" "$log"
 done
 compare geojson-standard-output --geojson -o - receiver-data.log
+# Logs merged into one document of each kind, one of them missing.
+compare merge-kml --merge --time -o merged.kml tunnel-and-days.log harbour-walk.log \
+    midnight-drive.log
+compare merge-gpx --system-text --merge -o merged.gpx receiver-data.log missing.log \
+    harbour-walk.log
+compare merge-geojson --merge --split-time 5min -o merged.geojson tunnel-and-days.log \
+    gga-without-date.log harbour-walk.log
+compare usage-merge-without-output --merge harbour-walk.log tunnel-and-days.log
 compare gpx-offset --gpx --time-zone +02:00 -o offset.gpx receiver-data.log
 # Zones by name are Linux's: on Windows the option says that it takes offsets only.
 (cd "$work/windows" &&
