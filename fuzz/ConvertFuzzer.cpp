@@ -115,6 +115,42 @@ std::string Follow(const std::uint8_t* data, std::size_t size, const MemoryFile&
     return kml.Read();
 }
 
+// Whether `text` is JSON as far as a writer of ours can go wrong: brackets that close in order,
+// strings that end, and outside strings no word but null (a NaN or an infinity would be one)
+// and no letter but a number's exponent.
+bool IsPlainJson(std::string_view text) {
+    std::string open;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                } else if (static_cast<unsigned char>(text[i]) < 0x20) {
+                    return false;
+                }
+            }
+            if (i >= text.size()) {
+                return false;
+            }
+        } else if (c == '[' || c == '{') {
+            open.push_back(c == '[' ? ']' : '}');
+        } else if (c == ']' || c == '}') {
+            if (open.empty() || open.back() != c) {
+                return false;
+            }
+            open.pop_back();
+        } else if (text.substr(i, 4) == "null") {
+            i += 3;
+        } else if ((c == 'e' || c == 'E') && i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9') {
+            continue;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            return false;
+        }
+    }
+    return open.empty();
+}
+
 // The document's lines, each with its line end.
 std::vector<std::string_view> Lines(const std::string& document) {
     std::vector<std::string_view> lines;
@@ -273,6 +309,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gpx.kind = convert::DocumentKind::Gpx;
     const std::string gpxDocument = Convert(log, kml, path, gpx);
     fuzz::Check(gpxDocument.ends_with("</gpx>\r\n"), "a GPX document without its end");
+    // The same as GeoJSON, and as KML 2.2 coloured by a field of the input's choosing with a
+    // placemark for each fix.
+    convert::DocumentChoice geojson = shaped;
+    geojson.kind = convert::DocumentKind::GeoJson;
+    const std::string geojsonDocument = Convert(log, kml, path, geojson, false);
+    fuzz::Check(IsPlainJson(geojsonDocument) && geojsonDocument.ends_with("]}\n"),
+                "a GeoJSON document that is no JSON");
+    convert::DocumentChoice colored = shaped;
+    colored.color.field = static_cast<convert::ColorField>(size > 6 ? data[6] % 5 + 1 : 1);
+    colored.points = true;
+    const std::string coloredDocument = Convert(log, kml, path, colored);
+    fuzz::Check(coloredDocument.ends_with("</kml>\r\n"), "a coloured document without its end");
     fuzz::Check(shapedDocument.find("<gx:MultiTrack>") == std::string::npos ||
                     shapedDocument.find("<gx:interpolate>0</gx:interpolate>") != std::string::npos,
                 "a split track that is joined");
@@ -290,6 +338,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           {&timed, timedDocument},
           {&shaped, shapedDocument},
           {&gpx, gpxDocument},
+          {&geojson, geojsonDocument},
+          {&colored, coloredDocument},
           {&undated, Convert(log, kml, path, undated)},
           {&undatedShaped, Convert(log, kml, path, undatedShaped)}}) {
         fuzz::Check(Follow(data, size, kml, path, *choice, step) == whole,
