@@ -140,9 +140,7 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     const DocumentChoice& choice = m_run.document;
     counts = m_run.counts;
     if (OfFixes()) {
-        counts.outsideSkips = m_reader.Outside();
-        counts.positions -= m_reader.Outside().count;
-        CountData(m_reader, counts);
+        CountReader(m_reader, counts);
     }
     const RunContext run{m_run.errors,    m_run.fields, m_run.choice,   counts,
                          m_run.inputFile, m_run.view,   m_run.progress, choice};

@@ -7,7 +7,6 @@
 #include "convert/documents/DocumentOutput.h"
 #include "convert/documents/FixDocument.h"
 #include "convert/documents/MakeDocument.h"
-#include "convert/read/NmeaTime.h"
 #include "convert/read/ReadLog.h"
 #include "convert/track/ShapePath.h"
 #include "convert/track/TrackStatistics.h"
@@ -38,7 +37,7 @@ private:
 std::optional<std::int64_t> FirstTime(std::span<const Fix> fixes) {
     for (const Fix& fix : fixes) {
         if (fix.HasTimestamp()) {
-            return std::int64_t{fix.day} * kMillisecondsPerDay + fix.millisecond;
+            return fix.Timestamp();
         }
     }
     return std::nullopt;
@@ -72,9 +71,7 @@ bool GatherLog(const MergeInput& input, const RunContext& run, MergeOutcome::Log
                          input.name, run.view,   run.progress, run.document};
     ReadPositions(buffer.get(), bytesRead, own.Reading(), document);
     FixReader& reader = document.Reader();
-    counts.outsideSkips = reader.Outside();
-    counts.positions -= reader.Outside().count;
-    CountData(reader, counts);
+    CountReader(reader, counts);
     counts.logHasDate = reader.LogHasDate();
     std::vector<Fix>& fixes = reader.Fixes();
     log.timed = ShapePath(fixes, run.document, buffer.get(), counts, {}, run.progress.shaping);

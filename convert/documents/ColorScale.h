@@ -35,10 +35,10 @@ public:
     bool Used(std::size_t bucket) const { return m_used[bucket]; }
     // The field's name with its unit: "Speed (km/h)".
     const std::string& Title() const { return m_title; }
-    // The value that colours a fix, in the field's unit; none when the fix has none.
-    std::optional<double> ValueOf(const Fix& fix) const;
 
 private:
+    // The value that colours a fix, in the field's unit; none when the fix has none.
+    std::optional<double> ValueOf(const Fix& fix) const;
     // The buckets of numbers, at `steps` or at the path's quantiles.
     void MakeBuckets(std::span<const Fix> path, const std::vector<double>& steps);
     std::size_t BucketOfValue(const std::optional<double>& value) const;

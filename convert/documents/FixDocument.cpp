@@ -13,10 +13,7 @@ void FixDocument::Begin(const char* log, std::size_t size) {
 }
 
 void FixDocument::End() {
-    // A position that no fix took is none of the track's.
-    m_run.counts.outsideSkips = m_fixes.Outside();
-    m_run.counts.positions -= m_fixes.Outside().count;
-    CountData(m_fixes, m_run.counts);
+    CountReader(m_fixes, m_run.counts);
     const LogTexts texts(m_log);
     Shape(m_fixes.Fixes(), m_fixes.LogHasDate(), m_log, texts);
 }
@@ -40,7 +37,9 @@ void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* lo
                 texts);
 }
 
-void CountData(const FixReader& reader, RunCounts& counts) {
+void CountReader(const FixReader& reader, RunCounts& counts) {
+    counts.outsideSkips = reader.Outside();
+    counts.positions -= reader.Outside().count;
     counts.valuesCarried = ValuesCarried(reader.Fixes());
     counts.dataFrom = reader.DataFrom();
     counts.positionlessEpochs = reader.PositionlessEpochs();

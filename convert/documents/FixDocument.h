@@ -16,8 +16,9 @@
 
 namespace convert {
 
-// What the reader's fixes carried of the receiver's data, into `counts`.
-void CountData(const FixReader& reader, RunCounts& counts);
+// What the reader found, into `counts`: the positions that no fix took (beyond the documents'
+// ranges), which are none of the track's, and what its fixes carried of the receiver's data.
+void CountReader(const FixReader& reader, RunCounts& counts);
 
 class FixDocument : public TrackDocument {
 public:

@@ -363,10 +363,9 @@ void Kml22Document::WriteFixes(const std::vector<Fix>& path, bool timed) {
         char when[32];
         const bool stamped = fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
         // Named by its time where it has one, as people read it, else by its number.
-        const std::string name =
-            fix.HasTimestamp() ? m_run.document.zone.Text(
-                                     std::int64_t{fix.day} * kMillisecondsPerDay + fix.millisecond)
-                               : std::string("Fix ").append(std::to_string(i + 1));
+        const std::string name = fix.HasTimestamp()
+                                     ? m_run.document.zone.Text(fix.Timestamp())
+                                     : std::string("Fix ").append(std::to_string(i + 1));
         FormatFragment(placemark, kml22::kFixPlacemarkOpen, {std::string_view(name)});
         if (timed && stamped) {
             FormatFragment(placemark, kml22::kFixTimeStamp, {When(fix, when)});

@@ -13,10 +13,6 @@ namespace convert {
 
 namespace {
 
-std::int64_t Timestamp(const Fix& fix) {
-    return std::int64_t{fix.day} * kMillisecondsPerDay + fix.millisecond;
-}
-
 // Why a new segment starts at `fix`, after `previous`, or nothing when it goes on.
 std::optional<SplitReason> SplitBefore(const Fix& previous, const Fix& fix, bool timed,
                                        const ShapeChoice& shape) {
@@ -27,7 +23,8 @@ std::optional<SplitReason> SplitBefore(const Fix& previous, const Fix& fix, bool
         return SplitReason::kFixLoss;
     }
     if (shape.splitTime && fix.HasTimestamp() && previous.HasTimestamp() &&
-        static_cast<double>(std::llabs(Timestamp(fix) - Timestamp(previous))) > *shape.splitTime) {
+        static_cast<double>(std::llabs(fix.Timestamp() - previous.Timestamp())) >
+            *shape.splitTime) {
         return SplitReason::kTimeGap;
     }
     if (shape.splitDistance && GroundDistance(previous.longitude, previous.latitude, fix.longitude,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "convert/read/NmeaTime.h"
 #include "convert/track/FixData.h"
 
 namespace convert {
@@ -28,6 +29,8 @@ struct Fix {
 
     bool HasTime() const { return millisecond != kNoTime; }
     bool HasTimestamp() const { return HasTime() && day != kNoDay; }
+    // Of a fix that has one: its timestamp in milliseconds since 1970-01-01.
+    std::int64_t Timestamp() const { return std::int64_t{day} * kMillisecondsPerDay + millisecond; }
     // Timestamps in order: a leap second comes before the next day's midnight.
     bool LaterThan(const Fix& other) const {
         return day != other.day ? day > other.day : millisecond > other.millisecond;

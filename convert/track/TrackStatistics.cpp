@@ -4,16 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "convert/read/NmeaTime.h"
 #include "convert/track/GreatCircle.h"
 
 namespace convert {
 
 namespace {
-
-std::int64_t Milliseconds(const Fix& fix) {
-    return static_cast<std::int64_t>(fix.day) * kMillisecondsPerDay + fix.millisecond;
-}
 
 std::optional<double> SpeedOf(const Fix& fix) {
     return fix.data.speed.Has() ? std::optional<double>(fix.data.SpeedMetresPerSecond())
@@ -63,7 +58,7 @@ void StatisticsSum::Add(std::span<const Fix> path, const FixTexts& texts) {
             KeepMax(known.maxSpeed, *speed);
         }
         if (fix.HasTimestamp()) {
-            const std::int64_t at = Milliseconds(fix);
+            const std::int64_t at = fix.Timestamp();
             known.earliest = std::min(known.earliest.value_or(at), at);
             known.latest = std::max(known.latest.value_or(at), at);
         }
@@ -77,7 +72,7 @@ void StatisticsSum::Add(std::span<const Fix> path, const FixTexts& texts) {
         if (!fix.HasTimestamp() || !before.HasTimestamp()) {
             continue;
         }
-        const double took = static_cast<double>(Milliseconds(fix) - Milliseconds(before)) / 1000;
+        const double took = static_cast<double>(fix.Timestamp() - before.Timestamp()) / 1000;
         if (took <= 0) {
             continue;
         }
