@@ -291,21 +291,20 @@ int Drive(int argc, char** argv) {
     double physicalSeconds = 1e30;
     for (int i = 0; i < runs; ++i) {
         std::remove(kml.c_str());
-        const Measurement m = RunChild({"ostrel-bench", "--child-convert", log, kml});
+        const Measurement m = RunChild({"ostrel-bench", "--child-convert", "default", log, kml});
         convert.seconds = std::min(convert.seconds, m.seconds);
         convert.peakKiB = std::max(convert.peakKiB, m.peakKiB);
         for (auto& [kind, file, best] :
-             {std::tuple<const char*, const std::string&, Measurement&>{"--child-convert-timed",
-                                                                        timedKml, timed},
-              {"--child-convert-timed-without-data", withoutDataKml, withoutData},
-              {"--child-convert-simplified", simplifiedKml, simplified},
-              {"--child-convert-kmz", kmz, zipped},
-              {"--child-convert-gpx", gpx, gpxMeasured},
-              {"--child-convert-colored", coloredKml, colored},
-              {"--child-convert-stats", statisticsOut, statistics},
-              {"--child-convert-geojson", geojson, geojsonMeasured}}) {
+             {std::tuple<const char*, const std::string&, Measurement&>{"time", timedKml, timed},
+              {"time-without-data", withoutDataKml, withoutData},
+              {"simplify", simplifiedKml, simplified},
+              {"kmz", kmz, zipped},
+              {"gpx", gpx, gpxMeasured},
+              {"color-by", coloredKml, colored},
+              {"stats", statisticsOut, statistics},
+              {"geojson", geojson, geojsonMeasured}}) {
             std::remove(file.c_str());
-            const Measurement m = RunChild({"ostrel-bench", kind, log, file});
+            const Measurement m = RunChild({"ostrel-bench", "--child-convert", kind, log, file});
             best.seconds = std::min(best.seconds, m.seconds);
             best.peakKiB = std::max(best.peakKiB, m.peakKiB);
         }
@@ -446,19 +445,9 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--breakdown") == 0) {
         return Breakdown(argv[2], argv[3], argc >= 5 ? std::max(1, std::atoi(argv[4])) : 5);
     }
-    const std::pair<const char*, BenchDocument> children[] = {
-        {"--child-convert", BenchDocument::Default},
-        {"--child-convert-timed", BenchDocument::Timed},
-        {"--child-convert-timed-without-data", BenchDocument::TimedWithoutData},
-        {"--child-convert-simplified", BenchDocument::Simplified},
-        {"--child-convert-kmz", BenchDocument::Kmz},
-        {"--child-convert-gpx", BenchDocument::Gpx},
-        {"--child-convert-colored", BenchDocument::Colored},
-        {"--child-convert-stats", BenchDocument::Statistics},
-        {"--child-convert-geojson", BenchDocument::GeoJson}};
-    for (const auto& [option, kind] : children) {
-        if (argc >= 4 && std::strcmp(argv[1], option) == 0) {
-            return ConvertForBench(argv[2], argv[3], kind);
+    if (argc >= 5 && std::strcmp(argv[1], "--child-convert") == 0) {
+        if (const std::optional<BenchDocument> document = BenchDocumentNamed(argv[2])) {
+            return ConvertForBench(argv[3], argv[4], *document);
         }
     }
     if (argc >= 2 && std::strcmp(argv[1], "--simplify-growth") == 0) {

@@ -73,6 +73,15 @@ convert::DocumentChoice ChoiceOf(BenchDocument kind) {
     return document;
 }
 
+std::optional<BenchDocument> BenchDocumentNamed(std::string_view name) {
+    for (const BenchDocumentName& row : kBenchDocuments) {
+        if (row.name == name) {
+            return row.document;
+        }
+    }
+    return std::nullopt;
+}
+
 int ConvertForBench(const char* log, const char* out, BenchDocument document) {
     convert::RunCounts counts;
     if (const DWORD error = ConvertFile(log, out, counts, ChoiceOf(document)); error != NO_ERROR) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "convert/DocumentChoice.h"
 #include "convert/read/Recognition.h"
 #include "platform/kernel/WinError.h"
@@ -29,6 +32,25 @@ enum class BenchDocument {
 // 5m, --kmz, --gpx, --time --color-by speed, --stats alone (no document) and --geojson, in the
 // order of BenchDocument.
 convert::DocumentChoice ChoiceOf(BenchDocument document);
+
+// Each document by the name that the benchmarks' command lines give it, in BenchDocument's order.
+struct BenchDocumentName {
+    std::string_view name;
+    BenchDocument document;
+};
+inline constexpr BenchDocumentName kBenchDocuments[] = {
+    {"default", BenchDocument::Default},
+    {"time", BenchDocument::Timed},
+    {"time-without-data", BenchDocument::TimedWithoutData},
+    {"simplify", BenchDocument::Simplified},
+    {"kmz", BenchDocument::Kmz},
+    {"gpx", BenchDocument::Gpx},
+    {"color-by", BenchDocument::Colored},
+    {"stats", BenchDocument::Statistics},
+    {"geojson", BenchDocument::GeoJson}};
+
+// The document of that name, or none.
+std::optional<BenchDocument> BenchDocumentNamed(std::string_view name);
 
 // Converts `log` into `out` as ChoiceOf(document) says, and says on standard error why not
 // when it fails: 0 or 1, as a child process's exit status.
