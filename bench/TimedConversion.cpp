@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     }
     std::string names;
     for (const BenchDocumentName& row : kBenchDocuments) {
-        names += (names.empty() ? "" : "|") + std::string(row.name);
+        names.append(names.empty() ? "" : "|").append(row.name);
     }
     std::fprintf(stderr, "usage: ostrel-bench-child %s LOG OUT\n", names.c_str());
     return 2;
