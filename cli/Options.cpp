@@ -108,12 +108,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (const std::optional<std::string> contradiction = ChooseFormat(options)) {
         return UsageError(*contradiction);
     }
-    // Every document that writes times takes them.
-    if ((options.document.date || options.document.notBefore) && !options.document.DatesFixes()) {
-        return UsageError(
-            std::string(options.document.date ? "--date" : "--not-before") +
-            " dates the fixes of --time, --split-time, --max-speed or a GPX document, none of "
-            "which is given");
+    // Every document of fixes dates them; the KML 2.0 document has no times.
+    if ((options.document.date || options.document.notBefore) &&
+        !options.document.Kind().fromFixes) {
+        return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
+                          " dates the fixes of a KML 2.2, KMZ, GPX or GeoJSON document or of "
+                          "--stats, and the KML 2.0 document has no times");
     }
     const convert::ColorChoice& color = options.document.color;
     const convert::DocumentKind kind = options.document.kind;

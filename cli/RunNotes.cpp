@@ -31,6 +31,12 @@ std::string OutsideSkips(DWORD count) {
            " beyond 90\u00b0 of latitude or 180\u00b0 of longitude left out";
 }
 
+std::string RefusedValues(DWORD count) {
+    return std::to_string(count) + (count == 1 ? " value" : " values") +
+           " of the receiver's with more digits than a fix keeps, or out of " +
+           (count == 1 ? "its" : "their") + " range, left out";
+}
+
 std::string LeapSecondFixes(DWORD count) {
     return std::to_string(count) + (count == 1 ? " fix" : " fixes") + " at a leap second left out";
 }
@@ -173,6 +179,7 @@ std::vector<std::string> RunNotes(const convert::RunCounts& counts,
     } skipped[] = {{counts.checksumSkips, ChecksumSkips},
                    {counts.fixSkips, FixSkips},
                    {counts.outsideSkips, OutsideSkips},
+                   {counts.refusedValues, RefusedValues},
                    {counts.untimedFixes, UntimedFixes},
                    {counts.unorderedFixes, UnorderedFixes},
                    {counts.leapSecondFixes, LeapSecondFixes},
@@ -183,7 +190,8 @@ std::vector<std::string> RunNotes(const convert::RunCounts& counts,
     if (counts.positions == 0) {
         std::string why = OtherTalkers(counts);
         for (const auto& s : skipped) {
-            if (s.skips.count != 0) {
+            // A value refused is no position's loss.
+            if (s.skips.count != 0 && &s.skips != &counts.refusedValues) {
                 why += (why.empty() ? "" : "; ") + s.text(s.skips.count);
             }
         }

@@ -73,11 +73,6 @@ struct DocumentChoice {
     bool discard = false;     // the document read and shaped, and written nowhere
 
     const DocumentKindRow& Kind() const { return RowOf(kind); }
-    // Whether the path's fixes are dated: in a document that writes times, or whose split or
-    // filter needs them.
-    bool DatesFixes() const {
-        return Kind().alwaysDated || time || shape.splitTime || filter.maxSpeed;
-    }
 };
 
 }  // namespace convert

@@ -19,8 +19,6 @@ struct DocumentKindRow {
     // Written from the log's fixes once they are all read, with the receiver's data; else from
     // its GGA and RMC sentences and position reports as they come (the dialog's document).
     bool fromFixes;
-    // Its fixes are dated whatever the options; the others' with --time or --split-time.
-    bool alwaysDated;
     // The document goes into a KMZ archive, with its icons.
     bool archived;
 };
@@ -31,35 +29,30 @@ inline constexpr std::array<DocumentKindRow, 5> kDocumentKinds = {{
      .extension = ".kml",
      .option = "",
      .fromFixes = false,
-     .alwaysDated = false,
      .archived = false},
     {.kind = DocumentKind::Kml22,
      .name = "KML",
      .extension = ".kml",
      .option = "",
      .fromFixes = true,
-     .alwaysDated = false,
      .archived = false},
     {.kind = DocumentKind::Kmz,
      .name = "KMZ",
      .extension = ".kmz",
      .option = "--kmz",
      .fromFixes = true,
-     .alwaysDated = false,
      .archived = true},
     {.kind = DocumentKind::Gpx,
      .name = "GPX",
      .extension = ".gpx",
      .option = "--gpx",
      .fromFixes = true,
-     .alwaysDated = true,
      .archived = false},
     {.kind = DocumentKind::GeoJson,
      .name = "GeoJSON",
      .extension = ".geojson",
      .option = "--geojson",
      .fromFixes = true,
-     .alwaysDated = true,
      .archived = false},
 }};
 

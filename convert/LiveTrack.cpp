@@ -58,9 +58,10 @@ void Append(std::vector<Fix>& fixes, const Fix& fix) {
 
 // The first line of each kind of skipped sentence that a piece found, counted from the log's
 // start: the piece's own line number after the lines before it.
-void NumberFirstLines(RunCounts& counts, SkipCount& outside, const char* lines, DWORD size,
+void NumberFirstLines(RunCounts& counts, FixReader& reader, const char* lines, DWORD size,
                       DWORD linesBefore) {
-    for (SkipCount* skips : {&counts.checksumSkips, &counts.fixSkips, &outside}) {
+    for (SkipCount* skips :
+         {&counts.checksumSkips, &counts.fixSkips, &reader.Outside(), &reader.Refused()}) {
         if (skips->first != nullptr) {
             skips->firstLine =
                 linesBefore +
@@ -92,7 +93,7 @@ LiveTrack::LiveTrack(const RunContext& run)
 
 void LiveTrack::Read(const char* lines, DWORD size) {
     ReadPositions(lines, size, m_run.Reading(), *this);
-    NumberFirstLines(m_run.counts, m_reader.Outside(), lines, size, m_linesBefore);
+    NumberFirstLines(m_run.counts, m_reader, lines, size, m_linesBefore);
     m_linesBefore += LineEnds(lines, size);
 }
 
@@ -140,6 +141,7 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     const DocumentChoice& choice = m_run.document;
     counts = m_run.counts;
     if (OfFixes()) {
+        m_reader.DateFromLastEpoch();
         CountReader(m_reader, counts);
     }
     const RunContext run{m_run.errors,    m_run.fields, m_run.choice,   counts,
@@ -160,7 +162,7 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
             // A log's first date given, which a date of the log's own may yet overrule: the
             // whole path is shaped afresh, on a copy.
             copy = CopyOf(m_reader.Fixes());
-            timed = ShapePath(copy, choice, nullptr, counts, m_stop);
+            timed = ShapePath(copy, choice, nullptr, counts, m_texts, nullptr, m_stop);
         } else {
             std::tie(timed, path) = ShapeFixes(counts, copy);
         }
@@ -208,16 +210,13 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     }
     // Once a fix has a timestamp, the days of the fixes before it are settled: those that came
     // since are dated from the last fix dated, which the track may have left out.
-    const bool dates = choice.DatesFixes();
-    if (dates) {
-        const std::span<Fix> since = std::span<Fix>(fixes).subspan(m_lastDated ? m_dated : 0);
-        DateFixes(since, counts.logHasDate, std::nullopt, m_lastDated ? &*m_lastDated : nullptr);
-        // The track may have left out the last one dated before these: it stays the anchor.
-        const auto last = std::find_if(since.rbegin(), since.rend(),
-                                       [](const Fix& fix) { return fix.HasTimestamp(); });
-        if (last != since.rend()) {
-            m_lastDated = *last;
-        }
+    const std::span<Fix> since = std::span<Fix>(fixes).subspan(m_lastDated ? m_dated : 0);
+    DateFixes(since, counts.logHasDate, std::nullopt, m_lastDated ? &*m_lastDated : nullptr);
+    // The track may have left out the last one dated before these: it stays the anchor.
+    const auto last = std::find_if(since.rbegin(), since.rend(),
+                                   [](const Fix& fix) { return fix.HasTimestamp(); });
+    if (last != since.rend()) {
+        m_lastDated = *last;
     }
     // A fix that a track in time leaves out is left out for good (the fixes it follows stay),
     // so that the track is shaped where it is kept; what was left out is counted on.
@@ -244,7 +243,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     } else {
         // The losses of fix before the fixes left out belong to the open one.
         open->lostBefore = open->lostBefore || lossAfterLast;
-        if (dates && m_lastDated && open->day == Fix::kNoDay) {
+        if (m_lastDated && open->day == Fix::kNoDay) {
             DateFixes(std::span<Fix>(&*open, 1), counts.logHasDate, std::nullopt, &*m_lastDated);
         }
         counts = reading;
@@ -274,6 +273,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     // The simplification marks the fixes it keeps: a copy of this document's own keeps only
     // those, and of the fixes kept for good only those are copied out.
     std::vector<Fix>& shaped = path == &copy ? copy : fixes;
+    counts.statistics = StatisticsOf(shaped, m_texts);
     if (MarkShape(shaped, shape, counts, m_stop)) {
         if (m_stop && m_stop()) {
             return {timed, path};

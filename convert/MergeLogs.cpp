@@ -71,15 +71,13 @@ bool GatherLog(const MergeInput& input, const RunContext& run, MergeOutcome::Log
                          input.name, run.view,   run.progress, run.document};
     ReadPositions(buffer.get(), bytesRead, own.Reading(), document);
     FixReader& reader = document.Reader();
+    reader.DateFromLastEpoch();
     CountReader(reader, counts);
     counts.logHasDate = reader.LogHasDate();
     std::vector<Fix>& fixes = reader.Fixes();
-    log.timed = ShapePath(fixes, run.document, buffer.get(), counts, {}, run.progress.shaping);
     const LogTexts logTexts(buffer.get());
-    StatisticsSum ofLog;
-    ofLog.Add(fixes, logTexts);
-    counts.statistics = ofLog.Result();
-    gathered.statistics.Add(ofLog);
+    log.timed = ShapePath(fixes, run.document, buffer.get(), counts, logTexts, &gathered.statistics,
+                          {}, run.progress.shaping);
     NumberSkipLines(counts, buffer.get(), bytesRead);
     // The log's texts go into the pool before its buffer goes; it starts a segment.
     for (std::size_t f = 0; f < fixes.size(); ++f) {
@@ -181,7 +179,8 @@ int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunCon
     DocumentOutput output(run.errors, hOutputFile, run.document.Kind(), run.document.discard);
     const std::unique_ptr<FixDocument> document =
         MakeFixDocument(run.document.kind, output.Writer(), hOutputFile, run.Writing());
-    document->WriteShaped(path, outcome.timed, gathered.texts, gathered.statistics.Result());
+    whole.statistics = gathered.statistics.Result();
+    document->WriteShaped(path, outcome.timed, gathered.texts);
     output.Finish();
     return output.Writer().Failed() ? -1 : 0;
 }

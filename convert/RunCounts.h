@@ -68,6 +68,9 @@ struct RunCounts {
     // Positions that a KML 2.2 or GPX document cannot hold: a latitude beyond ±90°, a
     // longitude beyond ±180°.
     SkipCount outsideSkips;
+    // The receiver's values that a fix cannot keep as written: more digits than its field
+    // holds, or out of its range (a course beyond 360°); each is none.
+    SkipCount refusedValues;
     // The KML 2.2 document with time: the fixes left out of its track, for want of a date and
     // time or for a time not later than the fix before; whether it has no time at all (fewer
     // than two timed fixes), whether the log gave any date, and whether --date gave one.

@@ -140,11 +140,15 @@ TEST(OutputFormatsTest, GpxPointsCarryWhatTheirFixHas) {
                            "<hdop>0.9</hdop></trkpt>"),
               std::string::npos)
         << run.out;
-    // A leap second has no time in GPX: its point is left out.
-    EXPECT_EQ(run.out.find("48.11763333333"), std::string::npos) << run.out;
-    // The metadata and the track describe it by its statistics; its time is its first.
+    // A leap second has no time in GPX: its point has none.
+    EXPECT_NE(run.out.find("<trkpt lat=\"48.11763333333\" lon=\"11.51666666667\"><ele>5</ele>"
+                           "</trkpt>"),
+              std::string::npos)
+        << run.out;
+    // The metadata and the track describe it by its statistics, with that point after the
+    // split of an hour; its time is its first.
     const std::string description =
-        "<desc>Fixes: 2\nSegments: 1\nLength: 19 m\nStart: 2026-03-15 12:00:00 UTC\n";
+        "<desc>Fixes: 3\nSegments: 2\nLength: 19 m\nStart: 2026-03-15 12:00:00 UTC\n";
     EXPECT_NE(run.out.find("<metadata>\r\n\t\t<name>a.log</name>\r\n\t\t" + description),
               std::string::npos)
         << run.out;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/InProcessRun.h"
@@ -23,9 +24,9 @@ const char* const kLog =
     "$GPGGA,235959,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n"
     "$GPGGA,000001,4807.138,N,01131.000,E,2,07,1.2,546.0,M,46.9,M,,\r\n";
 
-std::string Document(std::vector<std::string> options) {
+std::string Document(std::vector<std::string> options, const char* log = kLog) {
     TempDir dir;
-    WriteBytes(dir.File("a.log"), kLog);
+    WriteBytes(dir.File("a.log"), log);
     options.insert(options.end(), {"-q", "--points", "-o", "-", "a.log"});
     const Outcome run = ConvertInProcess(dir, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -52,12 +53,18 @@ TEST(PointsTest, EachFixIsAPlacemarkWithItsTimeHeadingAndData) {
     EXPECT_EQ(AllMatches(timed, "<coordinates>([^<]*)</coordinates>"),
               (std::vector<std::string>{"11.51666666667,48.11730000000,545.4",
                                         "11.51666666667,48.11896666667,546.0"}));
-    // Without --time, no time stamps; the names still say the time, in UTC by default.
-    const std::string plain = Document({"--split-time", "1h"});
-    EXPECT_EQ(plain.find("<TimeStamp>"), std::string::npos);
-    EXPECT_NE(plain.find("<name>2026-12-31 23:59:59 UTC</name>"), std::string::npos) << plain;
+    // Without --time, no time stamps; the names still say the time, in UTC by default, of
+    // every fix dated, the one after midnight too.
+    for (const std::string& plain : {Document({}), Document({"--split-time", "1h"})}) {
+        EXPECT_EQ(plain.find("<TimeStamp>"), std::string::npos);
+        EXPECT_EQ(AllMatches(plain, "<name>([^<]*)</name>"),
+                  (std::vector<std::string>{"Fixes", "2026-12-31 23:59:59 UTC",
+                                            "2027-01-01 00:00:01 UTC"}));
+    }
     // A log without dates names its fixes by their number.
-    EXPECT_NE(Document({}).find("<name>Fix 2</name>"), std::string::npos);
+    EXPECT_EQ(AllMatches(Document({}, kLog + std::string_view(kLog).find("\n") + 1),
+                         "<name>([^<]*)</name>"),
+              (std::vector<std::string>{"Fixes", "Fix 1", "Fix 2"}));
 }
 
 TEST(PointsTest, PointsAreAKmlDocumentsPlacemarks) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "convert/track/FixData.h"
 #include "tests/ConvertProcess.h"
 #include "tests/InProcessRun.h"
+#include "tests/Sentences.h"
 #include "tests/TestFiles.h"
 
 namespace {
@@ -100,9 +103,10 @@ TEST(ReceiverDataTest, EachSentenceGivesItsValuesToItsEpoch) {
           "$GPZDA,123519,23,03,1994,00,00"},
          {kPoint + "<ele>545.4</ele><time>1994-03-23T12:35:19Z</time>"
                    "<geoidheight>46.9</geoidheight><sat>8</sat><hdop>0.9</hdop>"}},
-        {"a GNS of no fix is still a position, as a GGA of quality 0 is",
+        {"a GNS of no fix is still a position, as a GGA of quality 0 is, without its zero "
+         "satellites",
          {"$GPGNS,123519,4807.038,N,01131.000,E,NN,00,,,,,", "$GPZDA,123519,23,03,1994,00,00"},
-         {kPoint + "<time>1994-03-23T12:35:19Z</time><sat>0</sat>"}},
+         {kPoint + "<time>1994-03-23T12:35:19Z</time>"}},
         {"the GGA's position before the RMC's",
          {"$GPRMC,123519,A,4907.038,N,01131.000,E,,,230394,,", gga},
          {kPoint + "<ele>545.4</ele><time>1994-03-23T12:35:19Z</time>"
@@ -116,6 +120,130 @@ TEST(ReceiverDataTest, EachSentenceGivesItsValuesToItsEpoch) {
     for (const Case& c : cases) {
         EXPECT_EQ(Points(Lines(c.sentences), {"--date", "1994-03-23"}), c.points) << c.what;
     }
+}
+
+// A sentence's last field ends at its checksum, which is no value of it, whatever fields are
+// missing before it; the KML 2.0 document keeps its own reading, a GGA's checksum its height.
+TEST(ReceiverDataTest, AChecksumIsNoValue) {
+    using testing_support::WithChecksum;
+    const std::string rmc = "$GPRMC,120000,A,4807.038,N,01131.000,E,,,150326,,";
+    struct Case {
+        const char* what;
+        std::vector<std::string> sentences;
+        std::string point;
+    };
+    const std::vector<Case> cases = {
+        {"a GGA without its DGPS fields",
+         {rmc, WithChecksum("GPGGA,120000,4807.038,N,01131.000,E,2,,,,,,,")},
+         kPoint + "<time>2026-03-15T12:00:00Z</time><fix>dgps</fix>"},
+        {"a GGA without its height",
+         {rmc, WithChecksum("GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9")},
+         kPoint + "<time>2026-03-15T12:00:00Z</time><sat>8</sat><hdop>0.9</hdop>"},
+        {"a GSA without its VDOP",
+         {rmc, WithChecksum("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.0,1.0")},
+         kPoint + "<time>2026-03-15T12:00:00Z</time><fix>3d</fix><hdop>1.0</hdop>"
+                  "<pdop>2.0</pdop>"},
+        {"an RMC without its speed, nor its date",
+         {WithChecksum("GPRMC,120000,A,4807.038,N,01131.000,E")},
+         kPoint},
+        {"a VTG without letters, with its checksum",
+         {rmc, WithChecksum("GPVTG,084.4,087.5,022.4,041.5")},
+         kPoint + "<time>2026-03-15T12:00:00Z</time>" + kGpxSpeedCourse},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Points(Lines(c.sentences)), std::vector<std::string>{c.point}) << c.what;
+    }
+    TempDir dir;
+    WriteBytes(dir.File("a.log"),
+               Lines({WithChecksum("GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9")}));
+    const std::string checksum = WithChecksum("GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9");
+    const std::string kml20 = ConvertInProcess(dir, {"-o", "-", "a.log"}).out;
+    EXPECT_NE(kml20.find("11.51666666667,48.11730000000," + checksum.substr(checksum.size() - 2)),
+              std::string::npos)
+        << kml20;
+    EXPECT_NE(ConvertInProcess(dir, {"--line-width", "5", "-o", "-", "a.log"})
+                  .out.find("<coordinates>11.51666666667,48.11730000000,0</coordinates>"),
+              std::string::npos);
+}
+
+// Each value as the receiver wrote it, or none and counted: the VTG's own km/h beside the
+// knots, digits that a rounding would lose, and values out of their range.
+TEST(ReceiverDataTest, ValuesAreAsWrittenOrLeftOutAndCounted) {
+    const std::string rmc = "$GPRMC,120000,A,4807.038,N,01131.000,E,5.2,360.0,150326,181.0,E";
+    const std::string vtg = "$GPVTG,084.4,T,,M,5.2,N,9.6,K";
+    const std::string gga =
+        "$GPGGA,120000,4807.038,N,01131.000,E,2,08,17.516,545.4,M,-33.057,M,1.5,0031";
+    const std::string gst = "$GPGST,120000,0.006,0.023,0.020,273.6,317.563,16384.0,5242.88";
+    const std::string next = "$GPRMC,120001,A,4807.038,N,01131.000,E,,,150326,,";
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), Lines({rmc, vtg, gga, gst, next}));
+    const auto array = [&dir](const std::vector<std::string>& options, const std::string& name) {
+        std::vector<std::string> all = options;
+        all.insert(all.end(), {"--time", "-o", "-", "a.log"});
+        const Outcome run = ConvertInProcess(dir, all);
+        const std::size_t at = run.out.find("<gx:SimpleArrayData name=\"" + name + "\">");
+        return at == std::string::npos
+                   ? std::vector<std::string>{"(none)"}
+                   : AllMatches(run.out.substr(at, run.out.find("</gx:SimpleArrayData>", at) - at),
+                                "<gx:value>([^<]*)</gx:value>");
+    };
+    using Values = std::vector<std::string>;
+    EXPECT_EQ(array({}, "speed"), (Values{"9.6", ""}));
+    EXPECT_EQ(array({"--speed-unit", "kn"}, "speed"), (Values{"5.2", ""}));
+    EXPECT_EQ(array({"--speed-unit", "m/s"}, "speed"), (Values{"2.675", ""}));
+    EXPECT_EQ(array({}, "course"), (Values{"360.0", ""}));
+    EXPECT_EQ(array({}, "hdop"), (Values{"17.516", ""}));
+    EXPECT_EQ(array({}, "geoid"), (Values{"-33.057", ""}));
+    EXPECT_EQ(array({}, "magvar"), Values{"(none)"});
+    EXPECT_EQ(array({}, "laterror"), (Values{"317.563", ""}));
+    EXPECT_EQ(array({}, "lonerror"), (Values{"16384.0", ""}));
+    EXPECT_EQ(array({}, "alterror"), Values{"(none)"});
+    // GPX keeps a course of 360, which its extension allows.
+    EXPECT_NE(
+        Points(Lines({rmc, vtg, gga, gst})).front().find("<gpxtpx:course>360.0</gpxtpx:course>"),
+        std::string::npos);
+    const Outcome run = ConvertInProcess(dir, {"--gpx", "-o", "-", "a.log"});
+    EXPECT_NE(run.err.find("ostrel-convert: a.log: 2 values of the receiver's with more digits "
+                           "than a fix keeps, or out of their range, left out (the first on "
+                           "line 1)\n"),
+              std::string::npos)
+        << run.err;
+    // Out of range, whichever sentence says it: a course beyond 360, a variation beyond 180.
+    EXPECT_EQ(Points(Lines({"$GPRMC,120000,A,4807.038,N,01131.000,E,1.0,1024.0,150326,400,W"})),
+              std::vector<std::string>{kPoint + "<time>2026-03-15T12:00:00Z</time><extensions>"
+                                                "<gpxtpx:TrackPointExtension><gpxtpx:speed>0.514"
+                                                "</gpxtpx:speed></gpxtpx:TrackPointExtension>"
+                                                "</extensions>"});
+    // A receiver without a fix writes zeros for the HDOP and satellites it does not have.
+    EXPECT_EQ(Points(Lines({"$GPGGA,120000,4807.038,N,01131.000,E,0,00,0.0,545.4,M,46.9,M,,",
+                            "$GPZDA,120000,15,03,2026,00,00"})),
+              std::vector<std::string>{kPoint + "<ele>545.4</ele><time>2026-03-15T12:00:00Z</time>"
+                                                "<geoidheight>46.9</geoidheight>"});
+}
+
+// A ZDA dates the fixes before it wherever it comes: first, between them, or last.
+TEST(ReceiverDataTest, AZdaDatesTheFixesWhereverItComes) {
+    const auto gga = [](const char* time) {
+        return "$GPGGA," + std::string(time) + ",4807.038,N,01131.000,E,1,08,0.9,5,M,,M,,";
+    };
+    const std::string zda = "$GPZDA,120003,15,03,2026,00,00";
+    const auto times = [](const std::string& log, std::vector<std::string> options = {}) {
+        TempDir dir;
+        WriteBytes(dir.File("a.log"), log);
+        options.insert(options.end(), {"-q", "--gpx", "-o", "-", "a.log"});
+        return AllMatches(ConvertInProcess(dir, options).out, "<time>([^<]*)</time>");
+    };
+    using Times = std::vector<std::string>;
+    const Times all = {"2026-03-15T12:00:00Z", "2026-03-15T12:00:00Z", "2026-03-15T12:00:01Z",
+                       "2026-03-15T12:00:02Z"};
+    EXPECT_EQ(times(Lines({gga("120000"), gga("120001"), gga("120002"), zda})), all);
+    EXPECT_EQ(times(Lines(
+                  {"$GPZDA,115959,15,03,2026,00,00", gga("120000"), gga("120001"), gga("120002")})),
+              all);
+    EXPECT_EQ(times(Lines({gga("120000"), gga("120001"), "$GPZDA,120001.5,15,03,2026,00,00",
+                           gga("120002")})),
+              all);
+    EXPECT_EQ(times(Lines({zda})), Times{});
 }
 
 // ZDA dates the fixes of a log without RMC: in its epoch, and, from an epoch of its own that has
@@ -148,42 +276,54 @@ TEST(ReceiverDataTest, ZdaDatesALogWithoutRmc) {
               (std::vector<std::string>{"1999-01-01T12:00:00Z"}));
 }
 
-// The packed decimals keep what the receiver wrote while it fits, and round what does not.
-TEST(ReceiverDataTest, PackedDecimalsKeepTheDigitsWritten) {
+// A value keeps the digits written, or is none: never rounded. Each field holds the digits that
+// receivers write, and a sign only where the value may be negative.
+TEST(ReceiverDataTest, ValuesKeepTheDigitsWrittenOrAreNone) {
+    using convert::FixValue;
     struct Case {
         const char* text;
+        FixValue field;
         const char* kept;  // nullptr: none
     };
-    for (const Case& c : std::vector<Case>{{"0.9", "0.9"},
-                                           {"084.40", "84.40"},
-                                           {".5", "0.5"},
-                                           {"99.99", "99.99"},
-                                           {"1.2345", "1.235"},
-                                           {"163.835", "163.8"},  // 163.84 does not fit
-                                           {"16383", "16383"},
-                                           {"16384", nullptr},
-                                           {"-1", nullptr},
-                                           {"+1", nullptr},
-                                           {"1e2", nullptr},
-                                           {"", nullptr},
-                                           {".", nullptr}}) {
-        const convert::Decimal16 value = convert::Decimal16::Read(c.text);
-        char text[16];
-        EXPECT_EQ(value.Has() ? std::string(text, value.Format(text)) : "(none)",
+    for (const Case& c : std::vector<Case>{{"0.9", FixValue::Hdop, "0.9"},
+                                           {"084.40", FixValue::Course, "84.40"},
+                                           {".5", FixValue::Hdop, "0.5"},
+                                           {"17.516", FixValue::Hdop, "17.516"},
+                                           {"99.99", FixValue::Pdop, "99.99"},
+                                           {"99.999", FixValue::Vdop, "99.999"},
+                                           {"131.072", FixValue::Vdop, nullptr},
+                                           {"1.2345", FixValue::Hdop, nullptr},
+                                           {"-33.057", FixValue::GeoidSeparation, "-33.057"},
+                                           {"-106.23", FixValue::GeoidSeparation, "-106.23"},
+                                           {"+46.9", FixValue::GeoidSeparation, "46.9"},
+                                           {"-0.0", FixValue::GeoidSeparation, "0.0"},
+                                           {"-1", FixValue::Hdop, nullptr},
+                                           {"317.563", FixValue::LatitudeError, "317.563"},
+                                           {"16384.0", FixValue::AltitudeError, "16384.0"},
+                                           {"5242.87", FixValue::LongitudeError, "5242.87"},
+                                           {"5242.88", FixValue::LongitudeError, nullptr},
+                                           {"359.999", FixValue::Course, "359.999"},
+                                           {"0.01852", FixValue::SpeedKnots, "0.01852"},
+                                           {"1048.575", FixValue::SpeedKmh, "1048.575"},
+                                           {"999", FixValue::DgpsAge, "999"},
+                                           {"179.99", FixValue::MagneticVariation, "179.99"},
+                                           {"1e2", FixValue::Hdop, nullptr},
+                                           {"", FixValue::Hdop, nullptr},
+                                           {".", FixValue::Hdop, nullptr},
+                                           {"1234567890.12345", FixValue::SpeedKnots, nullptr}}) {
+        convert::FixData data;
+        const std::optional<convert::WrittenDecimal> read = convert::WrittenDecimal::Read(c.text);
+        const bool kept = read && data.Keep(c.field, *read);
+        char text[32];
+        EXPECT_EQ(kept ? std::string(text, data.Format(c.field, text)) : "(none)",
                   c.kept != nullptr ? c.kept : "(none)")
             << c.text;
+        EXPECT_EQ(data.Has(c.field), kept) << c.text;
     }
-    for (const Case& c : std::vector<Case>{{"-34.2", "-34.2"},
-                                           {"+46.9", "46.9"},
-                                           {"-0.0", "0.0"},
-                                           {"-8191", "-8191"},
-                                           {"-8192", nullptr}}) {
-        const convert::SignedDecimal16 value = convert::SignedDecimal16::Read(c.text);
-        char text[16];
-        EXPECT_EQ(value.Has() ? std::string(text, value.Format(text)) : "(none)",
-                  c.kept != nullptr ? c.kept : "(none)")
-            << c.text;
-    }
+    // Up to what a double holds, a number reads as the double nearest it.
+    EXPECT_EQ(convert::WrittenDecimal::Read("-33.057")->Value(), -33.057);
+    EXPECT_EQ(convert::WrittenDecimal::Read("123456789.012345")->Value(), 123456789.012345);
+    EXPECT_FALSE(convert::WrittenDecimal::Read("1234567890123456"));
 }
 
 // A rounded value prints as the fixed-format print of the rounded number does, without the
@@ -232,23 +372,26 @@ TEST(ReceiverDataTest, RoundedValuesPrintAsAFixedPrintDoes) {
 
 // A field is carried exactly where its value is written.
 TEST(ReceiverDataTest, AFieldIsCarriedWhereItsValueIsWritten) {
+    using convert::FixCount;
     using convert::FixData;
-    const std::vector<void (*)(FixData&)> setOne = {
-        [](FixData& d) { d.speed = convert::Decimal32::Read("1.5"); },
-        [](FixData& d) { d.course = convert::Decimal32::Read("84.4"); },
-        [](FixData& d) { d.hdop = convert::Decimal16::Read("0.9"); },
-        [](FixData& d) { d.vdop = convert::Decimal16::Read("2.1"); },
-        [](FixData& d) { d.pdop = convert::Decimal16::Read("2.5"); },
-        [](FixData& d) { d.satellites = 0; },
-        [](FixData& d) { d.quality = 0; },
-        [](FixData& d) { d.fixType = 1; },
-        [](FixData& d) { d.geoidSeparation = convert::SignedDecimal16::Read("-34.2"); },
-        [](FixData& d) { d.magneticVariation = convert::SignedDecimal16::Read("3.1"); },
-        [](FixData& d) { d.dgpsAge = convert::Decimal16::Read("1.5"); },
-        [](FixData& d) { d.dgpsStation = 0; },
-        [](FixData& d) { d.latitudeError = convert::Decimal16::Read("0.023"); },
-        [](FixData& d) { d.longitudeError = convert::Decimal16::Read("0.020"); },
-        [](FixData& d) { d.altitudeError = convert::Decimal16::Read("0.031"); },
+    using convert::FixValue;
+    const auto decimal = [](const char* text) { return *convert::WrittenDecimal::Read(text); };
+    const std::vector<std::function<void(FixData&)>> setOne = {
+        [&](FixData& d) { d.Keep(FixValue::SpeedKnots, decimal("1.5")); },
+        [&](FixData& d) { d.Keep(FixValue::Course, decimal("84.4")); },
+        [&](FixData& d) { d.Keep(FixValue::Hdop, decimal("0.9")); },
+        [&](FixData& d) { d.Keep(FixValue::Vdop, decimal("2.1")); },
+        [&](FixData& d) { d.Keep(FixValue::Pdop, decimal("2.5")); },
+        [](FixData& d) { d.Keep(FixCount::Satellites, 0); },
+        [](FixData& d) { d.Keep(FixCount::Quality, 0); },
+        [](FixData& d) { d.Keep(FixCount::FixType, 1); },
+        [&](FixData& d) { d.Keep(FixValue::GeoidSeparation, decimal("-34.2")); },
+        [&](FixData& d) { d.Keep(FixValue::MagneticVariation, decimal("3.1")); },
+        [&](FixData& d) { d.Keep(FixValue::DgpsAge, decimal("1.5")); },
+        [](FixData& d) { d.Keep(FixCount::DgpsStation, 1023); },
+        [&](FixData& d) { d.Keep(FixValue::LatitudeError, decimal("0.023")); },
+        [&](FixData& d) { d.Keep(FixValue::LongitudeError, decimal("0.020")); },
+        [&](FixData& d) { d.Keep(FixValue::AltitudeError, decimal("0.031")); },
     };
     ASSERT_EQ(setOne.size(), convert::kDataFields.size());
     EXPECT_EQ(convert::FieldsOf(FixData()), 0u);
@@ -264,6 +407,14 @@ TEST(ReceiverDataTest, AFieldIsCarriedWhereItsValueIsWritten) {
                 << convert::kDataFields[row].name << " with " << field;
         }
     }
+    // Each count's range, and nothing kept beyond it.
+    FixData data;
+    EXPECT_FALSE(data.Keep(FixCount::Satellites, 127));
+    EXPECT_FALSE(data.Keep(FixCount::FixType, 0));
+    EXPECT_FALSE(data.Keep(FixCount::DgpsStation, 2047));
+    EXPECT_EQ(convert::FieldsOf(data), 0u);
+    EXPECT_TRUE(data.Keep(FixCount::FixType, 3));
+    EXPECT_EQ(data.Get(FixCount::FixType), 3u);
 }
 
 }  // namespace
@@ -467,7 +618,7 @@ TEST(ReceiverDataTest, NotesSayWhatTheLogCarried) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(WithoutStatisticsNote(run.err),
               "ostrel-convert: a.log: the fixes carry speed, course, HDOP, VDOP, PDOP, "
-              "satellites, fix quality and fix type (from RMC, GSA, GGA)\n"
+              "satellites, fix quality and fix type (from RMC, VTG, GSA, GGA)\n"
               "ostrel-convert: a.log: 2 epochs of ZDA or GST without a position gave no fix; 1 "
               "of them dated the fixes beside it\n");
     // The KML 2.0 document reads GGA and RMC alone, and says nothing of them.

@@ -375,8 +375,8 @@ TEST(ShapedTracksTest, DistancesAndDurationsNeedTheirUnits) {
     EXPECT_EQ(date.exitCode, 2);
     EXPECT_EQ(
         date.err,
-        "ostrel-convert: --date dates the fixes of --time, --split-time, --max-speed or a GPX "
-        "document, none of which is given\nTry 'ostrel-convert --help'.\n");
+        "ostrel-convert: --date dates the fixes of a KML 2.2, KMZ, GPX or GeoJSON document or of "
+        "--stats, and the KML 2.0 document has no times\nTry 'ostrel-convert --help'.\n");
 }
 
 }  // namespace

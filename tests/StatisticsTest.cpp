@@ -138,8 +138,8 @@ TEST(StatisticsTest, ASquareOfKnownSize) {
 }
 
 TEST(StatisticsTest, AClimbCountsOnlyChangesOfFiveMetresAndMore) {
-    // Noise of up to 4 m about 100 m, a climb to 120 m in steps of 5 and 10, noise again, and
-    // 8 m down.
+    // Noise of up to 4 m about 100 m, a climb to 121 m in steps of 5 and 10 and noise, and 9 m
+    // down from that top: once past 5 m, a climb counts from its lowest to its highest point.
     std::vector<Fix> climb;
     int second = 0;
     for (const char* altitude :
@@ -148,8 +148,8 @@ TEST(StatisticsTest, AClimbCountsOnlyChangesOfFiveMetresAndMore) {
         ++second;
     }
     const auto values = Statistics(Log(climb));
-    EXPECT_EQ(values.at("ascent_m"), "20");
-    EXPECT_EQ(values.at("descent_m"), "8");
+    EXPECT_EQ(values.at("ascent_m"), "21");
+    EXPECT_EQ(values.at("descent_m"), "9");
     EXPECT_EQ(values.at("highest_m"), "121");
     EXPECT_EQ(values.at("lowest_m"), "100");
 }
@@ -182,6 +182,129 @@ TEST(StatisticsTest, AStopIsNoMovingTime) {
         EXPECT_EQ(values.at("moving_time_s"), "20") << c.what;
         EXPECT_NEAR(Number(values, "average_moving_speed_m_s"), 15 * 1852.0 / 3600, 0.01) << c.what;
         EXPECT_EQ(values.at("max_speed_m_s"), c.speeds ? "10.289" : "none") << c.what;
+    }
+}
+
+// A long interval is a gap, whatever the speeds at its ends: two drives of a minute at 10 m/s,
+// two hours apart and 2 km from each other, moved for two minutes.
+TEST(StatisticsTest, AGapIsNoMovingTime) {
+    const double metre = 1.0 / 111195;
+    std::vector<Fix> fixes;
+    for (const int start : {0, 7200}) {
+        const double from = 60 + (start == 0 ? 0 : 2000 * metre);
+        for (int second = 0; second <= 60; ++second) {
+            fixes.push_back({from + 10 * second * metre, 10.0, start + second, "5", "19.438"});
+        }
+    }
+    const auto values = Statistics(Log(fixes));
+    EXPECT_EQ(values.at("duration_s"), "7260");
+    EXPECT_EQ(values.at("moving_time_s"), "120");
+    EXPECT_NEAR(Number(values, "average_moving_speed_m_s"), 10, 0.001);
+}
+
+// With a hysteresis of 5 m: a climb counts whole once it has passed 5 m, and a turn of less
+// than 5 m is noise.
+TEST(StatisticsTest, AClimbCountsFromItsFootToItsTop) {
+    struct Case {
+        std::vector<const char*> altitudes;
+        const char* ascent;
+        const char* descent;
+    };
+    for (const Case& c :
+         {Case{{"0", "22", "1"}, "22", "21"}, Case{{"0", "4", "0", "4", "0"}, "0", "0"},
+          Case{{"10", "6", "9", "30", "27", "31", "20"}, "25", "11"},
+          Case{{"0", "-3", "3"}, "6", "0"}, Case{{"100", "96", "100", "94.5"}, "0", "5.5"}}) {
+        std::vector<Fix> fixes;
+        for (std::size_t i = 0; i < c.altitudes.size(); ++i) {
+            fixes.push_back({60.0 + static_cast<double>(i) * 1e-4, 10.0, static_cast<int>(i),
+                             c.altitudes[i], "2.0"});
+        }
+        const auto values = Statistics(Log(fixes));
+        EXPECT_EQ(values.at("ascent_m"), c.ascent) << c.altitudes.size();
+        EXPECT_EQ(values.at("descent_m"), c.descent) << c.altitudes.size();
+    }
+}
+
+// The statistics are the trip's: the same with every document, and before a simplification,
+// which only draws the path. A straight road at 25 m/s for 30 s over a hill of 40 m.
+TEST(StatisticsTest, EveryDocumentTellsTheSameTrip) {
+    const double metre = 1.0 / 111195;
+    std::vector<std::string> altitudes;
+    std::vector<Fix> fixes;
+    for (int second = 0; second <= 30; ++second) {
+        const double x = (second - 15) / 15.0;
+        char altitude[16];
+        std::snprintf(altitude, sizeof altitude, "%.1f", 100 + 40 * (1 - x * x));
+        altitudes.emplace_back(altitude);
+    }
+    for (int second = 0; second <= 30; ++second) {
+        fixes.push_back({60 + 25 * second * metre, 10.0, second,
+                         altitudes[static_cast<std::size_t>(second)].c_str(),
+                         second == 15 ? "48.596" : "48.0"});
+    }
+    const std::string log = Log(fixes);
+    const auto plain = Statistics(log);
+    EXPECT_EQ(plain.at("max_speed_m_s"), "25");
+    EXPECT_EQ(plain.at("ascent_m"), "40");
+    EXPECT_EQ(plain.at("descent_m"), "40");
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"--time"},
+                                               {"--gpx"},
+                                               {"--geojson"},
+                                               {"--simplify", "5m"},
+                                               {"--max-points", "10"},
+                                               {"--time", "--simplify", "5m", "--kmz"}}) {
+        EXPECT_EQ(Statistics(log, options), plain) << options.front();
+    }
+}
+
+// A log of one RMC and then GGAs: every GGA dated by it, for --stats alone as for every
+// document, and --stats takes --date.
+TEST(StatisticsTest, EveryDocumentDatesTheFixesTheSameWay) {
+    std::string log;
+    testing_support::RmcFields rmc;
+    rmc.time = "115959";
+    rmc.speed = "10.0";
+    log += testing_support::Line(testing_support::Body(rmc));
+    for (int second = 0; second < 600; ++second) {
+        testing_support::GgaFields gga;
+        char time[16];
+        std::snprintf(time, sizeof time, "12%02d%02d", second / 60, second % 60);
+        gga.time = time;
+        gga.latitude = Nmea(60 + second * 1e-4, true);
+        gga.longitude = Nmea(10, false);
+        log += testing_support::Line(testing_support::Body(gga));
+    }
+    const auto alone = Statistics(log);
+    EXPECT_EQ(alone.at("duration_s"), "600");
+    EXPECT_EQ(alone.at("start_time"), "2026-03-15T11:59:59Z");
+    for (const char* document : {"--time", "--gpx", "--geojson"}) {
+        EXPECT_EQ(Statistics(log, {document}), alone) << document;
+    }
+    // A date given is the first fix's in a log without one.
+    const std::string undated = log.substr(log.find('\n') + 1);
+    EXPECT_EQ(Statistics(undated, {"--date", "2026-05-01"}).at("start_time"),
+              "2026-05-01T12:00:00Z");
+    EXPECT_EQ(
+        Statistics(undated, {"--date", "2026-05-01", "--not-before", "2026-01-01"}).at("end_time"),
+        "2026-05-01T12:09:59Z");
+    EXPECT_EQ(Statistics(undated).at("duration_s"), "none");
+}
+
+// An instant is moving once, even where the track goes back in time and a split keeps both
+// stretches: the moving time never exceeds the duration.
+TEST(StatisticsTest, TheMovingTimeNeverExceedsTheDuration) {
+    const double metre = 1.0 / 111195;
+    std::vector<Fix> fixes;
+    for (const int second : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 5, 6, 7, 8, 9, 10, 11, 12}) {
+        fixes.push_back(
+            {60 + static_cast<double>(fixes.size()) * 10 * metre, 10.0, second, "5", "19.4"});
+    }
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+             {}, {"--time", "--split-time", "1h"}, {"--split-distance", "1km"}}) {
+        const auto values = Statistics(Log(fixes), options);
+        EXPECT_EQ(values.at("duration_s"), "12");
+        EXPECT_EQ(values.at("moving_time_s"), "12");
     }
 }
 

@@ -5,8 +5,7 @@ points of --points, and a KMZ holds its legend.
 For each log of the fixture folder and each set of options below, ostrel-convert writes a
 document whose path is coloured. libkml (through libkml-track-check) must parse it and find
 each coloured placemark a MultiGeometry of lines with a Style of its own, whose pieces are the
-timed path's pieces each once; their count must be the track's fixes less its segments, as
---stats counts them. GDAL's LIBKML driver must read the same pieces as MULTILINESTRING Z
+timed path's pieces each once; their count must be the drawn path's fixes less its segments. GDAL's LIBKML driver must read the same pieces as MULTILINESTRING Z
 features in a layer of the field's name, each styled by its bucket. In a KMZ the legend is a PNG
 file that zlib inflates to as many rows as it says, named by the ScreenOverlay. The points of
 --points stand at the path's positions as libkml reads them, one for each of the track's fixes;
@@ -39,11 +38,25 @@ OPTION_SETS = [
 ]
 
 
-def statistics(convert, options, log):
-    """--stats's values for the same options."""
-    run = subprocess.run([convert, "-q", "--stats", *[o for o in options if o != "--kmz"],
-                          str(log)], capture_output=True, text=True, check=True)
-    return dict(line.split(": ", 1) for line in run.stdout.splitlines())
+def drawn(convert, options, log):
+    """The drawn path's fixes and segments: those of The Path in the KML 2.2 document of the same
+    options without colours and points."""
+    plain, skip = [], False
+    for option in options:
+        if skip:
+            skip = False
+        elif option in ("--color-by", "--color-steps"):
+            skip = True
+        elif option not in ("--kmz", "--points"):
+            plain.append(option)
+    run = subprocess.run([convert, "-q", "--line-width", "5", *plain, "-o", "-", str(log)],
+                         capture_output=True, text=True, check=True)
+    path = run.stdout.split("<name>The Path</name>", 1)[1].split("</Placemark>", 1)[0]
+    segments = path.count("<LineString>") + path.count("<gx:Track>")
+    fixes = path.count("<gx:coord>")
+    for coordinates in re.findall(r"<coordinates>([^<]*)</coordinates>", path):
+        fixes += len(coordinates.split())
+    return fixes, segments
 
 
 def gdal_pieces(document, title):
@@ -134,18 +147,17 @@ def main():
                     continue
                 if summary == "empty":
                     continue
-                values = statistics(convert, options, log)
+                fixes, segments = drawn(convert, options, log)
                 if "--points" in options:
                     found = re.search(r" points (\d+)$", summary)
-                    if found is None or found.group(1) != values["fixes"]:
-                        failures.append(f"{case}: libkml found not {values['fixes']} points")
+                    if found is None or int(found.group(1)) != fixes:
+                        failures.append(f"{case}: libkml found not {fixes} points")
                     count, fault = gdal_points(document)
-                    if fault or count != int(values["fixes"]):
-                        failures.append(f"{case}: GDAL read {count} points, not "
-                                        f"{values['fixes']}: {fault}")
+                    if fault or count != fixes:
+                        failures.append(f"{case}: GDAL read {count} points, not {fixes}: {fault}")
                 if title is None:
                     continue
-                expected = int(values["fixes"]) - int(values["segments"])
+                expected = fixes - segments
                 found = re.search(r"colours \d+ (\d+)", summary)
                 if found is None or int(found.group(1)) != expected:
                     failures.append(f"{case}: libkml found not {expected} coloured pieces")

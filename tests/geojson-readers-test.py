@@ -39,7 +39,7 @@ def shape(value, multi):
     return [len(v) for v in value] if multi else len(value)
 
 
-def check_document(document, gpx_segments):
+def check_document(document, gpx_segments, trip_fixes, simplified):
     """What is wrong with the document, or ""."""
     if document.get("type") != "FeatureCollection":
         return "no FeatureCollection"
@@ -77,7 +77,11 @@ def check_document(document, gpx_segments):
             return f"{name} is not shaped like the coordinates"
     if properties["coordTimes"] != properties["coordinateProperties"]["times"]:
         return "coordTimes and times differ"
-    if properties["fixes"] != sum(gpx_segments):
+    # The statistics are the trip's, before a simplification draws fewer of its fixes.
+    if properties["fixes"] != trip_fixes:
+        return "the statistics' fixes are not the trip's"
+    if properties["fixes"] < sum(gpx_segments) or \
+            (not simplified and properties["fixes"] != sum(gpx_segments)):
         return "the statistics' fixes are not the track's"
     return ""
 
@@ -128,7 +132,12 @@ def main():
                 except ValueError as error:
                     failures.append(f"{case}: {error}")
                     continue
-                if fault := check_document(document, segments):
+                stats = subprocess.run([convert, "-q", "--stats", *options, str(log)],
+                                       capture_output=True, text=True)
+                trip = dict(line.split(": ", 1) for line in stats.stdout.splitlines())
+                simplified = "--simplify" in options or "--max-points" in options
+                if fault := check_document(document, segments, int(trip.get("fixes", 0)),
+                                           simplified):
                     failures.append(f"{case}: {fault}")
                 elif fault := check_with_gdal(path, document):
                     failures.append(f"{case}: {fault}")

@@ -42,9 +42,6 @@ WEB_ICONS = ["http://maps.google.com/mapfiles/kml/paddle/go.png",
              "http://maps.google.com/mapfiles/kml/paddle/stop.png"]
 KMZ_ICONS = ["files/start.png", "files/end.png"]
 
-# A sentence of a leap second, whose fix a document with times leaves out.
-LEAP_SECOND = re.compile(r"^\$..(?:GGA|RMC),235960", re.M)
-
 # A GPX 1.1 schema, where a package of the machine has one: any schema of its namespace.
 SCHEMAS = [path for path in glob.glob("/usr/share/**/*.xsd", recursive=True)
            if 'targetNamespace="http://www.topografix.com/GPX/1/1"'
@@ -135,24 +132,9 @@ def gdal_time(when):
     return f"{m.group(1)}/{m.group(2)}/{m.group(3)} {m.group(4)}"
 
 
-def leap_second_positions(convert, log, work):
-    """The positions, as the KML writes them, of the log's sentences of a leap second."""
-    lines = LEAP_SECOND.findall(log.read_text(errors="replace"))
-    if not lines:
-        return set()
-    leaps = work / "leaps.log"
-    leaps.write_text("".join(line for line in log.read_text(errors="replace").splitlines(True)
-                             if LEAP_SECOND.match(line)))
-    kml = run(convert, "-q", "-o", "-", str(leaps)).stdout.decode()
-    return {(m.group(1), m.group(2))
-            for m in re.finditer(r"\t([-\d.]+),([-\d.]+),[^\r]*\r\n", kml)}
-
-
-def check_gpx(gpx, segments, leaps):
-    """What is wrong with the GPX document, read against the KML path's segments, or "". A
-    path without times keeps the fixes at `leaps`, which the GPX leaves out."""
-    segments = [kept for kept in ([p for p in s if p[3] is not None or (p[0], p[1]) not in leaps]
-                                  for s in segments) if kept]
+def check_gpx(gpx, segments):
+    """What is wrong with the GPX document, read against the KML path's segments, or "". A fix
+    at a leap second, which GPX's time cannot hold, is a point without its time."""
     formed = run("xmllint", "--noout", str(gpx), text=True)
     if formed.returncode != 0:
         return "not well-formed: " + formed.stderr
@@ -218,8 +200,7 @@ def main():
                 again = run(convert, "-q", *options, "-o", "-", "--kmz", str(log))
                 if again.stdout != kmz.read_bytes():
                     failures.append(f"{case}: a second KMZ, written to a pipe, differs")
-                if fault := check_gpx(gpx, kml_path(kml_text),
-                                      leap_second_positions(convert, log, work)):
+                if fault := check_gpx(gpx, kml_path(kml_text)):
                     failures.append(f"{case}: GPX: {fault}")
                 print(f"{case}: {kml_summary}")
     for failure in failures:

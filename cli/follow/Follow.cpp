@@ -45,6 +45,8 @@ constexpr int kLastWriteSeconds = 10;
 constexpr std::uint32_t kHeldRetryMilliseconds = 200;
 // The exit status of a follow stopped twice, as a shell gives a program that SIGINT ended.
 constexpr int kInterruptedStatus = 130;
+// The count of stops at the first: the follow ends, and a stop after it ends the follow at once.
+constexpr unsigned kFirstStop = 1;
 
 // Writes `bytes` as the whole of `path`, replacing it whole or not at all.
 bool WriteWhole(const std::string& path, const std::string& bytes) {
@@ -104,7 +106,8 @@ public:
           m_linkWritten(!m_follow.networkLink),
           m_saidSilence(!m_follow.gpsd),
           m_buffer(kReadBytes) {
-        // A write is cut short by a stop beyond those it was started after.
+        // A write is cut short by a stop beyond those it may go on after: while the log is
+        // followed, by the first; once the follow is ending, by the second.
         m_track.SetStopCheck([this] { return kernel::StopsRequested() > m_stopsBefore; });
     }
 
@@ -259,9 +262,10 @@ private:
 
     // What the log holds at a stop goes into the last document: a file up to the size it had
     // then, however long that takes, a stream as far as it gives at once (it may never pause).
-    // A second stop ends the reading there: true then.
+    // A second stop ends the reading there: true then. The stops are counted from the first,
+    // which may have come while a write was being cut short.
     bool ReadTheRest() {
-        m_stopsBefore = kernel::StopsRequested();
+        m_stopsBefore = kFirstStop;
         std::optional<std::uint64_t> left = m_source.BytesLeft();
         const Clock::time_point streamEnd = Clock::now() + std::chrono::seconds(1);
         for (;;) {
@@ -287,16 +291,16 @@ private:
         }
     }
 
-    // The last document, a reader that holds the earlier one waited for a while; `interrupted`
-    // when a second stop ended the reading.
+    // The last document, a reader that holds the earlier one waited for a while; none when a
+    // second stop ended the reading (`interrupted`), which ends the follow at once.
     void WriteTheLast(bool interrupted) {
         const std::optional<std::uint64_t> unread =
             interrupted ? m_source.BytesLeft() : std::nullopt;
-        // Stopped again while reading: what was read is written, unless another stop comes.
-        m_stopsBefore = std::max(m_stopsBefore, kernel::StopsRequested());
+        // The first stop, when it comes only now, lets the last document be written whole.
+        m_stopsBefore = kFirstStop;
         m_lines.Finish();
         Outcome outcome = Outcome::Written;
-        if (m_changed || m_counts.positions != m_positionsWritten) {
+        if (!interrupted && (m_changed || m_counts.positions != m_positionsWritten)) {
             m_progress.UpdateStatus("writing the last document");
             const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(kLastWriteSeconds);
             for (;;) {
@@ -316,13 +320,14 @@ private:
         }
         if (interrupted) {
             m_progress.Erase();
-            Print(m_prefix,
-                  outcome == Outcome::CutShort
-                      ? std::string("stopped again while the last document was written: the "
-                                    "one before it stays")
-                      : "stopped again before the log's end: " +
-                            (unread ? BytesText(*unread) + " of it" : std::string("the rest")) +
-                            " not read into the document");
+            Print(
+                m_prefix,
+                outcome == Outcome::CutShort
+                    ? std::string("stopped again while the last document was written: the "
+                                  "one before it stays")
+                    : "stopped again before the log's end: the document before stays, and " +
+                          (unread ? BytesText(*unread) + " of the log" : std::string("the rest")) +
+                          " was not read");
             m_status = m_writeFailed ? 1 : kInterruptedStatus;
         }
     }

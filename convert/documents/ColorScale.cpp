@@ -152,17 +152,21 @@ std::optional<double> ColorScale::ValueOf(const Fix& fix) const {
     const FixData& data = fix.data;
     switch (m_field) {
         case ColorField::Speed:
-            return data.speed.Has()
-                       ? std::optional<double>(SpeedIn(m_unit, data.SpeedMetresPerSecond()))
+            return data.HasSpeed()
+                       ? std::optional<double>(SpeedIn(m_unit, *data.SpeedMetresPerSecond()))
                        : std::nullopt;
         case ColorField::Altitude:
             return AltitudeOf(fix, m_texts);
         case ColorField::Hdop:
-            return data.hdop.Has() ? std::optional<double>(data.hdop.Value()) : std::nullopt;
+            return data.Has(FixValue::Hdop) ? std::optional<double>(data.Value(FixValue::Hdop))
+                                            : std::nullopt;
         case ColorField::Satellites:
-            return data.HasSatellites() ? std::optional<double>(data.satellites) : std::nullopt;
+            return data.Has(FixCount::Satellites)
+                       ? std::optional<double>(data.Get(FixCount::Satellites))
+                       : std::nullopt;
         case ColorField::Fix:
-            return data.HasQuality() ? std::optional<double>(data.quality) : std::nullopt;
+            return data.Has(FixCount::Quality) ? std::optional<double>(data.Get(FixCount::Quality))
+                                               : std::nullopt;
         case ColorField::None:
             break;
     }

@@ -29,76 +29,63 @@ const SpeedUnitRow& UnitRow(SpeedUnit unit) {
 }
 
 std::size_t Speed(const FixData& data, SpeedUnit unit, char* out) {
-    if (!data.speed.Has()) {
-        return 0;
-    }
     // In the receiver's own unit, as it wrote it.
-    if ((unit == SpeedUnit::Knots && !data.speedInKmh) ||
-        (unit == SpeedUnit::KilometresPerHour && data.speedInKmh)) {
-        return data.speed.Format(out);
+    if (unit == SpeedUnit::Knots && data.Has(FixValue::SpeedKnots)) {
+        return data.Format(FixValue::SpeedKnots, out);
     }
-    return FormatRounded(SpeedIn(unit, data.SpeedMetresPerSecond()), 3, out);
+    if (unit == SpeedUnit::KilometresPerHour && data.Has(FixValue::SpeedKmh)) {
+        return data.Format(FixValue::SpeedKmh, out);
+    }
+    const std::optional<double> speed = data.SpeedMetresPerSecond();
+    return speed ? FormatRounded(SpeedIn(unit, *speed), 3, out) : 0;
 }
 
-template <auto Member>
+template <FixValue Value>
 std::size_t Decimal(const FixData& data, SpeedUnit, char* out) {
-    const auto& value = data.*Member;
-    return value.Has() ? value.Format(out) : 0;
+    return data.Format(Value, out);
 }
 
-std::size_t Whole(unsigned value, char* out) {
-    return static_cast<std::size_t>(std::to_chars(out, out + 32, value).ptr - out);
-}
-
-std::size_t Satellites(const FixData& data, SpeedUnit, char* out) {
-    return data.HasSatellites() ? Whole(data.satellites, out) : 0;
-}
-
-std::size_t Quality(const FixData& data, SpeedUnit, char* out) {
-    return data.HasQuality() ? Whole(data.quality, out) : 0;
-}
-
-std::size_t FixType(const FixData& data, SpeedUnit, char* out) {
-    return data.fixType != 0 ? Whole(data.fixType, out) : 0;
-}
-
-std::size_t Station(const FixData& data, SpeedUnit, char* out) {
-    return data.HasStation() ? Whole(data.dgpsStation, out) : 0;
+template <FixCount Count>
+std::size_t Whole(const FixData& data, SpeedUnit, char* out) {
+    return data.Has(Count)
+               ? static_cast<std::size_t>(std::to_chars(out, out + 32, data.Get(Count)).ptr - out)
+               : 0;
 }
 
 }  // namespace
 
 const std::array<DataFieldRow, 15> kDataFields = {{
     {"speed", "speed", "", "float", Speed},
-    {"course", "course", "Course (\xc2\xb0)", "float", Decimal<&FixData::course>},
-    {"hdop", "HDOP", "HDOP", "float", Decimal<&FixData::hdop>},
-    {"vdop", "VDOP", "VDOP", "float", Decimal<&FixData::vdop>},
-    {"pdop", "PDOP", "PDOP", "float", Decimal<&FixData::pdop>},
-    {"satellites", "satellites", "Satellites", "int", Satellites},
-    {"fix", "fix quality", "Fix quality (GGA)", "int", Quality},
-    {"fixtype", "fix type", "Fix type (GSA: 1 none, 2 2D, 3 3D)", "int", FixType},
+    {"course", "course", "Course (\xc2\xb0)", "float", Decimal<FixValue::Course>},
+    {"hdop", "HDOP", "HDOP", "float", Decimal<FixValue::Hdop>},
+    {"vdop", "VDOP", "VDOP", "float", Decimal<FixValue::Vdop>},
+    {"pdop", "PDOP", "PDOP", "float", Decimal<FixValue::Pdop>},
+    {"satellites", "satellites", "Satellites", "int", Whole<FixCount::Satellites>},
+    {"fix", "fix quality", "Fix quality (GGA)", "int", Whole<FixCount::Quality>},
+    {"fixtype", "fix type", "Fix type (GSA: 1 none, 2 2D, 3 3D)", "int", Whole<FixCount::FixType>},
     {"geoid", "geoid separation", "Geoid separation (m)", "float",
-     Decimal<&FixData::geoidSeparation>},
+     Decimal<FixValue::GeoidSeparation>},
     {"magvar", "magnetic variation", "Magnetic variation (\xc2\xb0 east)", "float",
-     Decimal<&FixData::magneticVariation>},
-    {"dgpsage", "DGPS age", "DGPS age (s)", "float", Decimal<&FixData::dgpsAge>},
-    {"dgpsstation", "DGPS station", "DGPS station", "int", Station},
-    {"laterror", "latitude error", "Latitude error (m)", "float", Decimal<&FixData::latitudeError>},
+     Decimal<FixValue::MagneticVariation>},
+    {"dgpsage", "DGPS age", "DGPS age (s)", "float", Decimal<FixValue::DgpsAge>},
+    {"dgpsstation", "DGPS station", "DGPS station", "int", Whole<FixCount::DgpsStation>},
+    {"laterror", "latitude error", "Latitude error (m)", "float", Decimal<FixValue::LatitudeError>},
     {"lonerror", "longitude error", "Longitude error (m)", "float",
-     Decimal<&FixData::longitudeError>},
-    {"alterror", "altitude error", "Altitude error (m)", "float", Decimal<&FixData::altitudeError>},
+     Decimal<FixValue::LongitudeError>},
+    {"alterror", "altitude error", "Altitude error (m)", "float", Decimal<FixValue::AltitudeError>},
 }};
 
 std::uint32_t FieldsOf(const FixData& data) {
     // Without a call per row: the runs ask it of every fix, and of most fields none has one.
     const auto bit = [](bool has, int row) { return std::uint32_t{has} << row; };
-    return bit(data.speed.Has(), 0) | bit(data.course.Has(), 1) | bit(data.hdop.Has(), 2) |
-           bit(data.vdop.Has(), 3) | bit(data.pdop.Has(), 4) | bit(data.HasSatellites(), 5) |
-           bit(data.HasQuality(), 6) | bit(data.fixType != 0, 7) |
-           bit(data.geoidSeparation.Has(), 8) | bit(data.magneticVariation.Has(), 9) |
-           bit(data.dgpsAge.Has(), 10) | bit(data.HasStation(), 11) |
-           bit(data.latitudeError.Has(), 12) | bit(data.longitudeError.Has(), 13) |
-           bit(data.altitudeError.Has(), 14);
+    return bit(data.HasSpeed(), 0) | bit(data.Has(FixValue::Course), 1) |
+           bit(data.Has(FixValue::Hdop), 2) | bit(data.Has(FixValue::Vdop), 3) |
+           bit(data.Has(FixValue::Pdop), 4) | bit(data.Has(FixCount::Satellites), 5) |
+           bit(data.Has(FixCount::Quality), 6) | bit(data.Has(FixCount::FixType), 7) |
+           bit(data.Has(FixValue::GeoidSeparation), 8) |
+           bit(data.Has(FixValue::MagneticVariation), 9) | bit(data.Has(FixValue::DgpsAge), 10) |
+           bit(data.Has(FixCount::DgpsStation), 11) | bit(data.Has(FixValue::LatitudeError), 12) |
+           bit(data.Has(FixValue::LongitudeError), 13) | bit(data.Has(FixValue::AltitudeError), 14);
 }
 
 std::uint32_t ValuesCarried(std::span<const Fix> fixes) {

@@ -13,6 +13,7 @@ void FixDocument::Begin(const char* log, std::size_t size) {
 }
 
 void FixDocument::End() {
+    m_fixes.DateFromLastEpoch();
     CountReader(m_fixes, m_run.counts);
     const LogTexts texts(m_log);
     Shape(m_fixes.Fixes(), m_fixes.LogHasDate(), m_log, texts);
@@ -22,9 +23,7 @@ void FixDocument::WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const Fix
     Shape(fixes, logHasDate, nullptr, texts);
 }
 
-void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts,
-                              const std::optional<TrackStatistics>& statistics) {
-    m_run.counts.statistics = statistics ? *statistics : StatisticsOf(path, texts);
+void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts) {
     m_texts = &texts;
     Write(path, timed);
     m_texts = nullptr;
@@ -33,12 +32,15 @@ void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const Fi
 void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log,
                         const FixTexts& texts) {
     m_run.counts.logHasDate = logHasDate;
-    WriteShaped(fixes, ShapePath(fixes, m_run.document, log, m_run.counts, {}, m_run.shaping),
-                texts);
+    WriteShaped(
+        fixes,
+        ShapePath(fixes, m_run.document, log, m_run.counts, texts, nullptr, {}, m_run.shaping),
+        texts);
 }
 
 void CountReader(const FixReader& reader, RunCounts& counts) {
     counts.outsideSkips = reader.Outside();
+    counts.refusedValues = reader.Refused();
     counts.positions -= reader.Outside().count;
     counts.valuesCarried = ValuesCarried(reader.Fixes());
     counts.dataFrom = reader.DataFrom();

@@ -34,9 +34,8 @@ public:
     // The whole document of fixes that were gathered without a log (a follow's), with their
     // texts in `texts`: shaped in place as the run's choice asks, or already shaped.
     void WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const FixTexts& texts);
-    // `statistics` where they are known already (a merge's), else worked out of `path`.
-    void WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts,
-                     const std::optional<TrackStatistics>& statistics = std::nullopt);
+    // The document of a path already shaped, whose statistics the run's counts hold.
+    void WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts);
 
 protected:
     // The rest of the document, from the shaped fixes of the path; `timed` when it is a track

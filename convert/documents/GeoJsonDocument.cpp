@@ -33,11 +33,6 @@ constexpr std::array<std::string_view, 15> kArrayNames = {"speeds",
                                                           "altitudeErrors"};
 static_assert(kArrayNames.size() == kDataFields.size());
 
-// A time as GPX and KML write it; none at a leap second, which their time cannot hold.
-bool HasJsonTime(const Fix& fix) {
-    return fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
-}
-
 }  // namespace
 
 void GeoJsonDocument::Flush(bool always) {
@@ -54,11 +49,12 @@ std::size_t GeoJsonDocument::Position(const Fix& fix, char* out) const {
     position.Append(", ");
     AppendFixedDecimal(position, fix.latitude);
     if (const std::optional<double> altitude = AltitudeOf(fix, *m_texts);
-        altitude && fix.data.geoidSeparation.Has()) {
+        altitude && fix.data.Has(FixValue::GeoidSeparation)) {
         char height[32];
         position.Append(", ");
         position.Append(
-            {height, FormatRounded(*altitude + fix.data.geoidSeparation.Value(), 3, height)});
+            {height,
+             FormatRounded(*altitude + fix.data.Value(FixValue::GeoidSeparation), 3, height)});
     }
     position.Append("]");
     const std::string_view text = position.View();
@@ -115,7 +111,7 @@ void GeoJsonDocument::Write(const std::vector<Fix>& fixes, bool) {
     properties.Append(",\n{\"type\": \"Feature\", \"properties\": {\"name\": ");
     AppendJsonString(properties, m_run.inputFile);
     for (const Fix& fix : fixes) {
-        if (HasJsonTime(fix)) {
+        if (fix.HasWritableTime()) {
             char when[32];
             properties.Append(", \"time\": \"");
             properties.Append(When(fix, when));
@@ -138,7 +134,7 @@ void GeoJsonDocument::Write(const std::vector<Fix>& fixes, bool) {
     m_block.append(properties.View());
     const bool multi = m_run.counts.statistics->segments > 1;
     const auto time = [](const Fix& fix, char* out) -> std::size_t {
-        return HasJsonTime(fix) ? FormatWhen(fix.day, fix.millisecond, out) : 0;
+        return fix.HasWritableTime() ? FormatWhen(fix.day, fix.millisecond, out) : 0;
     };
     m_block += ",\n\"coordTimes\": ";
     WriteArray(fixes, multi, true, time);

@@ -44,11 +44,6 @@ constexpr std::string_view kSegmentClose = "\t\t</trkseg>\r\n";
 constexpr std::string_view kTrackClose = "\t</trk>\r\n";
 constexpr std::string_view kDocumentClose = "</gpx>\r\n";
 
-// A GPX time is an XML Schema dateTime, whose seconds end at 59: a leap second has none.
-bool HasGpxTime(const Fix& fix) {
-    return fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
-}
-
 // <name>text</name>; the text is digits and punctuation, with nothing to escape.
 void AppendElement(Fragment& out, std::string_view name, std::string_view text) {
     out.Append("<");
@@ -60,25 +55,45 @@ void AppendElement(Fragment& out, std::string_view name, std::string_view text) 
     out.Append(">");
 }
 
-template <typename Decimal>
-void AppendDecimal(Fragment& out, std::string_view name, const Decimal& value) {
-    if (value.Has()) {
-        char text[16];
-        AppendElement(out, name, {text, value.Format(text)});
+void AppendDecimal(Fragment& out, std::string_view name, const FixData& data, FixValue value) {
+    char text[32];
+    if (const std::size_t length = data.Format(value, text)) {
+        AppendElement(out, name, {text, length});
+    }
+}
+
+void AppendCount(Fragment& out, std::string_view name, const FixData& data, FixCount count) {
+    if (data.Has(count)) {
+        AppendElement(out, name, std::to_string(data.Get(count)));
     }
 }
 
 // GPX's kind of fix: DGPS and PPS from a GGA's quality, else a GSA's 2D or 3D.
 std::string_view GpxFixType(const FixData& data) {
-    if (data.HasQuality() && (data.quality == 2 || data.quality == 3)) {
-        return data.quality == 2 ? "dgps" : "pps";
+    const unsigned quality = data.Has(FixCount::Quality) ? data.Get(FixCount::Quality) : 0;
+    if (quality == 2 || quality == 3) {
+        return quality == 2 ? "dgps" : "pps";
     }
-    return data.fixType == 2 ? "2d" : data.fixType == 3 ? "3d" : "";
+    const unsigned type = data.Has(FixCount::FixType) ? data.Get(FixCount::FixType) : 0;
+    return type == 2 ? "2d" : type == 3 ? "3d" : "";
 }
 
-// The extension's course runs from 0 up to 360.
-bool HasGpxCourse(const FixData& data) {
-    return data.course.Has() && data.course.Value() < 360;
+// GPX's magnetic variation runs from 0 up to (not to) 360 degrees east: one to the west is 360
+// less it, with the digits it was written with.
+std::size_t GpxVariation(const WrittenDecimal& east, char* out) {
+    WrittenDecimal degrees = east;
+    if (east.negative) {
+        std::uint64_t full = 360;
+        for (int i = 0; i < east.decimals; ++i) {
+            full *= 10;
+        }
+        degrees.digits = full - east.digits;
+        degrees.negative = false;
+        if (degrees.digits == full) {
+            degrees.digits = 0;
+        }
+    }
+    return degrees.Format(out);
 }
 
 }  // namespace
@@ -87,7 +102,7 @@ void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes, const std::string
     Fragment header;
     // The extension's namespace only where a fix has its speed or course.
     const bool extension = std::any_of(fixes.begin(), fixes.end(), [](const Fix& fix) {
-        return fix.data.speed.Has() || HasGpxCourse(fix.data);
+        return fix.data.HasSpeed() || fix.data.Has(FixValue::Course);
     });
     FormatFragment(header, kHeader,
                    {std::string_view(m_run.document.creator),
@@ -98,7 +113,7 @@ void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes, const std::string
     m_writer.WriteFragment(m_hFile, header.View());
     const Fix* earliest = nullptr;
     for (const Fix& fix : fixes) {
-        if (HasGpxTime(fix)) {
+        if (fix.HasWritableTime()) {
             earliest = earliest == nullptr || earliest->LaterThan(fix) ? &fix : earliest;
         }
     }
@@ -138,44 +153,34 @@ void GpxDocument::WritePoint(const Fix& fix) {
     if (!texts.altitude.empty()) {
         AppendElement(point, "ele", texts.altitude);
     }
-    if (HasGpxTime(fix)) {
+    if (fix.HasWritableTime()) {
         char when[32];
         AppendElement(point, "time", When(fix, when));
     }
     const FixData& data = fix.data;
     char number[32];
-    if (data.magneticVariation.Has()) {
-        // From 0 up to 360, as GPX's degrees run: a variation to the west is 360 less it.
-        const double east = data.magneticVariation.Value();
-        const double degrees = east < 0 ? east + 360 : east;
-        if (degrees < 360) {
-            AppendElement(point, "magvar", {number, FormatRounded(degrees, 3, number)});
-        }
+    if (data.Has(FixValue::MagneticVariation)) {
+        AppendElement(point, "magvar",
+                      {number, GpxVariation(data.Get(FixValue::MagneticVariation), number)});
     }
-    AppendDecimal(point, "geoidheight", data.geoidSeparation);
+    AppendDecimal(point, "geoidheight", data, FixValue::GeoidSeparation);
     if (const std::string_view type = GpxFixType(data); !type.empty()) {
         AppendElement(point, "fix", type);
     }
-    if (data.HasSatellites()) {
-        AppendElement(point, "sat", std::to_string(data.satellites));
-    }
-    AppendDecimal(point, "hdop", data.hdop);
-    AppendDecimal(point, "vdop", data.vdop);
-    AppendDecimal(point, "pdop", data.pdop);
-    AppendDecimal(point, "ageofdgpsdata", data.dgpsAge);
-    if (data.HasStation()) {
-        AppendElement(point, "dgpsid", std::to_string(data.dgpsStation));
-    }
-    const bool course = HasGpxCourse(data);
-    if (data.speed.Has() || course) {
+    AppendCount(point, "sat", data, FixCount::Satellites);
+    AppendDecimal(point, "hdop", data, FixValue::Hdop);
+    AppendDecimal(point, "vdop", data, FixValue::Vdop);
+    AppendDecimal(point, "pdop", data, FixValue::Pdop);
+    AppendDecimal(point, "ageofdgpsdata", data, FixValue::DgpsAge);
+    AppendCount(point, "dgpsid", data, FixCount::DgpsStation);
+    // The extension's course runs from 0 to 360, both included.
+    const std::optional<double> speed = data.SpeedMetresPerSecond();
+    if (speed || data.Has(FixValue::Course)) {
         point.Append("<extensions><gpxtpx:TrackPointExtension>");
-        if (data.speed.Has()) {
-            AppendElement(point, "gpxtpx:speed",
-                          {number, FormatRounded(data.SpeedMetresPerSecond(), 3, number)});
+        if (speed) {
+            AppendElement(point, "gpxtpx:speed", {number, FormatRounded(*speed, 3, number)});
         }
-        if (course) {
-            AppendElement(point, "gpxtpx:course", {number, data.course.Format(number)});
-        }
+        AppendDecimal(point, "gpxtpx:course", data, FixValue::Course);
         point.Append("</gpxtpx:TrackPointExtension></extensions>");
     }
     point.Append("</trkpt>\r\n");

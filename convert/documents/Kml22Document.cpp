@@ -361,7 +361,7 @@ void Kml22Document::WriteFixes(const std::vector<Fix>& path, bool timed) {
         const Fix& fix = path[i];
         Fragment placemark;
         char when[32];
-        const bool stamped = fix.HasTimestamp() && fix.millisecond < kMillisecondsPerDay;
+        const bool stamped = fix.HasWritableTime();
         // Named by its time where it has one, as people read it, else by its number.
         const std::string name = fix.HasTimestamp()
                                      ? m_run.document.zone.Text(fix.Timestamp())
@@ -372,9 +372,9 @@ void Kml22Document::WriteFixes(const std::vector<Fix>& path, bool timed) {
         }
         placemark.Append(kml22::kFixStyleUrl);
         char value[32];
-        if (fix.data.course.Has()) {
+        if (fix.data.Has(FixValue::Course)) {
             FormatFragment(placemark, kml22::kFixHeading,
-                           {std::string_view(value, fix.data.course.Format(value))});
+                           {std::string_view(value, fix.data.Format(FixValue::Course, value))});
         }
         bool data = false;
         const auto add = [&](std::string_view name, std::string_view displayName,

@@ -44,14 +44,23 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDoc
         // which lets each field be copied a whole slot at once.
         static_assert(kLogPadding >= SentenceFieldTable::kSlotSize);
         const int n = SplitPaddedSentence(run.fields, start);
-        kind = &kinds::LayoutOf(*kind, n);
+        const int values = run.fields.dataFields;
+        kind = &kinds::LayoutOf(*kind, values);
         if (n < kind->minFields) {
             continue;
+        }
+        // The documents of fixes take no value from the checksum on; the KML 2.0 document reads
+        // its fields as they were split.
+        if (run.receiverData) {
+            for (int i = values; i < n; ++i) {
+                run.fields.slot[i][0] = '\0';
+                run.fields.length[i] = 0;
+            }
         }
         // A sentence of data alone: its epoch's, in the document of fixes.
         if (!kind->HasPosition()) {
             if (!line.otherTalker) {
-                document.Add({kind, &run.fields, n, {}, {}, {}, start});
+                document.Add({kind, &run.fields, values, {}, {}, {}, start});
             }
             continue;
         }
@@ -97,7 +106,7 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDoc
         height.Assign(kind->heightField >= 0 ? field(kind->heightField) : PositionText::kZero);
         ++counts.positions;
         document.Add(
-            {kind, &run.fields, n, longitude.View(), latitude.View(), height.View(), start});
+            {kind, &run.fields, values, longitude.View(), latitude.View(), height.View(), start});
     }
     document.End();
 }

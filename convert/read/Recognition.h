@@ -208,8 +208,8 @@ inline constexpr SentenceKind kGst = {.tag = "GST",
                                       .altitudeErrorField = 8,
                                       .carriesChecksum = true};
 
-// The layout of a sentence of `kind` split into `fieldCount` fields: a VTG of five fields is
-// one without its letters.
+// The layout of a sentence of `kind` of `fieldCount` fields before its checksum: a VTG of five
+// fields is one without its letters.
 inline const SentenceKind& LayoutOf(const SentenceKind& kind, int fieldCount) {
     return &kind == &kVtg && fieldCount == kVtgWithoutLetters.minFields ? kVtgWithoutLetters : kind;
 }

@@ -33,6 +33,7 @@ template <bool padded>
 int Split(SentenceFieldTable& fields, const char* sentence) {
     constexpr std::size_t kMaxLength = SentenceFieldTable::kSlotSize - 1;
     int n = 0;
+    fields.dataFields = -1;
     const char* p = sentence;
     while (!EndsSentence(*p)) {
         if (n == SentenceFieldTable::kMaxFields) {
@@ -56,9 +57,15 @@ int Split(SentenceFieldTable& fields, const char* sentence) {
         fields.length[n] = static_cast<unsigned char>(length);
         p = fieldEnd;
         ++n;
+        if (*p == '*' && fields.dataFields < 0) {
+            fields.dataFields = n;
+        }
         if (*p == ',' || *p == '*') {
             ++p;
         }
+    }
+    if (fields.dataFields < 0) {
+        fields.dataFields = n;
     }
     std::memcpy(fields.slot[n], "#", 2);
     fields.slot[n + 1][0] = '\0';
@@ -79,6 +86,7 @@ int SplitSentence(SentenceFieldTable& fields, const char* sentence) {
 int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
     constexpr std::size_t kMaxLength = SentenceFieldTable::kSlotSize - 1;
     std::size_t n = 0;
+    fields.dataFields = -1;
     // The field from `p` to `end` into the next slot; false when it is beyond the table.
     const auto take = [&fields, &n](const char* p, const char* end) {
         const auto length = static_cast<std::size_t>(end - p);
@@ -106,6 +114,9 @@ int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
             if (!take(p, separator)) {
                 return -1;
             }
+            if (*separator == '*' && fields.dataFields < 0) {
+                fields.dataFields = static_cast<int>(n);
+            }
             p = separator + 1;
         }
         if (ends != 0) {
@@ -116,6 +127,9 @@ int SplitPaddedSentence(SentenceFieldTable& fields, const char* sentence) {
             }
             break;
         }
+    }
+    if (fields.dataFields < 0) {
+        fields.dataFields = static_cast<int>(n);
     }
     std::memcpy(fields.slot[n], "#", 2);
     fields.slot[n + 1][0] = '\0';

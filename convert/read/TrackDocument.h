@@ -15,15 +15,14 @@ namespace convert {
 struct PositionSentence {
     const SentenceKind* kind = nullptr;
     const SentenceFieldTable* fields = nullptr;  // the sentence, split
-    int fieldCount = 0;
+    int fieldCount = 0;  // those before its checksum: a checksum is no value
     // The coordinates with their hemisphere letters, and the height ("0" for an RMC).
     std::string_view longitude;
     std::string_view latitude;
     std::string_view height;
     const char* line = nullptr;  // where the sentence's line begins in the log
 
-    // The text of field `i`, of the length the split counted, or "" past the sentence's last
-    // field.
+    // The text of field `i`, of the length the split counted, or "" from the checksum on.
     std::string_view Text(int i) const {
         return i >= 0 && i < fieldCount ? std::string_view(fields->slot[i], fields->length[i])
                                         : std::string_view();

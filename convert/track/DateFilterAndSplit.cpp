@@ -34,19 +34,17 @@ std::optional<SplitReason> SplitBefore(const Fix& previous, const Fix& fix, bool
     return std::nullopt;
 }
 
-// A time that an XML Schema dateTime cannot hold has no place in a document that writes
-// times: 23:59:60, and a day before 0001-01-01 or after 9999-12-31 (a date given, a rollover
-// or a midnight away from them). Its fix is left out, and a loss of fix before it belongs to
-// the next one.
+// A time that an XML Schema dateTime cannot hold has no place in a track in time, which writes
+// one for each fix: 23:59:60, and a day before 0001-01-01 or after 9999-12-31 (a date given, a
+// rollover or a midnight away from them). Its fix is left out, and a loss of fix before it
+// belongs to the next one. (The other documents write such a fix without its time.)
 void LeaveOutUnwritableTimes(std::vector<Fix>& fixes, const char* log, RunCounts& counts,
                              bool* lossAfterLast) {
-    static const std::int32_t firstDay = DaysFromCivil(1, 1, 1);
-    static const std::int32_t lastDay = DaysFromCivil(9999, 12, 31);
     const auto leap = [](const Fix& fix) {
         return fix.HasTime() && fix.millisecond >= kMillisecondsPerDay;
     };
-    const auto outside = [](const Fix& fix) {
-        return fix.day != Fix::kNoDay && (fix.day < firstDay || fix.day > lastDay);
+    const auto outside = [&leap](const Fix& fix) {
+        return fix.HasTimestamp() && !leap(fix) && !fix.HasWritableTime();
     };
     if (std::none_of(fixes.begin(), fixes.end(),
                      [&](const Fix& fix) { return leap(fix) || outside(fix); })) {
@@ -76,9 +74,9 @@ void LeaveOutUnwritableTimes(std::vector<Fix>& fixes, const char* log, RunCounts
 bool DateFilterAndSplit(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
                         RunCounts& counts, bool* lossAfterLast) {
     const ShapeChoice& shape = choice.shape;
-    // A GPX document gives a fix its time where it has one, with or without --time.
-    if (choice.DatesFixes()) {
-        DateFixes(fixes, counts.logHasDate, choice.date);
+    // Every document of fixes dates them the same way, whatever it writes.
+    DateFixes(fixes, counts.logHasDate, choice.date);
+    if (choice.time) {
         LeaveOutUnwritableTimes(fixes, log, counts, lossAfterLast);
     }
     LeaveOutFiltered(fixes, choice.filter, log, counts, lossAfterLast);

@@ -11,7 +11,7 @@
 
 namespace convert {
 
-// Dates the fixes where time is asked for, keeps those that a timed track keeps, and marks the
+// Dates the fixes, keeps those that a timed track keeps, and marks the
 // first fix of each segment, counting in `counts` what was left out (its lines in `log`) and
 // why each split was made. True when the path is timed: two fixes or more with a timestamp.
 //

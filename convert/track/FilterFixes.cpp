@@ -36,13 +36,13 @@ void LeaveOutFiltered(std::vector<Fix>& fixes, const FilterChoice& filter, const
     for (std::size_t i = 0; i < fixes.size(); ++i) {
         Fix fix = fixes[i];
         const FixData& data = fix.data;
-        SkipCount* refused =
-            filter.maxHdop && data.hdop.Has() && data.hdop.Value() > *filter.maxHdop
-                ? &counts.hdopFixes
-            : filter.minSatellites && data.HasSatellites() &&
-                    data.satellites < *filter.minSatellites
-                ? &counts.satelliteFixes
-                : nullptr;
+        SkipCount* refused = filter.maxHdop && data.Has(FixValue::Hdop) &&
+                                     data.Value(FixValue::Hdop) > *filter.maxHdop
+                                 ? &counts.hdopFixes
+                             : filter.minSatellites && data.Has(FixCount::Satellites) &&
+                                     data.Get(FixCount::Satellites) < *filter.minSatellites
+                                 ? &counts.satelliteFixes
+                                 : nullptr;
         if (refused != nullptr) {
             refused->Add(line(fix));
             lost = lost || fix.lostBefore;

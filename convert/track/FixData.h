@@ -1,106 +1,101 @@
 #pragma once
-// What the receiver said of a fix besides its position, time and height, kept in 32 bytes: each
-// value as the receiver wrote it (a decimal number, its digits and decimals exact while they
-// fit), or none.
+// What the receiver said of a fix besides its position, time and height, kept in 33 bytes: each
+// value exactly as the receiver wrote it (its digits, its decimals and its sign), or none. A
+// value that its field cannot hold, for its digits or its range, is none, and the reader counts
+// it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <optional>
 #include <string_view>
-
-#include "convert/DecimalDigits.h"
 
 namespace convert {
 
-// A decimal number in 16 or 32 bits: a magnitude, 0 to 3 (or 7) decimals and, where the value
-// may be negative, a sign. A number with more digits than fit keeps fewer decimals, rounded;
-// one whose whole part does not fit is none.
-template <typename Bits, int DecimalBits, bool Signed>
-class PackedDecimal {
-public:
-    static constexpr int kMagnitudeBits =
-        static_cast<int>(sizeof(Bits)) * 8 - DecimalBits - (Signed ? 1 : 0);
-    static constexpr std::uint32_t kMaxMagnitude = (std::uint32_t{1} << kMagnitudeBits) - 1;
-    static constexpr int kMaxDecimals = (1 << DecimalBits) - 1;
+// A decimal number as written: its digits as one whole number, how many of them are decimals,
+// and its sign ("-033.057": 33057, 3 decimals, negative).
+struct WrittenDecimal {
+    // The significant digits that a double holds exactly: a number of more is none.
+    static constexpr int kMaxDigits = 15;
 
-    // A plain decimal number (digits with at most one point, a sign only where it can be
-    // negative), or none.
-    static PackedDecimal Read(std::string_view text);
+    std::uint64_t digits = 0;
+    int decimals = 0;
+    bool negative = false;  // never of zero
 
-    bool Has() const { return m_bits != kNone; }
-    // The same number of the other sign (of a signed decimal).
-    PackedDecimal Negated() const {
-        PackedDecimal value = *this;
-        if constexpr (Signed) {
-            if (Has() && (m_bits & kMaxMagnitude) != 0) {
-                value.m_bits =
-                    static_cast<Bits>(m_bits ^ (Bits{1} << (kMagnitudeBits + DecimalBits)));
-            }
-        }
-        return value;
-    }
+    // A plain decimal number (an optional sign, digits with at most one point, a digit at
+    // least) of at most kMaxDigits significant digits and as many decimals; none otherwise.
+    static std::optional<WrittenDecimal> Read(std::string_view text);
     double Value() const;
-    // The number as written, without leading zeros: "084.40" gives "84.40". Its length (at most
-    // 12); the 16 bytes at `out` are written. Here, to be inlined: a track writes one a value.
-    std::size_t Format(char* out) const {
-        const std::uint32_t magnitude = m_bits & kMaxMagnitude;
-        const int decimals = (m_bits >> kMagnitudeBits) & kMaxDecimals;
-        // From the last digit back; then copied whole.
-        char text[32] = {};
-        char* const end = text + 16;
-        char* p = DigitsBefore(end, magnitude, decimals);
-        if (IsNegative()) {
-            *--p = '-';
-        }
-        std::memcpy(out, p, 16);
-        return static_cast<std::size_t>(end - p);
+    // The number as written, without the zeros before its first digit ("084.40" gives "84.40",
+    // ".5" gives "0.5"). Its length; at most 32 bytes at `out`.
+    std::size_t Format(char* out) const;
+};
+
+// The decimal values of a fix, in the order of their fields.
+enum class FixValue {
+    SpeedKnots,  // an RMC's or a VTG's
+    SpeedKmh,    // a VTG's own
+    Course,      // degrees from true north
+    Hdop,
+    Vdop,
+    Pdop,
+    GeoidSeparation,    // metres of the geoid above the ellipsoid
+    MagneticVariation,  // degrees, east positive
+    DgpsAge,            // seconds
+    LatitudeError,      // the 1-sigma errors of a GST, in metres
+    LongitudeError,
+    AltitudeError,
+};
+inline constexpr std::size_t kFixValues = 12;
+
+// The whole-number values of a fix.
+enum class FixCount {
+    Satellites,
+    Quality,      // a GGA's fix quality, 0 to 8
+    FixType,      // a GSA's: 1 none, 2 2D, 3 3D
+    DgpsStation,  // 0 to 1023
+};
+inline constexpr std::size_t kFixCounts = 4;
+
+class FixData {
+public:
+    bool Has(FixValue value) const;
+    // Of a value it has.
+    WrittenDecimal Get(FixValue value) const;
+    double Value(FixValue value) const { return Get(value).Value(); }
+    // The value as written into `out` (at most 32 bytes), or 0 when it has none.
+    std::size_t Format(FixValue value, char* out) const {
+        return Has(value) ? Get(value).Format(out) : 0;
     }
+    // Keeps `value` when its field holds it: digits and decimals that fit, a sign only where it
+    // may be negative. False, and nothing kept, otherwise.
+    bool Keep(FixValue field, const WrittenDecimal& value);
+
+    bool Has(FixCount count) const;
+    unsigned Get(FixCount count) const;
+    // False, and nothing kept, for a count out of its field's range.
+    bool Keep(FixCount field, unsigned count);
+
+    // The speed in metres per second, from the knots where the receiver gave them, else from
+    // its km/h; none without either.
+    std::optional<double> SpeedMetresPerSecond() const;
+    bool HasSpeed() const { return Has(FixValue::SpeedKnots) || Has(FixValue::SpeedKmh); }
 
 private:
-    bool IsNegative() const {
-        if constexpr (Signed) {
-            return ((m_bits >> (kMagnitudeBits + DecimalBits)) & 1) != 0;
+    std::uint32_t Bits(unsigned offset, unsigned width) const;
+    void SetBits(unsigned offset, unsigned width, std::uint32_t bits);
+
+    // Bytes, so that a fix packs it where its own fields leave off; every field's bits all
+    // ones: none.
+    std::array<std::uint8_t, 33> m_bytes = MakeNone();
+    static constexpr std::array<std::uint8_t, 33> MakeNone() {
+        std::array<std::uint8_t, 33> bytes{};
+        for (std::uint8_t& byte : bytes) {
+            byte = 0xFF;
         }
-        return false;
+        return bytes;
     }
-
-    static constexpr Bits kNone = static_cast<Bits>(~Bits{0});
-    Bits m_bits = kNone;
 };
-
-using Decimal16 = PackedDecimal<std::uint16_t, 2, false>;
-using SignedDecimal16 = PackedDecimal<std::uint16_t, 2, true>;
-using Decimal32 = PackedDecimal<std::uint32_t, 3, false>;
-
-// The values of one fix. The speed keeps the unit the receiver gave it in.
-struct FixData {
-    static constexpr std::uint8_t kNoSatellites = 0xFF;
-    static constexpr std::uint16_t kNoStation = 0xFFFF;
-    static constexpr std::uint8_t kNoQuality = 0xF;
-
-    Decimal32 speed;   // in knots, or with speedInKmh in km/h
-    Decimal32 course;  // degrees from true north
-    Decimal16 hdop;
-    Decimal16 vdop;
-    Decimal16 pdop;
-    SignedDecimal16 geoidSeparation;    // metres of the geoid above the ellipsoid
-    SignedDecimal16 magneticVariation;  // degrees, east positive
-    Decimal16 dgpsAge;                  // seconds
-    std::uint16_t dgpsStation = kNoStation;
-    Decimal16 latitudeError;  // the 1-sigma errors of a GST, in metres
-    Decimal16 longitudeError;
-    Decimal16 altitudeError;
-    std::uint8_t satellites = kNoSatellites;
-    std::uint8_t quality : 4 = kNoQuality;  // a GGA's fix quality, 0 to 8
-    std::uint8_t fixType : 2 = 0;           // a GSA's: 1 none, 2 2D, 3 3D; 0: none given
-    bool speedInKmh : 1 = false;
-
-    bool HasSatellites() const { return satellites != kNoSatellites; }
-    bool HasQuality() const { return quality != kNoQuality; }
-    bool HasStation() const { return dgpsStation != kNoStation; }
-    // The speed in metres per second; Has() of `speed` says whether there is one.
-    double SpeedMetresPerSecond() const;
-};
-static_assert(sizeof(FixData) <= 32);
+static_assert(sizeof(FixData) == 33 && alignof(FixData) == 1);
 
 }  // namespace convert

@@ -99,7 +99,7 @@ Fix& FixReader::Current() {
 
 void FixReader::TakeData(const PositionSentence& sentence, FixData& data) {
     // An epoch without a position yet gives its values to a fix only once it has one.
-    if (TakeFixData(sentence, data)) {
+    if (TakeFixData(sentence, data, m_refused)) {
         (m_epochHasFix ? m_dataFrom : m_pendingFrom).Add(sentence.kind->tag);
     }
 }
@@ -108,20 +108,33 @@ DWORD FixReader::PositionlessEpochs() const {
     return m_positionless + (m_epochOpen && !m_epochHasFix && !m_epochClosed ? 1 : 0);
 }
 
+bool FixReader::LastEpochDates() const {
+    return m_epochOpen && !m_epochHasFix && !m_epochClosed && m_pendingStarted && m_pending.dated;
+}
+
+DWORD FixReader::DatingEpochs() const {
+    return m_dating + (LastEpochDates() ? 1 : 0);
+}
+
+void FixReader::DateFromLastEpoch() {
+    if (LastEpochDates() && !m_fixes.empty() && m_fixes.back().HasTime() &&
+        m_fixes.back().day == Fix::kNoDay) {
+        m_fixes.back().day = NearestDay(m_fixes.back().millisecond, m_pending);
+    }
+}
+
 void FixReader::CloseEpoch() {
     if (!m_epochOpen || m_epochHasFix || m_epochClosed) {
         return;
     }
+    const bool dates = LastEpochDates();
+    DateFromLastEpoch();
     m_epochClosed = true;
     ++m_positionless;
-    if (!m_pendingStarted || !m_pending.dated) {
-        return;
+    if (dates) {
+        ++m_dating;
+        m_anchor = m_pending;
     }
-    ++m_dating;
-    if (!m_fixes.empty() && m_fixes.back().HasTime() && m_fixes.back().day == Fix::kNoDay) {
-        m_fixes.back().day = NearestDay(m_fixes.back().millisecond, m_pending);
-    }
-    m_anchor = m_pending;
 }
 
 void FixReader::TakeDate(const PositionSentence& sentence, Fix& fix) {

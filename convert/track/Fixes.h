@@ -42,6 +42,10 @@ public:
     void Add(const PositionSentence& sentence);
     // A sentence of the log that says the receiver has no fix: the next fix has lost it.
     void LoseFix() { m_fixLost = true; }
+    // Dates the last fix from the date of the epoch without a position after it, where that is
+    // the last one so far: at the log's end, as the next epoch would have done. A follow asks
+    // it before each document; what comes later cannot date that fix otherwise.
+    void DateFromLastEpoch();
     // Every fix, in the log's order, dated by DateFixes.
     std::vector<Fix>& Fixes() { return m_fixes; }
     const std::vector<Fix>& Fixes() const { return m_fixes; }
@@ -54,11 +58,14 @@ public:
     // The epochs without a position (a ZDA's or GST's alone), which are no fix, and of them
     // those whose date dated the fixes beside them.
     DWORD PositionlessEpochs() const;
-    DWORD DatingEpochs() const { return m_dating; }
+    DWORD DatingEpochs() const;
     // The sentences whose position lies beyond 90 degrees of latitude or 180 of longitude,
     // which no document of fixes can hold: they give no fix.
     const SkipCount& Outside() const { return m_outside; }
     SkipCount& Outside() { return m_outside; }
+    // The values written that a fix cannot hold as written (TakeFixData).
+    const SkipCount& Refused() const { return m_refused; }
+    SkipCount& Refused() { return m_refused; }
 
 private:
     void Start(const PositionSentence& sentence, double longitude, double latitude, Fix& fix) const;
@@ -67,6 +74,8 @@ private:
     void OpenEpoch(std::optional<std::uint32_t> time, std::string_view value);
     // An epoch without a position is no fix, but a date it had dates the fixes either side.
     void CloseEpoch();
+    // Whether the epoch open now is one without a position that gave a date.
+    bool LastEpochDates() const;
     void TakeDate(const PositionSentence& sentence, Fix& fix);
     void TakeData(const PositionSentence& sentence, FixData& data);
 
@@ -94,6 +103,7 @@ private:
     bool m_logHasDate = false;
     bool m_fixLost = false;
     SkipCount m_outside;
+    SkipCount m_refused;
 };
 
 // Dates every fix that has a time of day and no date of its own: the day, of that of the

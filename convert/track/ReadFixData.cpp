@@ -6,93 +6,119 @@ namespace convert {
 
 namespace {
 
-// A whole number of at most `digits` digits, no greater than `limit`; -1 for anything else.
-long WholeNumber(std::string_view text, std::size_t digits, long limit) {
-    if (text.empty() || text.size() > digits) {
-        return -1;
+// A whole number of digits alone, or none.
+std::optional<unsigned> WholeNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
     }
-    long value = 0;
+    unsigned value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
-            return -1;
+            return std::nullopt;
         }
-        value = value * 10 + (c - '0');
+        value = value * 10 + static_cast<unsigned>(c - '0');
     }
-    return value <= limit ? value : -1;
+    return value;
 }
 
-// True when it gave `into` its value.
-template <typename Decimal>
-[[gnu::always_inline]] inline bool Take(const PositionSentence& sentence, int field,
-                                        Decimal& into) {
-    if (field < 0 || into.Has()) {
-        return false;
+// What one sentence gives a fix, value by value: a value of the first sentence that has it;
+// one that is written but that its field cannot hold is counted.
+class Taker {
+public:
+    Taker(const PositionSentence& sentence, FixData& data, SkipCount& refused)
+        : m_sentence(sentence), m_data(data), m_refused(refused) {}
+
+    // Field `index` into `value`, if the sentence has the field and the fix has no value yet;
+    // within `most` (inclusive) when given. A zero that stands for no value is none.
+    void Take(int index, FixValue value, std::optional<double> most = std::nullopt,
+              bool zeroIsNone = false) {
+        if (index < 0 || m_data.Has(value)) {
+            return;
+        }
+        const std::string_view text = m_sentence.Text(index);
+        if (text.empty()) {
+            return;
+        }
+        const std::optional<WrittenDecimal> decimal = WrittenDecimal::Read(text);
+        if (zeroIsNone && decimal && decimal->digits == 0) {
+            return;
+        }
+        Keep(decimal && (!most || decimal->Value() <= *most) && m_data.Keep(value, *decimal));
     }
-    into = Decimal::Read(sentence.Text(field));
-    return into.Has();
-}
+    void Take(int index, FixCount count, unsigned most, bool zeroIsNone = false) {
+        if (index < 0 || m_data.Has(count)) {
+            return;
+        }
+        const std::string_view text = m_sentence.Text(index);
+        if (text.empty()) {
+            return;
+        }
+        const std::optional<unsigned> whole = WholeNumber(text);
+        if (zeroIsNone && whole == 0u) {
+            return;
+        }
+        Keep(whole && *whole <= most && m_data.Keep(count, *whole));
+    }
+    // The magnetic variation: its degrees, of no sign of their own, and its letter E or W.
+    void TakeVariation(int index, int letterIndex) {
+        if (index < 0 || m_data.Has(FixValue::MagneticVariation)) {
+            return;
+        }
+        const std::string_view text = m_sentence.Text(index);
+        if (text.empty()) {
+            return;
+        }
+        const std::string_view letter = m_sentence.Text(letterIndex);
+        std::optional<WrittenDecimal> decimal =
+            text[0] != '-' && text[0] != '+' ? WrittenDecimal::Read(text) : std::nullopt;
+        const bool fits = decimal && (letter == "E" || letter == "W") && decimal->Value() <= 180;
+        if (fits && letter == "W") {
+            decimal->negative = decimal->digits != 0;
+        }
+        Keep(fits && m_data.Keep(FixValue::MagneticVariation, *decimal));
+    }
+
+    bool Took() const { return m_took; }
+
+private:
+    void Keep(bool kept) {
+        if (kept) {
+            m_took = true;
+        } else {
+            m_refused.Add(m_sentence.line);
+        }
+    }
+
+    const PositionSentence& m_sentence;
+    FixData& m_data;
+    SkipCount& m_refused;
+    bool m_took = false;
+};
 
 }  // namespace
 
-bool TakeFixData(const PositionSentence& sentence, FixData& data) {
+bool TakeFixData(const PositionSentence& sentence, FixData& data, SkipCount& refused) {
     const SentenceKind& kind = *sentence.kind;
-    bool took = false;
-    if (!data.speed.Has()) {
-        took = Take(sentence, kind.speedKnotsField, data.speed);
-        if (!took && kind.speedKmhField >= 0) {
-            data.speed = Decimal32::Read(sentence.Text(kind.speedKmhField));
-            data.speedInKmh = data.speed.Has();
-            took = data.speedInKmh;
-        }
-    }
-    took |= Take(sentence, kind.courseField, data.course);
-    took |= Take(sentence, kind.hdopField, data.hdop);
-    took |= Take(sentence, kind.vdopField, data.vdop);
-    took |= Take(sentence, kind.pdopField, data.pdop);
-    took |= Take(sentence, kind.geoidField, data.geoidSeparation);
-    took |= Take(sentence, kind.dgpsAgeField, data.dgpsAge);
-    took |= Take(sentence, kind.latitudeErrorField, data.latitudeError);
-    took |= Take(sentence, kind.longitudeErrorField, data.longitudeError);
-    took |= Take(sentence, kind.altitudeErrorField, data.altitudeError);
-    if (kind.magneticVariationField >= 0 && !data.magneticVariation.Has()) {
-        // The value has no sign of its own: its letter says which way.
-        const std::string_view value = sentence.Text(kind.magneticVariationField);
-        const std::string_view letter = sentence.Text(kind.magneticVariationLetterField);
-        if (!value.empty() && value[0] != '-' && value[0] != '+' &&
-            (letter == "E" || letter == "W")) {
-            const SignedDecimal16 variation = SignedDecimal16::Read(value);
-            data.magneticVariation = letter == "W" ? variation.Negated() : variation;
-            took |= variation.Has();
-        }
-    }
-    if (kind.satellitesField >= 0 && !data.HasSatellites()) {
-        if (const long satellites = WholeNumber(sentence.Text(kind.satellitesField), 3, 254);
-            satellites >= 0) {
-            data.satellites = static_cast<std::uint8_t>(satellites);
-            took = true;
-        }
-    }
-    if (kind.fixQualityField >= 0 && !data.HasQuality()) {
-        if (const long quality = WholeNumber(sentence.Text(kind.fixQualityField), 1, 8);
-            quality >= 0) {
-            data.quality = static_cast<std::uint8_t>(quality);
-            took = true;
-        }
-    }
-    if (kind.fixTypeField >= 0 && data.fixType == 0) {
-        if (const long type = WholeNumber(sentence.Text(kind.fixTypeField), 1, 3); type >= 1) {
-            data.fixType = static_cast<std::uint8_t>(type);
-            took = true;
-        }
-    }
-    if (kind.dgpsStationField >= 0 && !data.HasStation()) {
-        if (const long station = WholeNumber(sentence.Text(kind.dgpsStationField), 4, 1023);
-            station >= 0) {
-            data.dgpsStation = static_cast<std::uint16_t>(station);
-            took = true;
-        }
-    }
-    return took;
+    Taker taker(sentence, data, refused);
+    // A receiver without a fix writes zeros where it has no HDOP and no satellites.
+    const bool noFix = SaysNoFix(kind, *sentence.fields);
+    taker.Take(kind.speedKnotsField, FixValue::SpeedKnots);
+    taker.Take(kind.speedKmhField, FixValue::SpeedKmh);
+    taker.Take(kind.courseField, FixValue::Course, 360);
+    taker.Take(kind.hdopField, FixValue::Hdop, std::nullopt, noFix);
+    taker.Take(kind.vdopField, FixValue::Vdop);
+    taker.Take(kind.pdopField, FixValue::Pdop);
+    taker.Take(kind.geoidField, FixValue::GeoidSeparation);
+    taker.Take(kind.dgpsAgeField, FixValue::DgpsAge);
+    taker.Take(kind.latitudeErrorField, FixValue::LatitudeError);
+    taker.Take(kind.longitudeErrorField, FixValue::LongitudeError);
+    taker.Take(kind.altitudeErrorField, FixValue::AltitudeError);
+    taker.TakeVariation(kind.magneticVariationField, kind.magneticVariationLetterField);
+    taker.Take(kind.satellitesField, FixCount::Satellites, 126, noFix);
+    taker.Take(kind.fixQualityField, FixCount::Quality, 8);
+    taker.Take(kind.fixTypeField, FixCount::FixType, 3);
+    taker.Take(kind.dgpsStationField, FixCount::DgpsStation, 1023);
+    return taker.Took();
 }
 
 }  // namespace convert

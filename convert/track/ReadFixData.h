@@ -1,13 +1,15 @@
 #pragma once
 
+#include "convert/RunCounts.h"
 #include "convert/read/TrackDocument.h"
 #include "convert/track/FixData.h"
 
 namespace convert {
 
 // Takes into `data` each value of the sentence that its kind carries and `data` has none of
-// yet: an epoch's values come from the first of its sentences that has them. True when it took
-// any.
-bool TakeFixData(const PositionSentence& sentence, FixData& data);
+// yet: an epoch's values come from the first of its sentences that has them. A value written
+// that its field cannot hold, for its digits or its range, is none, and counted in `refused`.
+// True when it took any.
+bool TakeFixData(const PositionSentence& sentence, FixData& data, SkipCount& refused);
 
 }  // namespace convert

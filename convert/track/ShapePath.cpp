@@ -21,8 +21,15 @@ bool MarkShape(std::vector<Fix>& fixes, const ShapeChoice& shape, RunCounts& cou
 }
 
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-               RunCounts& counts, const StopCheck& stop, const ShapeProgress& progress) {
+               RunCounts& counts, const FixTexts& texts, StatisticsSum* trip, const StopCheck& stop,
+               const ShapeProgress& progress) {
     const bool timed = DateFilterAndSplit(fixes, choice, log, counts);
+    StatisticsSum statistics;
+    statistics.Add(fixes, texts);
+    counts.statistics = statistics.Result();
+    if (trip != nullptr) {
+        trip->Add(statistics);
+    }
     if (MarkShape(fixes, choice.shape, counts, stop, progress)) {
         LeaveOutUnkept(fixes);
         counts.simplifiedTo = static_cast<DWORD>(fixes.size());

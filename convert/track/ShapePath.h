@@ -6,8 +6,10 @@
 
 #include "convert/DocumentChoice.h"
 #include "convert/read/Recognition.h"
+#include "convert/track/FixTexts.h"
 #include "convert/track/Fixes.h"
 #include "convert/track/SimplifyTrack.h"
+#include "convert/track/TrackStatistics.h"
 
 namespace convert {
 
@@ -17,9 +19,12 @@ namespace convert {
 bool MarkShape(std::vector<Fix>& fixes, const ShapeChoice& shape, RunCounts& counts,
                const StopCheck& stop = {}, const ShapeProgress& progress = {});
 
-// True when the path is timed (DateFilterAndSplit). `stop` may cut the simplification short, and
+// True when the path is timed (DateFilterAndSplit). The trip's statistics, of the path before
+// it is simplified (which only draws it), go into `counts.statistics`, and are added to `trip`
+// when given; the altitudes come from `texts`. `stop` may cut the simplification short, and
 // `progress` is told how far it is.
 bool ShapePath(std::vector<Fix>& fixes, const DocumentChoice& choice, const char* log,
-               RunCounts& counts, const StopCheck& stop = {}, const ShapeProgress& progress = {});
+               RunCounts& counts, const FixTexts& texts, StatisticsSum* trip = nullptr,
+               const StopCheck& stop = {}, const ShapeProgress& progress = {});
 
 }  // namespace convert
