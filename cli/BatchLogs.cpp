@@ -100,4 +100,23 @@ std::vector<std::string> BatchRefusals(const std::vector<std::string>& logs,
     return refusals;
 }
 
+std::optional<std::string> RepeatedLog(const std::vector<std::string>& logs) {
+    FilesByIdentity files;
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        const auto identity = IdentityOf(logs[i], STD_INPUT_HANDLE);
+        if (!identity) {
+            continue;
+        }
+        if (const auto earlier = files.Find(*identity, i)) {
+            const std::string first = LogName(logs[*earlier]);
+            const std::string second = LogName(logs[i]);
+            return "--merge reads each log once: " +
+                   (first == second ? first + " is given twice"
+                                    : first + " and " + second + " are the same log");
+        }
+        files.Add(*identity, i);
+    }
+    return std::nullopt;
+}
+
 }  // namespace cli

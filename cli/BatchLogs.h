@@ -2,6 +2,7 @@
 // A batch of logs converted one after the other: none of them may be written over before it is
 // read, and no two of them may write one file.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,9 @@ namespace cli {
 // looked at after the other, in n log n.
 std::vector<std::string> BatchRefusals(const std::vector<std::string>& logs,
                                        const std::vector<std::string>& kmlFiles);
+
+// Two logs of `logs` that are one file, whatever paths name them, as a usage error of a merge,
+// which reads each log once; nothing when every log is a file of its own.
+std::optional<std::string> RepeatedLog(const std::vector<std::string>& logs);
 
 }  // namespace cli

@@ -19,4 +19,8 @@ inline constexpr const char* kStandardOutputName = "(standard output)";
 // How a message about the file `name` begins: "ostrel-convert: NAME: ", the name escaped.
 std::string MessagePrefix(std::string_view name);
 
+// What a message says of a log that names a folder, which Windows refuses to open as "Access
+// is denied."
+inline constexpr const char* kFolderNotLog = "is a folder, not a log";
+
 }  // namespace cli

@@ -1,6 +1,6 @@
 #include "cli/MergeRun.h"
 
-#include <deque>
+#include <algorithm>
 
 #include "cli/CommandLineDlg.h"
 #include "cli/EscapedName.h"
@@ -9,9 +9,11 @@
 #include "cli/follow/FollowMessages.h"
 #include "convert/MergeLogs.h"
 #include "convert/read/SentenceFieldTable.h"
+#include "dialog/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
+#include "platform/mfc/CommandDispatch.h"
 
 namespace cli {
 
@@ -46,19 +48,14 @@ std::string Notes(const std::vector<std::string>& notes, const std::string& pref
 bool RunMerge(const Options& options, const std::vector<std::string>& logs,
               ProgressLine& progress) {
     bool allRead = true;
-    std::deque<kernel::ScopedHandle> handles;  // closed once the logs are read
-    std::vector<convert::MergeInput> inputs;
+    std::vector<std::string> inputs;
     for (const std::string& log : logs) {
-        HANDLE file = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            progress.Erase();
-            Print(MessagePrefix(log), SystemText(GetLastError()));
+        if (kernel::IsFolder(log.c_str())) {
+            Print(MessagePrefix(log), kFolderNotLog);
             allRead = false;
             continue;
         }
-        handles.emplace_back(file);
-        inputs.push_back({log, file});
+        inputs.push_back(log);
     }
     const std::string& output = *options.output;
     const bool toStandardOutput = output == kStandardStream;
@@ -79,25 +76,37 @@ bool RunMerge(const Options& options, const std::vector<std::string>& logs,
         progress.UpdateShaping(done, of);
     };
     progress.StartLog(name);
+    // The view within the bounds that every run gives it.
+    CString range(options.range.c_str());
+    CString tilt(options.tilt.c_str());
+    CString heading(options.heading.c_str());
+    BoundViewTexts(range, tilt, heading);
     const convert::RunContext run{errors,
                                   fields,
                                   options.sentences,
                                   whole,
                                   name,
-                                  {options.range, options.tilt, options.heading},
+                                  {range.View(), tilt.View(), heading.View()},
                                   report,
                                   options.document};
     convert::MergeOutcome outcome;
-    const int result = convert::MergeLogs(inputs, document.Get(), run, outcome);
-    handles.clear();
+    int result = 0;
+    try {
+        result = convert::MergeLogs(inputs, document.Get(), run, outcome);
+    } catch (const CMemoryException&) {
+        progress.Erase();
+        Print(prefix, mfc::kOutOfMemoryText);
+        return false;
+    }
     progress.Erase();
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (const DWORD error = outcome.logs[i].readError; error != 0) {
-            Print(MessagePrefix(inputs[i].name), SystemText(error));
+            Print(MessagePrefix(inputs[i]), SystemText(error));
             allRead = false;
         }
     }
-    if (result != 0 || errors.failed) {
+    // Without a log read there is no document to write: the earlier one stays as it was.
+    if (result != 0 || errors.failed || !outcome.anyRead) {
         return false;
     }
     if (!kernel::CommitDocumentFile(document.Release(), kWaitForReaders)) {
@@ -107,17 +116,19 @@ bool RunMerge(const Options& options, const std::vector<std::string>& logs,
     std::string notes;
     for (std::size_t i = 0; i < inputs.size() && !options.quiet; ++i) {
         if (outcome.logs[i].readError == 0) {
-            notes += Notes(RunNotes(outcome.logs[i].counts, options.document),
-                           MessagePrefix(inputs[i].name));
+            notes +=
+                Notes(RunNotes(outcome.logs[i].counts, options.document), MessagePrefix(inputs[i]));
         }
     }
     if (!options.quiet) {
-        std::vector<std::string> merged = {"merged " + std::to_string(inputs.size()) +
-                                           (inputs.size() == 1 ? " log" : " logs") +
+        const auto read = std::count_if(outcome.logs.begin(), outcome.logs.end(),
+                                        [](const auto& log) { return log.readError == 0; });
+        std::vector<std::string> merged = {"merged " + std::to_string(read) +
+                                           (read == 1 ? " log" : " logs") +
                                            " into one document, in the order of their first times"};
         for (const auto& [earlier, later] : outcome.overlaps) {
-            merged.push_back(inputs[outcome.order[earlier]].name + " and " +
-                             inputs[outcome.order[later]].name +
+            merged.push_back(inputs[outcome.order[earlier]] + " and " +
+                             inputs[outcome.order[later]] +
                              " overlap in time: each is kept whole, one after the other");
         }
         if (options.document.time && !outcome.timed) {
@@ -128,6 +139,9 @@ bool RunMerge(const Options& options, const std::vector<std::string>& logs,
         merged.insert(merged.end(), wholeNotes.begin(), wholeNotes.end());
         notes += Notes(merged, prefix);
         kernel::WriteStandardText(STD_ERROR_HANDLE, notes);
+    }
+    if (options.verbose) {
+        Print(prefix, CConvertDlg::kAllDone);
     }
     if (options.document.statistics && whole.statistics) {
         kernel::WriteStandardText(STD_OUTPUT_HANDLE, StatisticsText(*whole.statistics));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/ArgumentParser.h"
+#include "cli/BatchLogs.h"
 #include "cli/WrittenFiles.h"
 #include "cli/options/OptionGroups.h"
 #include "cli/options/OptionValues.h"
@@ -159,6 +160,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         }
         if (std::count(options.logs.begin(), options.logs.end(), kStandardStream) != 0) {
             return UsageError("--merge reads log files, not standard input");
+        }
+        if (std::optional<std::string> repeated = RepeatedLog(options.logs)) {
+            return UsageError(*repeated);
         }
     }
     if (options.output && options.output->empty()) {

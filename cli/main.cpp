@@ -15,6 +15,7 @@
 #include "cli/WrittenFiles.h"
 #include "cli/follow/Follow.h"
 #include "platform/desktop/headless/HeadlessDesktop.h"
+#include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
 #include "platform/mfc/CWinApp.h"
@@ -51,6 +52,11 @@ bool ConvertOne(const cli::Options& options, const std::string& log, cli::Progre
     const std::string name = fromStandardInput ? cli::kStandardInputName : log;
     const std::string prefix = cli::MessagePrefix(name);
     const bool verbose = options.verbose;
+    if (!fromStandardInput && kernel::IsFolder(log.c_str())) {
+        progress.Erase();
+        PrintMessage(prefix, cli::kFolderNotLog);
+        return false;
+    }
 
     cli::CCommandLineDlg dlg;
     const std::string kml = cli::KmlFileOf(options, log);

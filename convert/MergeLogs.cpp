@@ -11,6 +11,7 @@
 #include "convert/track/ShapePath.h"
 #include "convert/track/TrackStatistics.h"
 #include "platform/kernel/FileApi.h"
+#include "platform/kernel/ScopedHandle.h"
 
 namespace convert {
 
@@ -32,6 +33,12 @@ public:
 private:
     FixReader m_reader;
 };
+
+// A log opened for reading as the Convert command opens it.
+HANDLE OpenLog(const std::string& name) {
+    return CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_READONLY, nullptr);
+}
 
 // The first fix of `fixes` with a date and time, in milliseconds since 1970; none without.
 std::optional<std::int64_t> FirstTime(std::span<const Fix> fixes) {
@@ -58,17 +65,17 @@ struct Gathered {
 
 // Reads, shapes and keeps one log, as a run of its own would shape it; false, with the last
 // error set, when it cannot be read.
-bool GatherLog(const MergeInput& input, const RunContext& run, MergeOutcome::Log& log,
+bool GatherLog(const std::string& name, HANDLE file, const RunContext& run, MergeOutcome::Log& log,
                Gathered& gathered) {
     RunCounts& counts = log.counts;
     mfc::Buffer buffer;
     DWORD bytesRead = 0;
-    if (!ReadLog(input.file, buffer, bytesRead)) {
+    if (!ReadLog(file, buffer, bytesRead)) {
         return false;
     }
     GatheredLog document(run.document.notBefore);
     const RunContext own{run.errors, run.fields, run.choice,   counts,
-                         input.name, run.view,   run.progress, run.document};
+                         name,       run.view,   run.progress, run.document};
     ReadPositions(buffer.get(), bytesRead, own.Reading(), document);
     FixReader& reader = document.Reader();
     reader.DateFromLastEpoch();
@@ -123,15 +130,17 @@ void OrderLogs(const Gathered& gathered, MergeOutcome& outcome) {
 
 }  // namespace
 
-int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunContext& run,
+int MergeLogs(std::span<const std::string> logs, HANDLE hOutputFile, const RunContext& run,
               MergeOutcome& outcome) {
     outcome = {};
     outcome.logs.resize(logs.size());
     Gathered gathered;
+    // The logs' sizes, each opened and closed again, bound the fixes to come.
     std::uint64_t bytes = 0;
-    for (const MergeInput& log : logs) {
+    for (const std::string& name : logs) {
+        const kernel::ScopedHandle file(OpenLog(name));
         DWORD high = 0;
-        const DWORD low = GetFileSize(log.file, &high);
+        const DWORD low = file.IsOpen() ? GetFileSize(file.Get(), &high) : INVALID_FILE_SIZE;
         bytes += low == INVALID_FILE_SIZE ? 0 : (std::uint64_t{high} << 32 | low);
     }
     // Only a speed-up, as a log's own list: without the address space, the list grows as it goes.
@@ -142,10 +151,16 @@ int MergeLogs(std::span<const MergeInput> logs, HANDLE hOutputFile, const RunCon
     }
     for (std::size_t i = 0; i < logs.size(); ++i) {
         const std::size_t first = gathered.fixes.size();
-        if (!GatherLog(logs[i], run, outcome.logs[i], gathered)) {
+        const kernel::ScopedHandle file(OpenLog(logs[i]));
+        if (!file.IsOpen() || !GatherLog(logs[i], file.Get(), run, outcome.logs[i], gathered)) {
             outcome.logs[i].readError = GetLastError();
+        } else {
+            outcome.anyRead = true;
         }
         gathered.ranges.emplace_back(first, gathered.fixes.size());
+    }
+    if (!outcome.anyRead) {
+        return 0;
     }
     OrderLogs(gathered, outcome);
     // A track in time where every log that gave fixes is timed.

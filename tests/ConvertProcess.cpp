@@ -50,6 +50,9 @@ std::vector<char*> Arguments(std::vector<std::string>& all) {
 Outcome RunConvert(const TempDir& workDir, const std::vector<std::string>& args,
                    const Streams& streams) {
     std::vector<std::string> all = CommandLine(args);
+    if (!streams.shellLimits.empty()) {
+        all.insert(all.begin(), {"/bin/sh", "-c", streams.shellLimits + " && exec \"$0\" \"$@\""});
+    }
     const std::vector<char*> argv = Arguments(all);
     const std::string outPath = workDir.File(".stdout");
     const std::string errPath = workDir.File(".stderr");

@@ -60,6 +60,12 @@ struct Streams {
         s.outputPipeClosed = true;
         return s;
     }
+    // The program under limits that a shell sets: "ulimit -n 64".
+    static Streams Limited(std::string limits) {
+        Streams s;
+        s.shellLimits = std::move(limits);
+        return s;
+    }
 
     std::optional<std::string> piped;  // written into a pipe that is standard input
     std::string inputFile;             // or this file, opened for reading, is standard input
@@ -68,6 +74,7 @@ struct Streams {
     bool nonBlocking = false;          // the piped standard input is non-blocking
     bool outputClosed = false;         // or the program starts without standard output
     bool outputPiped = false;          // or standard output is a pipe, read into `out`
+    std::string shellLimits;           // run through /bin/sh after these commands
 };
 
 // Runs ostrel-convert with `args` in `workDir`.

@@ -153,6 +153,7 @@ TEST(MergeTest, ALogThatFailsLeavesTheOthersMerged) {
 TEST(MergeTest, WhatMergeRefuses) {
     TempDir dir;
     WriteBytes(dir.File("a.log"), Log(12, 0, 3, "150326", 10));
+    std::filesystem::create_directory(dir.File("b"));
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--merge", "a.log"}, "--merge writes one document: give its name with --output"},
         {{"--merge", "-o", "m.kml", "a.log", "-"}, "--merge reads log files, not standard input"},
@@ -160,6 +161,10 @@ TEST(MergeTest, WhatMergeRefuses) {
          "--merge is for whole logs, not for --follow"},
         {{"--merge", "-o", "a.log", "a.log"},
          "the document 'a.log' is the log 'a.log': give each file a name of its own"},
+        {{"--merge", "-o", "m.kml", "a.log", "b/../a.log"},
+         "--merge reads each log once: a.log and b/../a.log are the same log"},
+        {{"--merge", "-o", "m.kml", "a.log", "a.log"},
+         "--merge reads each log once: a.log is given twice"},
     };
     for (const auto& [args, message] : cases) {
         const Outcome run = RunConvert(dir, args);
@@ -168,19 +173,69 @@ TEST(MergeTest, WhatMergeRefuses) {
     }
 }
 
-TEST(MergeTest, AThousandLogsAreAThousandSegments) {
+// Each log is opened, read and closed before the next: more logs than the files a process may
+// hold open make one document.
+TEST(MergeTest, ThousandsOfLogsAreAsManySegmentsUnderAnyOpenFileLimit) {
     TempDir dir;
     std::vector<std::string> args = {"-q", "--merge", "--geojson", "-o", "m.geojson"};
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1100; ++i) {
         const std::string name = "log" + std::to_string(i) + ".log";
         WriteBytes(dir.File(name), Log(i / 60 % 24, i % 60, 2, "150326", i % 60));
         args.push_back(name);
     }
-    const Outcome run = RunConvert(dir, args);
+    const Outcome run = RunConvert(dir, args, testing_support::Streams::Limited("ulimit -n 64"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string document = ReadBytes(dir.File("m.geojson"));
     EXPECT_NE(document.find("\"type\": \"MultiLineString\""), std::string::npos);
-    EXPECT_NE(document.find("\"fixes\": 2000, \"segments\": 1000,"), std::string::npos);
+    EXPECT_NE(document.find("\"fixes\": 2200, \"segments\": 1100,"), std::string::npos);
+}
+
+// A merge that read no log writes no document, and one out of memory says so: the earlier
+// document stays as it was.
+TEST(MergeTest, AMergeThatDidNotGoThroughLeavesTheEarlierDocument) {
+    TempDir dir;
+    WriteBytes(dir.File("m.gpx"), "earlier");
+    std::filesystem::create_directory(dir.File("folder.log"));
+    const Outcome missing =
+        RunConvert(dir, {"--merge", "-o", "m.gpx", "one.log", "two.log", "folder.log"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err,
+              "ostrel-convert: folder.log: is a folder, not a log\n"
+              "ostrel-convert: one.log: The system cannot find the file specified.\n"
+              "ostrel-convert: two.log: The system cannot find the file specified.\n");
+    EXPECT_EQ(ReadBytes(dir.File("m.gpx")), "earlier");
+#if !defined(__SANITIZE_ADDRESS__)
+    // A million fixes, 64 MB of them, in a process of 96 MB.
+    std::string log;
+    for (int i = 0; i < 1000; ++i) {
+        log += Log(i / 60 % 24, i % 60, 60, "", i % 60);
+    }
+    std::string big;
+    for (int i = 0; i < 17; ++i) {
+        big += log;
+    }
+    WriteBytes(dir.File("big.log"), big);
+    const Outcome out = RunConvert(dir, {"--merge", "-o", "m.gpx", "big.log"},
+                                   testing_support::Streams::Limited("ulimit -v 96000"));
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_EQ(out.err,
+              "ostrel-convert: m.gpx: Out of memory: the command could not be completed.\n");
+    EXPECT_EQ(ReadBytes(dir.File("m.gpx")), "earlier");
+#endif
+}
+
+// The view is bounded as every run bounds it, and -v says "All done!" for a merge too.
+TEST(MergeTest, TheViewIsBoundedAndAllDoneSaid) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"), Log(12, 0, 3, "150326", 10));
+    const Outcome run = RunConvert(dir, {"-v", "--merge", "-o", "m.kml", "--range", "5", "--tilt",
+                                         "-4", "--heading", "999", "a.log"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string kml = ReadBytes(dir.File("m.kml"));
+    EXPECT_EQ(AllMatches(kml, "<range>([^<]*)</range>"), std::vector<std::string>{"10"});
+    EXPECT_EQ(AllMatches(kml, "<tilt>([^<]*)</tilt>"), std::vector<std::string>{"0"});
+    EXPECT_EQ(AllMatches(kml, "<heading>([^<]*)</heading>"), std::vector<std::string>{"359"});
+    EXPECT_NE(run.err.find("ostrel-convert: m.kml: All done!\n"), std::string::npos) << run.err;
 }
 
 }  // namespace

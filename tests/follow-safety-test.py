@@ -308,6 +308,33 @@ class StopsAndRewritesTest(InWorkFolder):
                               "written: the one before it stays\n" % log)
         self.assertFalse(kml.exists())
 
+    def test_a_second_stop_ends_every_document_at_once(self):
+        # A log whose documents take a while to write: the stops come as the first one is
+        # written, the second while it or the last one is cut short, and it ends the follow at
+        # once, for every kind of document.
+        log = self.work / "drive.log"
+        block = fixes(0, 2000)
+        with open(log, "w", newline="") as f:
+            for _ in range(max(1, LARGE_BYTES // 10 // len(block))):
+                f.write(block)
+        for options in ([], ["--time"], ["--time", "--points"], ["--kmz"], ["--gpx"],
+                        ["--geojson"]):
+            with self.subTest(options=options):
+                kml = self.work / ("drive" + follow_test.extension(options))
+                follow = Follow(["--follow", *options, str(log), "-o", str(kml)], self.work)
+                wait_for(lambda: read_to_end(follow.process.pid, log), "the log read",
+                         timeout=120)
+                self.assertIsNone(follow.process.poll())
+                follow.process.send_signal(signal.SIGINT)
+                time.sleep(0.02)
+                stopped = time.monotonic()
+                follow.process.send_signal(signal.SIGINT)
+                status, err = follow.finish()
+                self.assertLess(time.monotonic() - stopped, SECOND_STOP_SECONDS, err)
+                self.assertEqual(status, 130, err)
+                self.assertRegex(err, r"^ostrel-convert: %s: stopped again (while|before) the last "
+                                      r"document was written: the one before it stays" % log)
+
 
 class SilentGpsdTest(InWorkFolder):
     def test_a_gpsd_that_says_nothing_is_noted(self):

@@ -65,7 +65,8 @@ def direct(log_text, options, name, work):
 
 
 def extension(options):
-    return ".gpx" if "--gpx" in options else ".kmz" if "--kmz" in options else ".kml"
+    return (".gpx" if "--gpx" in options else ".kmz" if "--kmz" in options
+            else ".geojson" if "--geojson" in options else ".kml")
 
 
 def document_text(path, options):

@@ -320,14 +320,16 @@ private:
         }
         if (interrupted) {
             m_progress.Erase();
-            Print(
-                m_prefix,
-                outcome == Outcome::CutShort
-                    ? std::string("stopped again while the last document was written: the "
-                                  "one before it stays")
-                    : "stopped again before the log's end: the document before stays, and " +
-                          (unread ? BytesText(*unread) + " of the log" : std::string("the rest")) +
-                          " was not read");
+            Print(m_prefix,
+                  outcome == Outcome::CutShort
+                      ? std::string("stopped again while the last document was written: the "
+                                    "one before it stays")
+                      : "stopped again before the last document was written: the one before it "
+                        "stays" +
+                            (unread && *unread != 0
+                                 ? "; " + BytesText(*unread) + " of the log " +
+                                       (*unread == 1 ? "was" : "were") + " not read"
+                                 : std::string()));
             m_status = m_writeFailed ? 1 : kInterruptedStatus;
         }
     }

@@ -28,6 +28,11 @@ std::string_view AltitudeModeName(AltitudeMode mode) {
     return "clampToGround";
 }
 
+// KML 2.2's tilt runs from 0: a negative one, which the KML 2.0 document keeps, is 0.
+std::string_view Kml22Tilt(std::string_view tilt) {
+    return !tilt.empty() && tilt[0] == '-' ? std::string_view("0") : tilt;
+}
+
 // Inside a KMZ, beside the icons.
 constexpr std::string_view kLegendImage = "files/legend.png";
 constexpr std::string_view kArrowImage = "files/arrow.png";
@@ -185,9 +190,9 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
     m_writer.WriteFragment(m_hFile, open.View());
     const ViewTexts& view = m_run.view;
     Fragment lookAt;
-    FormatFragment(
-        lookAt, kml22::kLookAt,
-        {path.front().longitude, path.front().latitude, view.heading, view.tilt, view.range});
+    FormatFragment(lookAt, kml22::kLookAt,
+                   {path.front().longitude, path.front().latitude, view.heading,
+                    Kml22Tilt(view.tilt), view.range});
     m_writer.WriteFragment(m_hFile, lookAt.View());
     if (timed) {
         // A segment that goes back in time may hold the earliest or the latest.
@@ -304,9 +309,9 @@ void Kml22Document::WriteColoredPath(const std::vector<Fix>& path, const ColorSc
     FormatFragment(open, kml22::kFolderOpen, {std::string_view(scale.Title())});
     if (withView) {
         const ViewTexts& view = m_run.view;
-        FormatFragment(
-            open, kml22::kLookAt,
-            {path.front().longitude, path.front().latitude, view.heading, view.tilt, view.range});
+        FormatFragment(open, kml22::kLookAt,
+                       {path.front().longitude, path.front().latitude, view.heading,
+                        Kml22Tilt(view.tilt), view.range});
     }
     m_writer.WriteFragment(m_hFile, open.View());
     Fragment lineOpen;

@@ -64,6 +64,8 @@ struct FileIdentity {
 };
 // False where there is no such file, or the stream is none on disk (a pipe, a terminal).
 bool IdentityOfPath(LPCSTR path, FileIdentity& identity);
+// True when `path` names a folder; the last error stays as it was.
+bool IsFolder(LPCSTR path);
 bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity);
 // True when two identities name one file: the same index, on the same volume or on a volume
 // that one of them does not know (so as to refuse rather than overwrite).

@@ -5,7 +5,7 @@
 namespace mfc {
 
 void ReportOutOfMemory() {
-    AfxMessageBox("Out of memory: the command could not be completed.", MB_OK | MB_ICONHAND);
+    AfxMessageBox(kOutOfMemoryText, MB_OK | MB_ICONHAND);
 }
 
 }  // namespace mfc

@@ -4,7 +4,9 @@
 
 namespace mfc {
 
-// Shows the class library's own box for an out-of-memory exception.
+// The class library's own text for an out-of-memory exception, and its box.
+inline constexpr const char* kOutOfMemoryText =
+    "Out of memory: the command could not be completed.";
 void ReportOutOfMemory();
 
 // Runs one command as the class library's message dispatch does: an out-of-memory exception

@@ -502,6 +502,14 @@ bool IdentityOfPath(LPCSTR path, FileIdentity& identity) {
     return true;
 }
 
+bool IsFolder(LPCSTR path) {
+    const int error = errno;
+    struct stat st {};
+    const bool folder = path != nullptr && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    errno = error;
+    return folder;
+}
+
 bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity) {
     const int stream = StandardStreamDescriptor(nStdHandle);
     struct stat st {};

@@ -326,6 +326,10 @@ bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity) {
     return known;
 }
 
+bool IsFolder(LPCSTR path) {
+    return path != nullptr && win32::IsFolder(path);
+}
+
 bool SameFile(const FileIdentity& one, const FileIdentity& other) {
     return win32::FileIdentity{one.volume, one.indexLow, one.indexHigh}.SameFileAs(
         win32::FileIdentity{other.volume, other.indexLow, other.indexHigh});

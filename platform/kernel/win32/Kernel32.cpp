@@ -281,6 +281,15 @@ bool Exists(const char* path) {
     return exists;
 }
 
+bool IsFolder(const char* path) {
+    const DWORD error = ::GetLastError();
+    std::wstring wide;
+    const DWORD attributes =
+        WidePath(path, wide) ? ::GetFileAttributesW(wide.c_str()) : INVALID_FILE_ATTRIBUTES;
+    ::SetLastError(error);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 namespace {
 
 BOOL WINAPI EndTheProcess(DWORD /*event*/) {

@@ -54,8 +54,9 @@ std::uint32_t LinkCount(void* file);
 // Renames `from` over `to`, the rename written through to the disk.
 bool MoveReplacing(const char* from, const char* to);
 bool DeleteByName(const char* path);
-// Whether anything of that name is there.
+// Whether anything of that name is there, and whether it is a folder.
 bool Exists(const char* path);
+bool IsFolder(const char* path);
 // Milliseconds since the system started, which wrap around; a sleep.
 std::uint32_t TickCount();
 void SleepFor(std::uint32_t milliseconds);
