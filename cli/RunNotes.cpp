@@ -245,6 +245,18 @@ std::vector<std::string> RunNotes(const convert::RunCounts& counts,
         }
         notes.push_back(note);
     }
+    if (counts.leftOutSingleFixes != 0) {
+        const DWORD n = counts.leftOutSingleFixes;
+        notes.push_back(std::to_string(n) + (n == 1 ? " segment" : " segments") +
+                        " of a single fix left out of the track's lines, which need two "
+                        "positions each");
+    }
+    if (counts.heightlessFixes != 0) {
+        notes.push_back("the track's positions have no heights: " + Fixes(counts.heightlessFixes) +
+                        " of it " + (counts.heightlessFixes == 1 ? "has" : "have") +
+                        " no altitude and geoid separation to give one, and web maps read one "
+                        "dimension for all its positions");
+    }
     if (counts.statistics && counts.statistics->fixes != 0) {
         notes.push_back(Statistics(*counts.statistics, document));
     }

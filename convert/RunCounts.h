@@ -104,6 +104,11 @@ struct RunCounts {
     DWORD simplifiedFrom = 0;
     DWORD simplifiedTo = 0;
     std::optional<double> leftOutWithin;
+    // A GeoJSON track of whose fixes some have no ellipsoidal height (an altitude and a geoid
+    // separation): those, for the note that its positions have none.
+    DWORD heightlessFixes = 0;
+    // A GeoJSON track's segments of a single fix, which no line holds: left out of its lines.
+    DWORD leftOutSingleFixes = 0;
     // A document of fixes whose choice asks for them (DocumentChoice::statistics): its track's
     // statistics.
     std::optional<TrackStatistics> statistics;

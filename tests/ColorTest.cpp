@@ -75,17 +75,19 @@ std::vector<ColoredRun> Runs(const std::string& log, std::vector<std::string> op
         *document = run.out;
     }
     std::vector<ColoredRun> runs;
+    // Lines, or tracks in time.
     static const std::regex placemark(
-        R"(<Placemark>\s*<name>([^<]*)</name>\s*<styleUrl>#color-\d+</styleUrl>\s*<MultiGeometry>([\s\S]*?)</MultiGeometry>)");
-    static const std::regex line(R"(<coordinates>([\s\S]*?)</coordinates>)");
-    static const std::regex coordinate(R"(10\.0+,60\.(\d+),)");
+        R"(<Placemark>\s*<name>([^<]*)</name>\s*<styleUrl>#color-\d+</styleUrl>\s*<(MultiGeometry|gx:MultiTrack)>([\s\S]*?)</\2>)");
+    static const std::regex line(
+        R"(<coordinates>([\s\S]*?)</coordinates>|<gx:Track>([\s\S]*?)</gx:Track>)");
+    static const std::regex coordinate(R"(10\.0+[, ]60\.(\d+)[, ])");
     for (auto p = std::sregex_iterator(run.out.begin(), run.out.end(), placemark);
          p != std::sregex_iterator(); ++p) {
-        const std::string lines = (*p)[2].str();
+        const std::string lines = (*p)[3].str();
         for (auto l = std::sregex_iterator(lines.begin(), lines.end(), line);
              l != std::sregex_iterator(); ++l) {
             ColoredRun r{(*p)[1].str(), {}};
-            const std::string coordinates = (*l)[1].str();
+            const std::string coordinates = (*l)[1].matched ? (*l)[1].str() : (*l)[2].str();
             for (auto c = std::sregex_iterator(coordinates.begin(), coordinates.end(), coordinate);
                  c != std::sregex_iterator(); ++c) {
                 // 0.01 minutes of latitude a fix: 60.000166... degrees for the first after 0.
@@ -182,8 +184,12 @@ TEST(ColorTest, RunsJoinWithoutAGapAndStopAtASplit) {
             EXPECT_TRUE(first == 0 || first == 6 || labels.at(first) != run.label)
                 << run.label << " from fix " << first;
         }
-        // A track in time keeps its own Placemark beside the coloured Folder.
+        // The path is its colours alone, in time as tracks with their times: written once.
         EXPECT_EQ(document.find("<gx:Track>") != std::string::npos, timed);
+        EXPECT_EQ(document.find("<name>The Path</name>"), std::string::npos);
+        // Each segment's three runs of 3, 2 and 3 fixes, each beginning at the last of the run
+        // before, and the time stamps of Start and End.
+        EXPECT_EQ(testing_support::AllMatches(document, "(<when>)").size(), timed ? 16u + 2u : 0u);
         EXPECT_NE(document.find("<Folder>\r\n\t\t<name>Speed (kn)</name>"), std::string::npos);
     }
 }

@@ -49,7 +49,10 @@ TEST(GeoJsonTest, TheThirdCoordinateIsTheHeightAboveTheEllipsoid) {
          "[11.51666666667, 48.11730000000]"},
     };
     for (const Case& c : cases) {
-        const std::string document = Document(std::string(c.sentence) + "\r\n");
+        // Two fixes at one place, a second apart.
+        std::string later = c.sentence;
+        later.replace(later.find("120000"), 6, "120001");
+        const std::string document = Document(std::string(c.sentence) + "\r\n" + later + "\r\n");
         EXPECT_EQ(AllMatches(document, "\"coordinates\": (\\[[^\\]]*\\])"),
                   (std::vector<std::string>{c.position, "[" + std::string(c.position), c.position}))
             << c.what << "\n"
@@ -65,6 +68,41 @@ TEST(GeoJsonTest, NamesAreJsonStringsWhateverTheirBytes) {
     EXPECT_NE(document.find("\"name\": \"a\\\"b\\\\c\\u0009d\xC3\xA9-\xC3\xBC.log\""),
               std::string::npos)
         << document;
+}
+
+// Every position of the track has one dimension, as its readers take the first's for all; a
+// segment of a single fix is in no line, which needs two positions.
+TEST(GeoJsonTest, TheTracksPositionsHaveOneDimensionAndLinesTwoPositions) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"),
+               "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n"
+               "$GPGGA,120001,4807.048,N,01131.000,E,1,08,0.9,545.4,M,,M,,\r\n"
+               "$GPGGA,120002,4807.058,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n"
+               "$GPGGA,130000,4807.068,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n");
+    const Outcome run = ConvertInProcess(
+        dir, {"--geojson", "--split-time", "30min", "--date", "2026-03-15", "-o", "-", "a.log"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"geometry\": {\"type\": \"LineString\", \"coordinates\": "
+                           "[[11.51666666667, 48.11730000000], [11.51666666667, 48.11746666667], "
+                           "[11.51666666667, 48.11763333333]]}"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"coordTimes\": [\"2026-03-15T12:00:00Z\", \"2026-03-15T12:00:01Z\", "
+                           "\"2026-03-15T12:00:02Z\"]"),
+              std::string::npos);
+    // End stands at the last fix, with its height.
+    EXPECT_NE(run.out.find("{\"name\": \"End\"}, \"geometry\": {\"type\": \"Point\", "
+                           "\"coordinates\": [11.51666666667, 48.11780000000, 592.3]}"),
+              std::string::npos);
+    EXPECT_NE(run.err.find("a.log: 1 segment of a single fix left out of the track's lines, which "
+                           "need two positions each\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("a.log: the track's positions have no heights: 1 fix of it has no "
+                           "altitude and geoid separation to give one, and web maps read one "
+                           "dimension for all its positions\n"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST(GeoJsonTest, ALogWithoutPositionsIsAnEmptyCollection) {

@@ -43,16 +43,24 @@ const std::string kReport = "+WGPSPOS:2,0,0,48.1173,11.5166,545\r\n";
 
 // The path's segments as the document holds them: each track's times of day, or each line's
 // altitudes, separated by " | ".
-std::string Segments(const std::string& kml) {
+std::string Segments(const std::string& document) {
+    // The path's segments, a segment of one fix a Point among its lines.
+    const std::size_t pathAt = document.find("<name>The Path</name>");
+    const std::string kml =
+        pathAt == std::string::npos
+            ? std::string()
+            : document.substr(pathAt, document.find("</Placemark>", pathAt) - pathAt);
     std::string shown;
-    const std::regex segment("<gx:Track>([^]*?)</gx:Track>|<LineString>([^]*?)</LineString>");
+    const std::regex segment(
+        "<gx:Track>([^]*?)</gx:Track>|<LineString>([^]*?)</LineString>|<Point>([^]*?)</Point>");
     for (auto it = std::sregex_iterator(kml.begin(), kml.end(), segment);
          it != std::sregex_iterator(); ++it) {
         const bool track = (*it)[1].matched;
-        const std::string body = track ? (*it)[1] : (*it)[2];
+        const std::string body = track ? (*it)[1] : (*it)[2].matched ? (*it)[2] : (*it)[3];
         const std::vector<std::string> items =
             track ? AllMatches(body, "<when>\\d{4}-\\d\\d-\\d\\dT(\\d\\d:\\d\\d:\\d\\d)")
-                  : AllMatches(body, "\\d,([-\\d.]+)\r\n");
+            : (*it)[2].matched ? AllMatches(body, "\\d,([-\\d.]+)\r\n")
+                               : AllMatches(body, "\\d,([-\\d.]+)</coordinates>");
         shown += shown.empty() ? "" : " | ";
         for (std::size_t i = 0; i < items.size(); ++i) {
             shown += (i == 0 ? "" : " ") + items[i];

@@ -205,7 +205,10 @@ TEST(TimeRulesTest, EachLogGetsItsWhensAndNotes) {
         EXPECT_EQ(WithoutTrackNotes(run.err), c.notes) << c.name;
         if (c.whens.empty()) {
             EXPECT_EQ(run.out.find("<gx:Track>"), std::string::npos) << c.name;
-            EXPECT_NE(run.out.find("<LineString>"), std::string::npos) << c.name;
+            // A path without time: lines, or the point of one fix.
+            EXPECT_TRUE(run.out.find("<LineString>") != std::string::npos ||
+                        run.out.find("\t\t<Point>", run.out.find("The Path")) != std::string::npos)
+                << c.name;
         } else {
             EXPECT_EQ(AllMatches(run.out, "<gx:coord>([^<]*)</gx:coord>").size(), c.whens.size())
                 << c.name;

@@ -10,12 +10,15 @@ features in a layer of the field's name, each styled by its bucket. In a KMZ the
 file that zlib inflates to as many rows as it says, named by the ScreenOverlay. The points of
 --points stand at the path's positions as libkml reads them, one for each of the track's fixes;
 GDAL reads them as POINT Z features of a layer "Fixes", with their time and values as fields.
+A coloured track in time is written once: GPSBabel reads its tracks as long as those of the same
+document without colours.
 
 Usage: colours-points-readers-test.py OSTREL_CONVERT LIBKML_TRACK_CHECK FIXTURE_FOLDER
 """
 
 import pathlib
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -38,9 +41,18 @@ OPTION_SETS = [
 ]
 
 
-def drawn(convert, options, log):
-    """The drawn path's fixes and segments: those of The Path in the KML 2.2 document of the same
-    options without colours and points."""
+def gpsbabel_length(document):
+    """The length, in metres, of the tracks that GPSBabel reads of a KML document, by gpxpy."""
+    import gpxpy
+    read = pathlib.Path(str(document) + ".gpsbabel.gpx")
+    subprocess.run(["gpsbabel", "-i", "kml", "-f", str(document), "-o", "gpx", "-F", str(read)],
+                   check=True, capture_output=True)
+    with open(read, encoding="utf-8") as f:
+        return sum(track.length_2d() for track in gpxpy.parse(f).tracks)
+
+
+def plain_options(options):
+    """The options without colours and points."""
     plain, skip = [], False
     for option in options:
         if skip:
@@ -49,10 +61,17 @@ def drawn(convert, options, log):
             skip = True
         elif option not in ("--kmz", "--points"):
             plain.append(option)
-    run = subprocess.run([convert, "-q", "--line-width", "5", *plain, "-o", "-", str(log)],
+    return plain
+
+
+def drawn(convert, options, log):
+    """The drawn path's fixes and segments: those of The Path in the KML 2.2 document of the same
+    options without colours and points."""
+    run = subprocess.run([convert, "-q", "--line-width", "5", *plain_options(options), "-o", "-",
+                          str(log)],
                          capture_output=True, text=True, check=True)
     path = run.stdout.split("<name>The Path</name>", 1)[1].split("</Placemark>", 1)[0]
-    segments = path.count("<LineString>") + path.count("<gx:Track>")
+    segments = path.count("<LineString>") + path.count("<gx:Track>") + path.count("<Point>")
     fixes = path.count("<gx:coord>")
     for coordinates in re.findall(r"<coordinates>([^<]*)</coordinates>", path):
         fixes += len(coordinates.split())
@@ -158,7 +177,7 @@ def main():
                 if title is None:
                     continue
                 expected = fixes - segments
-                found = re.search(r"colours \d+ (\d+)", summary)
+                found = re.search(r"colours (?:in time )?\d+ (\d+)", summary)
                 if found is None or int(found.group(1)) != expected:
                     failures.append(f"{case}: libkml found not {expected} coloured pieces")
                 pieces, fault = gdal_pieces(document, title)
@@ -168,6 +187,17 @@ def main():
                     failures.append(f"{case}: GDAL read {pieces} coloured pieces, not {expected}")
                 if kmz and expected > 0 and (fault := check_legend(document)):
                     failures.append(f"{case}: {fault}")
+                plain = pathlib.Path(work) / "plain.kml"
+                subprocess.run([convert, "-q", *plain_options(options), "-o", str(plain),
+                                str(log)], check=True)
+                if "<gx:Track>" in plain.read_text(encoding="utf-8") and expected > 0:
+                    if "colours in time" not in summary:
+                        failures.append(f"{case}: the coloured path in time is no tracks")
+                    if shutil.which("gpsbabel") and not kmz:
+                        coloured, whole = gpsbabel_length(document), gpsbabel_length(plain)
+                        if abs(coloured - whole) > 1e-6 * max(1, whole):
+                            failures.append(f"{case}: GPSBabel reads {coloured} m of coloured "
+                                            f"tracks for {whole} m of the track")
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

@@ -6,17 +6,21 @@ For each log of the fixture folder and each set of options below, ostrel-convert
 GeoJSON document and, for the same options, a GPX one. The document must be strict JSON (no
 NaN, no number JSON's grammar refuses) of a FeatureCollection: Start, the track and End, or no
 feature for a log without a position. The track is a LineString of the GPX document's points,
-or a MultiLineString of its segments; each position is a longitude and latitude within their
+or a MultiLineString of its segments of two points or more; each position is a longitude and latitude within their
 ranges, in that order, with at most a third number; Start and End stand at its first and last
 position. Its `coordTimes` and each array of `coordinateProperties` are shaped like the
-coordinates, `times` the same as `coordTimes`. GDAL's driver must read the same geometry type,
-point count and Start and End.
+coordinates, `times` the same as `coordTimes`. Every position of the track has as many
+coordinates as every other, and a segment of a single fix is in no line (the track's geometry is
+null where it has no line). Shapely must take every geometry as a valid one, and GDAL's driver
+read the same geometry type, point count and Start and End.
 
 Usage: geojson-readers-test.py OSTREL_CONVERT FIXTURE_FOLDER
 """
 
 import json
 import pathlib
+
+import shapely.geometry
 import re
 import subprocess
 import sys
@@ -39,25 +43,53 @@ def shape(value, multi):
     return [len(v) for v in value] if multi else len(value)
 
 
-def check_document(document, gpx_segments, trip_fixes, simplified):
-    """What is wrong with the document, or ""."""
+def same_place(position, point):
+    """Whether a GeoJSON position is the GPX point's place (whose 180 of longitude is -180)."""
+    return position[1] == point[0] and (position[0] == point[1] or
+                                        abs(position[0] - point[1]) == 360)
+
+
+def check_document(document, gpx_points, trip_fixes, simplified):
+    """What is wrong with the document, read against the GPX document's segments of
+    (latitude, longitude) points, or ""."""
     if document.get("type") != "FeatureCollection":
         return "no FeatureCollection"
     features = document["features"]
-    if not gpx_segments:
+    if not gpx_points:
         return "" if not features else f"{len(features)} features of a log without a position"
     if [f["properties"].get("name") for f in features][::2] != ["Start", "End"] or \
             len(features) != 3:
         return "the features are not Start, the track and End"
     start, track, end = features
+    if not same_place(start["geometry"]["coordinates"], gpx_points[0][0]) or \
+            not same_place(end["geometry"]["coordinates"], gpx_points[-1][-1]):
+        return "Start and End do not stand at the track's ends"
+    for feature in features:
+        if feature["geometry"] is not None:
+            try:
+                geometry = shapely.geometry.shape(feature["geometry"])
+            except (ValueError, TypeError) as error:
+                return f"shapely refuses {feature['properties'].get('name')}: {error}"
+            if not geometry.is_valid:
+                return f"shapely finds {feature['properties'].get('name')} invalid"
+    # A line holds two positions at the least: a segment of one fix is in none.
+    segments = [len(points) for points in gpx_points if len(points) > 1]
     geometry = track["geometry"]
+    properties = track["properties"]
+    if not segments:
+        if geometry is not None or "coordTimes" in properties:
+            return "a track of no line has a geometry or arrays"
+        return ""
     lines = geometry["coordinates"] if geometry["type"] == "MultiLineString" else \
         [geometry["coordinates"]]
-    expected = "MultiLineString" if len(gpx_segments) > 1 else "LineString"
+    expected = "MultiLineString" if len(segments) > 1 else "LineString"
     if geometry["type"] != expected:
         return f"the track is a {geometry['type']}, not a {expected}"
-    if [len(line) for line in lines] != gpx_segments:
-        return f"the track's lines hold {[len(l) for l in lines]} positions, GPX {gpx_segments}"
+    if [len(line) for line in lines] != segments:
+        return f"the track's lines hold {[len(l) for l in lines]} positions, GPX {segments}"
+    dimensions = {len(position) for line in lines for position in line}
+    if len(dimensions) != 1:
+        return f"the track's positions have {sorted(dimensions)} coordinates"
     for line in lines:
         for position in line:
             if not 2 <= len(position) <= 3 or not all(
@@ -65,10 +97,6 @@ def check_document(document, gpx_segments, trip_fixes, simplified):
                 return f"a position that is not two or three numbers: {position}"
             if not (-180 <= position[0] <= 180 and -90 <= position[1] <= 90):
                 return f"a position out of its ranges, or latitude first: {position}"
-    if start["geometry"]["coordinates"] != lines[0][0] or \
-            end["geometry"]["coordinates"] != lines[-1][-1]:
-        return "Start and End do not stand at the track's ends"
-    properties = track["properties"]
     coordinates = geometry["coordinates"]
     arrays = {"coordTimes": properties["coordTimes"], **properties["coordinateProperties"]}
     multi = geometry["type"] == "MultiLineString"
@@ -78,10 +106,10 @@ def check_document(document, gpx_segments, trip_fixes, simplified):
     if properties["coordTimes"] != properties["coordinateProperties"]["times"]:
         return "coordTimes and times differ"
     # The statistics are the trip's, before a simplification draws fewer of its fixes.
+    drawn = sum(len(points) for points in gpx_points)
     if properties["fixes"] != trip_fixes:
         return "the statistics' fixes are not the trip's"
-    if properties["fixes"] < sum(gpx_segments) or \
-            (not simplified and properties["fixes"] != sum(gpx_segments)):
+    if properties["fixes"] < drawn or (not simplified and properties["fixes"] != drawn):
         return "the statistics' fixes are not the track's"
     return ""
 
@@ -92,10 +120,10 @@ def check_with_gdal(path, document):
     if "using driver `GeoJSON' successful" not in run.stdout:
         return "GDAL's GeoJSON driver cannot open it: " + run.stdout + run.stderr
     geometries = re.findall(r"\n  ((?:POINT|LINESTRING|MULTILINESTRING)(?: Z)? \(.*\))", run.stdout)
-    features = document["features"]
+    features = [f for f in document["features"] if f["geometry"] is not None]
     if len(geometries) != len(features):
-        return f"GDAL read {len(geometries)} features, not {len(features)}"
-    if not features:
+        return f"GDAL read {len(geometries)} geometries, not {len(features)}"
+    if len(features) < 3:
         return ""
     kinds = [g.split(" (")[0].replace(" Z", "") for g in geometries]
     expected = ["POINT", features[1]["geometry"]["type"].upper(), "POINT"]
@@ -125,7 +153,9 @@ def main():
                     failures.append(f"{case}: ostrel-convert: {runs[0].stderr}{runs[1].stderr}")
                     continue
                 gpx = (pathlib.Path(work) / "track.gpx").read_text(encoding="utf-8")
-                segments = [segment.count("<trkpt ") for segment in gpx.split("<trkseg>")[1:]]
+                segments = [[(float(lat), float(lon)) for lat, lon in
+                             re.findall(r'<trkpt lat="([^"]*)" lon="([^"]*)"', segment)]
+                            for segment in gpx.split("<trkseg>")[1:]]
                 try:
                     document = json.loads(path.read_text(encoding="utf-8"),
                                           parse_constant=refuse)
@@ -141,7 +171,7 @@ def main():
                     failures.append(f"{case}: {fault}")
                 elif fault := check_with_gdal(path, document):
                     failures.append(f"{case}: {fault}")
-                print(f"{case}: {segments}")
+                print(f"{case}: {[len(points) for points in segments]}")
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

@@ -66,6 +66,18 @@ def gdal_features(kml):
             features[-1]["geometry"] = "MULTILINESTRING Z"
             features[-1]["lines"] = len(lines)
             features[-1]["points"] = ",".join(lines).split(",")
+        elif features and (m := re.match(r"  MULTIPOINT Z \(\((.*)\)\)", line)):
+            # Segments of one fix each.
+            points = m.group(1).split("),(")
+            features[-1]["geometry"] = "MULTILINESTRING Z"
+            features[-1]["lines"] = len(points)
+            features[-1]["points"] = points
+        elif features and (m := re.match(r"  GEOMETRYCOLLECTION Z \((.*)\)", line)):
+            # Lines, and a segment of one fix as its point.
+            parts = re.findall(r"(?:LINESTRING|POINT) Z \(([^)]*)\)", m.group(1))
+            features[-1]["geometry"] = "MULTILINESTRING Z"
+            features[-1]["lines"] = len(parts)
+            features[-1]["points"] = ",".join(parts).split(",")
     return features, ""
 
 
@@ -91,8 +103,8 @@ def check_with_gdal(kml, libkml_summary):
         lines, words = int(words[1]), [words[0]] + words[2:]
         if path.get("geometry") != "MULTILINESTRING Z" or path.get("lines") != lines:
             return f"the path is not a MULTILINESTRING Z of {lines} lines: {path}"
-    elif path.get("geometry") != "LINESTRING Z":
-        return f"the path is not a LINESTRING Z: {path}"
+    elif path.get("geometry") != ("POINT Z" if words[1] == "1" else "LINESTRING Z"):
+        return f"the path is not a LINESTRING Z, or the POINT Z of one fix: {path}"
     if len(path["points"]) != int(words[1]):
         return f"the path has not {words[1]} points: {path}"
     if [start.get("points"), end.get("points")] != [path["points"][:1], path["points"][-1:]]:

@@ -53,18 +53,23 @@ def run(*args, **kwargs):
 
 
 def kml_path(kml_text):
-    """The KML path's segments: lists of (lon, lat, alt texts, when or None)."""
+    """The KML path's segments: lists of (lon, lat, alt texts, when or None); a segment of one
+    position is a Point."""
     segments = []
-    for m in re.finditer(r"<gx:Track>(.*?)</gx:Track>|<LineString>(.*?)</LineString>", kml_text,
-                         re.S):
+    path = kml_text.split("<name>The Path</name>", 1)[-1].split("\t</Placemark>", 1)[0]
+    for m in re.finditer(r"<gx:Track>(.*?)</gx:Track>|<LineString>(.*?)</LineString>|"
+                         r"<Point>.*?<coordinates>([^<]*)</coordinates>", path, re.S):
         if m.group(1) is not None:
             whens = re.findall(r"<when>([^<]*)</when>", m.group(1))
             coords = [c.split(" ") for c in re.findall(r"<gx:coord>([^<]*)</gx:coord>",
                                                        m.group(1))]
             segments.append([(c[0], c[1], c[2], w) for c, w in zip(coords, whens)])
-        else:
+        elif m.group(2) is not None:
             coords = re.findall(r"\t([-\d.]+),([-\d.]+),([^\r]*)\r\n", m.group(2))
             segments.append([(c[0], c[1], c[2], None) for c in coords])
+        else:
+            c = m.group(3).split(",")
+            segments.append([(c[0], c[1], c[2], None)])
     return segments
 
 

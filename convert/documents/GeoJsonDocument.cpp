@@ -1,5 +1,6 @@
 #include "convert/documents/GeoJsonDocument.h"
 
+#include <algorithm>
 #include <array>
 
 #include "convert/documents/DataFields.h"
@@ -8,6 +9,7 @@
 #include "convert/documents/JsonText.h"
 #include "convert/documents/StatisticsTexts.h"
 #include "convert/read/NmeaTime.h"
+#include "convert/track/DateFilterAndSplit.h"
 
 namespace convert {
 
@@ -42,13 +44,13 @@ void GeoJsonDocument::Flush(bool always) {
     }
 }
 
-std::size_t GeoJsonDocument::Position(const Fix& fix, char* out) const {
+std::size_t GeoJsonDocument::Position(const Fix& fix, bool height, char* out) const {
     Fragment position;
     position.Append("[");
     AppendFixedDecimal(position, fix.longitude);
     position.Append(", ");
     AppendFixedDecimal(position, fix.latitude);
-    if (const std::optional<double> altitude = AltitudeOf(fix, *m_texts);
+    if (const std::optional<double> altitude = height ? AltitudeOf(fix, *m_texts) : std::nullopt;
         altitude && fix.data.Has(FixValue::GeoidSeparation)) {
         char height[32];
         position.Append(", ");
@@ -69,7 +71,7 @@ void GeoJsonDocument::WritePoint(std::string_view name, const Fix& fix) {
     AppendJsonString(point, name);
     point.Append("}, \"geometry\": {\"type\": \"Point\", \"coordinates\": ");
     char position[kLongestPosition];
-    point.Append({position, Position(fix, position)});
+    point.Append({position, Position(fix, true, position)});
     point.Append("}}");
     m_block.append(point.View());
 }
@@ -132,7 +134,39 @@ void GeoJsonDocument::Write(const std::vector<Fix>& fixes, bool) {
         }
     }
     m_block.append(properties.View());
-    const bool multi = m_run.counts.statistics->segments > 1;
+    // A line runs between two positions at the least: a segment of one fix is left out of them.
+    std::vector<Fix> kept;
+    std::size_t lines = 0;
+    for (std::size_t begin = 0, end = 0; begin < fixes.size(); begin = end) {
+        end = SegmentEnd(fixes, begin);
+        if (end - begin == 1) {
+            ++m_run.counts.leftOutSingleFixes;
+        } else {
+            ++lines;
+        }
+    }
+    if (m_run.counts.leftOutSingleFixes != 0) {
+        for (std::size_t begin = 0, end = 0; begin < fixes.size(); begin = end) {
+            end = SegmentEnd(fixes, begin);
+            if (end - begin > 1) {
+                kept.insert(kept.end(), fixes.begin() + static_cast<std::ptrdiff_t>(begin),
+                            fixes.begin() + static_cast<std::ptrdiff_t>(end));
+                kept[kept.size() - (end - begin)].segmentStart = true;
+            }
+        }
+    }
+    WriteTrack(kept.empty() && lines != 0 ? fixes : kept, lines);
+    WritePoint("End", fixes.back());
+    m_block += "\n]}\n";
+    Flush(true);
+}
+
+void GeoJsonDocument::WriteTrack(const std::vector<Fix>& fixes, std::size_t lines) {
+    if (lines == 0) {
+        m_block += "},\n\"geometry\": null}";
+        return;
+    }
+    const bool multi = lines > 1;
     const auto time = [](const Fix& fix, char* out) -> std::size_t {
         return fix.HasWritableTime() ? FormatWhen(fix.day, fix.millisecond, out) : 0;
     };
@@ -158,12 +192,18 @@ void GeoJsonDocument::Write(const std::vector<Fix>& fixes, bool) {
     m_block += "}},\n\"geometry\": {\"type\": \"";
     m_block += multi ? "MultiLineString" : "LineString";
     m_block += "\", \"coordinates\": ";
+    // Heights where every fix has one, else none: one dimension for every position.
+    const auto heightless =
+        static_cast<DWORD>(std::count_if(fixes.begin(), fixes.end(), [this](const Fix& fix) {
+            return !fix.data.Has(FixValue::GeoidSeparation) || !AltitudeOf(fix, *m_texts);
+        }));
+    const bool heights = heightless == 0;
+    if (heightless != 0 && heightless != fixes.size()) {
+        m_run.counts.heightlessFixes = heightless;
+    }
     WriteArray(fixes, multi, false,
-               [this](const Fix& fix, char* out) { return Position(fix, out); });
+               [this, heights](const Fix& fix, char* out) { return Position(fix, heights, out); });
     m_block += "}}";
-    WritePoint("End", fixes.back());
-    m_block += "\n]}\n";
-    Flush(true);
 }
 
 }  // namespace convert

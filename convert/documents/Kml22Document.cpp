@@ -92,15 +92,19 @@ void Kml22Document::WriteHeader(bool hasTrack, const ColorScale* scale) {
     m_writer.WriteFragment(m_hFile, header.View());
 }
 
+std::string_view Kml22Document::Indent() const {
+    return std::string_view("\t\t\t").substr(0, m_depth);
+}
+
 void Kml22Document::WriteLines(std::string_view lines) {
-    if (!m_nested) {
+    if (m_depth == 0) {
         m_writer.WriteFragment(m_hFile, lines);
         return;
     }
     Fragment deeper;
     for (std::size_t from = 0; from < lines.size();) {
         const std::size_t end = std::min(lines.find('\n', from), lines.size() - 1) + 1;
-        deeper.Append("\t");
+        deeper.Append(Indent());
         deeper.Append(lines.substr(from, end - from));
         from = end;
     }
@@ -143,7 +147,7 @@ void Kml22Document::WritePoint(std::string_view name, const Fix& fix, bool timed
 }
 
 void Kml22Document::WriteSegment(const Fix* begin, const Fix* end, bool timed) {
-    const std::string_view indent = m_nested ? "\t" : "";
+    const std::string_view indent = Indent();
     if (timed) {
         // Every time first, then every position, as a track lists them.
         WriteLines(kml22::kTrackOpen);
@@ -168,6 +172,15 @@ void Kml22Document::WriteSegment(const Fix* begin, const Fix* end, bool timed) {
         }
         WriteTrackData(begin, end);
         WriteLines(kml22::kTrackClose);
+    } else if (end - begin == 1) {
+        // A line runs between two positions at the least: a segment of one fix is its point.
+        WriteLines(kml22::kPointOpen);
+        WriteGeometryStart(false);
+        Fragment coordinates;
+        FixTextViews texts;
+        FormatFragment(coordinates, kml22::kPointCoordinates,
+                       {begin->longitude, begin->latitude, Altitude(*begin, texts)});
+        WriteLines(coordinates.View());
     } else {
         WriteLines(kml22::kLineStringOpen);
         WriteGeometryStart(true);
@@ -207,18 +220,19 @@ void Kml22Document::WritePath(const std::vector<Fix>& path, bool timed) {
     Fragment style;
     FormatFragment(style, kml22::kStyleUrl, {std::string_view("path")});
     m_writer.WriteFragment(m_hFile, style.View());
-    m_nested = SegmentEnd(path, 0) != path.size();
-    if (m_nested) {
+    const bool several = SegmentEnd(path, 0) != path.size();
+    if (several) {
         m_writer.WriteFragment(m_hFile, timed ? kml22::kMultiTrackOpen : kml22::kMultiGeometryOpen);
+        m_depth = 1;
     }
     for (std::size_t begin = 0, end = 0; begin < path.size(); begin = end) {
         end = SegmentEnd(path, begin);
         WriteSegment(path.data() + begin, path.data() + end, timed);
     }
-    if (m_nested) {
+    if (several) {
         m_writer.WriteFragment(m_hFile,
                                timed ? kml22::kMultiTrackClose : kml22::kMultiGeometryClose);
-        m_nested = false;
+        m_depth = 0;
     }
     m_writer.WriteFragment(m_hFile, kml22::kPlacemarkClose);
 }
@@ -251,7 +265,7 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
     if (m_fields.empty()) {
         return;
     }
-    const std::string_view indent = m_nested ? "\t" : "";
+    const std::string_view indent = Indent();
     WriteLines(kml22::kTrackDataOpen);
     for (const DataFieldRow* field : m_fields) {
         Fragment open;
@@ -261,11 +275,11 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
         // together in a block of a few kilobytes to a write, each from its fixed parts.
         constexpr std::string_view kOpen = "\t\t\t\t\t\t<gx:value>";
         constexpr std::string_view kClose = "</gx:value>\r\n";
-        constexpr std::size_t kLongestLine = 1 + kOpen.size() + 32 + kClose.size();
+        constexpr std::size_t kLongestLine = 3 + kOpen.size() + 32 + kClose.size();
         char* const block = m_valueBlock.data();
         char* at = block;
         for (const Fix* fix = begin; fix != end; ++fix) {
-            *at = '\t';  // the indent, one tab or none
+            std::memcpy(at, "\t\t\t", 3);  // the indent, of up to three tabs
             at += indent.size();
             std::memcpy(at, kOpen.data(), kOpen.size());
             at += kOpen.size();
@@ -284,7 +298,7 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
 }
 
 void Kml22Document::WriteColoredPath(const std::vector<Fix>& path, const ColorScale& scale,
-                                     bool withView) {
+                                     bool timed) {
     // A run of one colour begins at the last fix of the run before, so that no gap comes
     // between them; the piece up to a fix takes that fix's colour. A segment's first fix
     // begins a run of its own.
@@ -307,13 +321,37 @@ void Kml22Document::WriteColoredPath(const std::vector<Fix>& path, const ColorSc
     }
     Fragment open;
     FormatFragment(open, kml22::kFolderOpen, {std::string_view(scale.Title())});
-    if (withView) {
-        const ViewTexts& view = m_run.view;
-        FormatFragment(open, kml22::kLookAt,
-                       {path.front().longitude, path.front().latitude, view.heading,
-                        Kml22Tilt(view.tilt), view.range});
-    }
+    const ViewTexts& view = m_run.view;
+    FormatFragment(open, kml22::kLookAt,
+                   {path.front().longitude, path.front().latitude, view.heading,
+                    Kml22Tilt(view.tilt), view.range});
     m_writer.WriteFragment(m_hFile, open.View());
+    if (timed) {
+        m_depth = 2;
+        for (std::size_t bucket = 0; bucket < scale.Buckets().size(); ++bucket) {
+            bool opened = false;
+            for (const Run& run : runs) {
+                if (run.bucket != bucket) {
+                    continue;
+                }
+                if (!opened) {
+                    Fragment placemark;
+                    FormatFragment(placemark, kml22::kColorTrackPlacemarkOpen,
+                                   {std::string_view(scale.Buckets()[bucket].label),
+                                    std::string_view(std::to_string(bucket))});
+                    m_writer.WriteFragment(m_hFile, placemark.View());
+                    opened = true;
+                }
+                WriteSegment(path.data() + run.first, path.data() + run.last + 1, true);
+            }
+            if (opened) {
+                m_writer.WriteFragment(m_hFile, kml22::kColorTrackPlacemarkClose);
+            }
+        }
+        m_depth = 0;
+        m_writer.WriteFragment(m_hFile, kml22::kFolderClose);
+        return;
+    }
     Fragment lineOpen;
     lineOpen.Append(kml22::kColorLineOpen);
     if (m_run.document.extrude) {
@@ -438,12 +476,11 @@ void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
     }
     if (!fixes.empty()) {
         WritePoint("Start", fixes.front(), timed);
-        // A track in time keeps its Placemark, for the time slider; the colours come beside.
-        if (!scale || timed) {
-            WritePath(fixes, timed);
-        }
+        // A coloured path is written in its colours alone, in time as tracks of its own.
         if (scale) {
-            WriteColoredPath(fixes, *scale, !timed);
+            WriteColoredPath(fixes, *scale, timed);
+        } else {
+            WritePath(fixes, timed);
         }
         WritePoint("End", fixes.back(), timed);
         if (m_run.document.points) {

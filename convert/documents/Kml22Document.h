@@ -41,10 +41,12 @@ private:
     // The Schema of the values that a fix of the path has, of those the run asks for.
     void WriteSchema(const std::vector<Fix>& path);
     void WriteTrackData(const Fix* begin, const Fix* end);
-    // A fragment of whole lines, each one level deeper inside a path of several segments.
+    // A fragment of whole lines, each as many levels deeper as the segments written now lie
+    // deeper than a path of one segment has them: in a path of several, in a coloured track.
     void WriteLines(std::string_view lines);
+    std::string_view Indent() const;
 
-    bool m_nested = false;                      // writing a segment of several
+    std::size_t m_depth = 0;                    // the levels, 0 to 3
     std::vector<const DataFieldRow*> m_fields;  // the Schema's, in its order
     std::array<char, 8192> m_valueBlock{};      // an array's lines before they are written
 };

@@ -165,6 +165,17 @@ inline constexpr std::string_view kColorLineClose =
 inline constexpr std::string_view kColorPlacemarkClose =
     "\t\t\t</MultiGeometry>\r\n"
     "\t\t</Placemark>\r\n";
+// A coloured track in time: each bucket's runs the tracks of a gx:MultiTrack, each with its own
+// times and values, so that the path is written once and the time slider plays it.
+inline constexpr std::string_view kColorTrackPlacemarkOpen =
+    "\t\t<Placemark>\r\n"
+    "\t\t\t<name>%s</name>\r\n"
+    "\t\t\t<styleUrl>#color-%s</styleUrl>\r\n"
+    "\t\t\t<gx:MultiTrack>\r\n"
+    "\t\t\t\t<gx:interpolate>0</gx:interpolate>\r\n";
+inline constexpr std::string_view kColorTrackPlacemarkClose =
+    "\t\t\t</gx:MultiTrack>\r\n"
+    "\t\t</Placemark>\r\n";
 inline constexpr std::string_view kFolderClose = "\t</Folder>\r\n";
 
 // A fix of --points, in a Folder: its name, its time, its heading, its data, its position.

@@ -12,10 +12,12 @@
 // The tracks of a gx:MultiTrack are not joined (gx:interpolate 0). Every array of the receiver's
 // values in a track holds one value for each `when`.
 //
-// A path coloured by a field comes as placemarks of lines styled "#color-N", each of its own
-// Style with a LineStyle; their pieces (two positions one after the other) must be the path's
-// pieces within its segments, each once, where a path in time gives them. The line then ends with
-// " colours PLACEMARKS PIECES" ("colours 5 120" alone for a path drawn only in colours). The
+// A path coloured by a field comes as placemarks styled "#color-N", each of its own Style with a
+// LineStyle: lines, or in time the tracks of a gx:MultiTrack that does not join them, each track
+// with its times and arrays as a path's; their pieces (two positions one after the other) must
+// be the path's pieces within its segments, each once, where the document has a path beside. The
+// line then ends with " colours PLACEMARKS PIECES" ("colours 5 120" alone for a path drawn only
+// in colours, "colours in time 5 120" of tracks). The
 // points of --points, placemarks styled "#fix", must stand at the path's positions in its order,
 // each with a time where the path is a track: " points COUNT".
 
@@ -67,6 +69,7 @@ struct Placemark {
     std::vector<Segment> segments;        // a path's
     bool track = false;
     bool line = false;
+    bool point = false;  // a Point alone
     bool multi = false;
     bool interpolated = false;  // a gx:MultiTrack that joins its tracks
 };
@@ -116,6 +119,7 @@ public:
         }
         const kmldom::GeometryPtr geometry = element->get_geometry();
         if (const auto point = kmldom::AsPoint(geometry); point && point->has_coordinates()) {
+            p.point = true;
             const auto coordinates = point->get_coordinates();
             for (size_t i = 0; i < coordinates->get_coordinates_array_size(); ++i) {
                 p.position.push_back(coordinates->get_coordinates_array_at(i));
@@ -132,8 +136,15 @@ public:
         if (const auto lines = kmldom::AsMultiGeometry(geometry)) {
             p.line = p.multi = true;
             for (size_t i = 0; i < lines->get_geometry_array_size(); ++i) {
-                if (const auto line = kmldom::AsLineString(lines->get_geometry_array_at(i))) {
+                const kmldom::GeometryPtr& part = lines->get_geometry_array_at(i);
+                if (const auto line = kmldom::AsLineString(part)) {
                     p.segments.push_back(LineSegment(line));
+                }
+                // A segment of one position is its point.
+                if (const auto point = kmldom::AsPoint(part); point && point->has_coordinates()) {
+                    p.segments.push_back({});
+                    p.segments.back().position.push_back(
+                        point->get_coordinates()->get_coordinates_array_at(0));
                 }
             }
         }
@@ -242,12 +253,28 @@ std::string CheckColours(std::vector<Placemark>& found, const std::vector<std::s
         if (std::find(styles.begin(), styles.end(), p.styleUrl) == styles.end()) {
             return "the coloured placemark " + p.name + " has no Style " + p.styleUrl;
         }
-        if (!p.line || !p.multi) {
-            return "the coloured placemark " + p.name + " is no MultiGeometry of lines";
+        if (!p.multi || (!p.line && !p.track) || p.interpolated) {
+            return "the coloured placemark " + p.name +
+                   " is no MultiGeometry of lines nor a gx:MultiTrack of tracks apart";
+        }
+        if (p.track != coloured.front().track) {
+            return "coloured lines beside coloured tracks";
         }
         for (const Segment& segment : p.segments) {
             if (segment.position.size() < 2) {
-                return "a coloured line of fewer than two positions in " + p.name;
+                return "a coloured piece of fewer than two positions in " + p.name;
+            }
+            if (p.track && segment.whens.size() != segment.position.size()) {
+                return "a coloured track of " + std::to_string(segment.whens.size()) +
+                       " when elements for " + std::to_string(segment.position.size()) +
+                       " gx:coord in " + p.name;
+            }
+            for (const auto& [name, values] : segment.arrays) {
+                if (values != segment.whens.size()) {
+                    return "the array " + name + " of a coloured track holds " +
+                           std::to_string(values) + " values for " +
+                           std::to_string(segment.whens.size()) + " times";
+                }
             }
         }
         lines.insert(lines.end(), p.segments.begin(), p.segments.end());
@@ -256,7 +283,8 @@ std::string CheckColours(std::vector<Placemark>& found, const std::vector<std::s
     if (found.size() == 3 && PiecesOf(found[1].segments) != pieces) {
         return "the coloured pieces are not the path's pieces, each once";
     }
-    summary = "colours " + std::to_string(coloured.size()) + " " + std::to_string(pieces.size());
+    summary = std::string(coloured.front().track ? "colours in time " : "colours ") +
+              std::to_string(coloured.size()) + " " + std::to_string(pieces.size());
     return "";
 }
 
@@ -320,8 +348,14 @@ std::string Check(const Placemarks& visitor, const std::string& text, std::strin
         return std::to_string(visitor.found.size()) + " placemarks, not Start, a path and End";
     }
     const Placemark& start = visitor.found[0];
-    const Placemark& path = visitor.found[1];
+    Placemark path = visitor.found[1];
     const Placemark& end = visitor.found[2];
+    // A path of one position is its point: a line of that one.
+    if (path.point && path.position.size() == 1) {
+        path.line = true;
+        path.segments.push_back({});
+        path.segments.back().position = path.position;
+    }
     if (start.name != "Start" || end.name != "End" || start.position.size() != 1 ||
         end.position.size() != 1) {
         return "Start and End are not the first and last placemarks, each a point";
