@@ -221,8 +221,29 @@ std::vector<std::string> RunNotes(const convert::RunCounts& counts,
                                                            : " (the first on line " + line + ")"));
         }
     }
+    if (counts.speedFilterIdle && counts.positions != 0) {
+        notes.push_back("--max-speed had nothing to do: fewer than two fixes have a date and time" +
+                        std::string(counts.logHasDate || counts.dateGiven
+                                        ? ""
+                                        : "; the log has no date, and --date gives one"));
+    }
     if (counts.valuesCarried != 0) {
         notes.push_back(DataCarried(counts));
+    }
+    if (counts.otherTalkerGsa != 0 && counts.positions != 0) {
+        std::string talkers;
+        for (std::size_t i = 0; i < counts.otherGsaTalkers.size(); ++i) {
+            if (counts.otherGsaTalkers[i]) {
+                talkers +=
+                    (talkers.empty() ? "" : ", ") +
+                    std::string{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
+            }
+        }
+        notes.push_back(Sentences(counts.otherTalkerGsa, "GSA") + " of talker" +
+                        (talkers.size() > 2 ? "s " : " ") + talkers +
+                        (counts.otherTalkerGsa == 1
+                             ? " gave its DOPs and fix type to the fix before it"
+                             : " gave their DOPs and fix types to the fixes before them"));
     }
     if (counts.positionlessEpochs != 0) {
         const DWORD n = counts.positionlessEpochs;

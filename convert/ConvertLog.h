@@ -42,7 +42,7 @@ struct RunContext {
                 counts, progress.reading};
     }
     DocumentContext Writing() const {
-        return {inputFile, view, document, counts, progress.shaping};
+        return {inputFile, inputFile, view, document, counts, progress.shaping};
     }
 };
 

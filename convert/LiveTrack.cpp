@@ -146,7 +146,7 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     }
     const RunContext run{m_run.errors,    m_run.fields, m_run.choice,   counts,
                          m_run.inputFile, m_run.view,   m_run.progress, choice};
-    DocumentOutput output(m_run.errors, hOutputFile, choice.Kind());
+    DocumentOutput output(m_run.errors, hOutputFile, choice.Kind(), choice.discard);
     FragmentWriter& writer = output.Writer();
     if (m_stop) {
         writer.StopWhen(&m_stop);

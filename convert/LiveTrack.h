@@ -44,7 +44,8 @@ private:
     void FixLost(const char*) override { m_reader.LoseFix(); }
     void End() override {}
     bool Failed() const override { return false; }
-    // Whether the document is one of fixes (KML 2.2, KMZ, GPX), not of sentences (KML 2.0).
+    // Whether the document is one of fixes (KML 2.2, KMZ, GPX, GeoJSON), not of sentences
+    // (KML 2.0).
     bool OfFixes() const { return m_run.document.Kind().fromFixes; }
 
     // Dates, keeps and splits the fixes in place, as far as what is to come cannot undo it:

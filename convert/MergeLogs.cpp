@@ -192,8 +192,10 @@ int MergeLogs(std::span<const std::string> logs, HANDLE hOutputFile, const RunCo
         whole.positions += log.counts.positions;
     }
     DocumentOutput output(run.errors, hOutputFile, run.document.Kind(), run.document.discard);
+    DocumentContext writing = run.Writing();
+    writing.logPath = {};
     const std::unique_ptr<FixDocument> document =
-        MakeFixDocument(run.document.kind, output.Writer(), hOutputFile, run.Writing());
+        MakeFixDocument(run.document.kind, output.Writer(), hOutputFile, writing);
     whole.statistics = gathered.statistics.Result();
     document->WriteShaped(path, outcome.timed, gathered.texts);
     output.Finish();

@@ -3,6 +3,7 @@
 // the conversion adds to it.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -63,9 +64,13 @@ struct RunCounts {
     // GGA and RMC sentences of the talkers that were not chosen that would have given a
     // position, by talker index.
     std::array<DWORD, 26 * 26> otherTalkerSentences{};
+    // GSA sentences of talkers not chosen, which join the fixes before them all the same, and
+    // their talkers by index.
+    DWORD otherTalkerGsa = 0;
+    std::bitset<26 * 26> otherGsaTalkers;
     SkipCount checksumSkips;
     SkipCount fixSkips;
-    // Positions that a KML 2.2 or GPX document cannot hold: a latitude beyond ±90°, a
+    // Positions that no document of fixes can hold: a latitude beyond ±90°, a
     // longitude beyond ±180°.
     SkipCount outsideSkips;
     // The receiver's values that a fix cannot keep as written: more digits than its field
@@ -85,6 +90,8 @@ struct RunCounts {
     SkipCount hdopFixes;
     SkipCount satelliteFixes;
     SkipCount spikeFixes;
+    // --max-speed on fixes of which fewer than two have a date and time: no speed to go by.
+    bool speedFilterIdle = false;
     // What the fixes carried of the receiver's data: one bit for each of the documents' data
     // fields, and the kinds of sentence that gave them ("RMC, VTG, GGA"); the epochs without a
     // position (no fix), and those of them whose date dated the fixes beside them.

@@ -144,6 +144,12 @@ TEST(ColorTest, QuantilesLeaveOutTheStepsThatTie) {
          {"under 3", "under 3", "under 3", "under 3", "under 3", "under 3", "under 3", "3 and more",
           "3 and more"}},
         {"no value at all: grey", {{""}, {""}, {""}}, {"no value", "no value"}},
+        {"steps of many digits: as few as tell them apart, and where they then stand",
+         {{"10.1"}, {"31.669"}, {"53.152"}, {"60.3"}, {"70.7"}},
+         {"under 32", "53 to 60", "60 to 71", "60 to 71"}},
+        {"steps that two digits do not tell apart: more digits",
+         {{"1.0"}, {"1.234"}, {"1.237"}, {"1.239"}, {"1.3"}},
+         {"1.234 to 1.237", "1.237 to 1.239", "1.239 to 1.3", "1.3 and more"}},
     };
     for (const Case& c : cases) {
         const auto labels = PieceLabels(Runs(Log(c.fixes), {"--color-by", "speed"}));

@@ -67,6 +67,32 @@ TEST(CommandLineStreamsTest, ALongPipeIsReadToItsEnd) {
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// A stream is read in blocks, not held whole: one of more bytes than the program may take of
+// memory converts, with the documents of a whole log's.
+TEST(CommandLineStreamsTest, AStreamTakesTheMemoryOfItsFixesNotOfItsBytes) {
+    TempDir dir;
+    std::string log(160 << 20, '\0');
+    log += "\n";
+    for (int i = 0; i < 100; ++i) {
+        log += kLog;
+    }
+    WriteBytes(dir.File("a.log"), log.substr(160 << 20));
+    for (const char* document : {"-v", "--time", "--gpx"}) {
+        Streams limited = Streams::Piped(log);
+        limited.shellLimits = "ulimit -v 100000";
+        const Outcome run = RunConvert(dir, {"-q", document, "-", "-o", "-"}, limited);
+        EXPECT_EQ(run.exitCode, 0) << document << run.err;
+        const Outcome file = RunConvert(dir, {"-q", document, "a.log", "-o", "-"});
+        std::string expected = file.out;
+        for (std::size_t at; (at = expected.find("a.log")) != std::string::npos;) {
+            expected.replace(at, 5, "(standard input)");
+        }
+        EXPECT_EQ(run.out, expected) << document;
+    }
+}
+#endif
+
 TEST(CommandLineStreamsTest, DocumentToStandardOutputAndNothingElse) {
     TempDir dir;
     WriteBytes(dir.File("a.log"), kLog);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,37 @@ TEST(OutputFormatsTest, TheNameOrAnOptionChoosesTheFormat) {
         const Outcome run = RunConvert(dir, args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(Kind(c.file.empty() ? run.out : ReadBytes(dir.File(c.file))), c.kind);
+    }
+}
+
+// A document of fixes is named by its log's file name, which readers take for a layer's name;
+// its description tells the log's path as given. The KML 2.0 document keeps the path.
+TEST(OutputFormatsTest, TheDocumentIsNamedByItsLogsFileName) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("logs/day 1"));
+    WriteBytes(dir.File("logs/day 1/a.log"), kLog);
+    const std::string path = "logs/day 1/a.log";
+    struct Case {
+        const char* option;
+        std::vector<std::string> names;
+        std::string path;
+    };
+    for (const Case& c :
+         {Case{"--time", {"a.log", "Start", "The Path"}, "<description>Log: " + path},
+          Case{"--gpx", {"a.log", "a.log"}, "<desc>Log: " + path},
+          Case{"--geojson", {"Start", "a.log", "End"}, "\"log\": \"" + path + "\""},
+          Case{"-v",
+               {"Source file : logs/day 1/a.log", "A path", "Start"},
+               "<description>A description</description>"}}) {
+        const Outcome run = RunConvert(dir, {"-q", c.option, "-o", "-", path});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> names = AllMatches(run.out, "<name>([^<]*)</name>");
+        if (names.empty()) {
+            names = AllMatches(run.out, "\"name\": \"([^\"]*)\"");
+        }
+        names.resize(std::min(names.size(), c.names.size()));
+        EXPECT_EQ(names, c.names) << c.option;
+        EXPECT_NE(run.out.find(c.path), std::string::npos) << c.option << run.out;
     }
 }
 
@@ -148,7 +181,7 @@ TEST(OutputFormatsTest, GpxPointsCarryWhatTheirFixHas) {
     // The metadata and the track describe it by its statistics, with that point after the
     // split of an hour; its time is its first.
     const std::string description =
-        "<desc>Fixes: 3\nSegments: 2\nLength: 19 m\nStart: 2026-03-15 12:00:00 UTC\n";
+        "<desc>Log: a.log\nFixes: 3\nSegments: 2\nLength: 19 m\nStart: 2026-03-15 12:00:00 UTC\n";
     EXPECT_NE(run.out.find("<metadata>\r\n\t\t<name>a.log</name>\r\n\t\t" + description),
               std::string::npos)
         << run.out;

@@ -42,6 +42,11 @@ TEST(PointsTest, EachFixIsAPlacemarkWithItsTimeHeadingAndData) {
               (std::vector<std::string>{"2026-12-31T23:59:59Z", "2027-01-01T00:00:01Z"}));
     // The course turns the first fix's arrow; the second has none.
     EXPECT_EQ(AllMatches(timed, "<heading>([^<]*)</heading>"), (std::vector<std::string>{"84.4"}));
+    // Its own style holds the fixes' icon too, as readers take a style's icon from it alone.
+    EXPECT_NE(timed.find("<Style><IconStyle><scale>0.6</scale><heading>84.4</heading><Icon><href>"
+                         "http://earth.google.com/images/kml-icons/track-directional/track-0.png"
+                         "</href></Icon></IconStyle></Style>"),
+              std::string::npos);
     EXPECT_EQ(AllMatches(timed,
                          "<Data name=\"speed\"><displayName>Speed \\(km/h\\)</displayName>"
                          "<value>([^<]*)</value>"),

@@ -221,6 +221,30 @@ TEST(ReceiverDataTest, ValuesAreAsWrittenOrLeftOutAndCounted) {
                                                 "<geoidheight>46.9</geoidheight>"});
 }
 
+// A GSA joins the fix before it whatever its talker, as receivers of GP fixes write GN's GSA
+// of the combined solution; a note says so. --max-speed says when it had no times to go by.
+TEST(ReceiverDataTest, AGsaOfAnyTalkerJoinsItsFix) {
+    TempDir dir;
+    WriteBytes(dir.File("a.log"),
+               Lines({"$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,",
+                      "$GNGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1",
+                      "$GLGSA,A,2,65,66,,,,,,,,,,,3.5,3.3,3.1"}));
+    const Outcome run =
+        ConvertInProcess(dir, {"--gpx", "--max-speed", "100km/h", "-o", "-", "a.log"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(AllMatches(run.out, "\t\t\t<trkpt ([^\r]*)</trkpt>\r\n"),
+              std::vector<std::string>{kPoint +
+                                       "<ele>545.4</ele><fix>3d</fix><sat>8</sat><hdop>0.9</hdop>"
+                                       "<vdop>2.1</vdop><pdop>2.5</pdop>"});
+    EXPECT_EQ(WithoutStatisticsNote(run.err),
+              "ostrel-convert: a.log: --max-speed had nothing to do: fewer than two fixes have a "
+              "date and time; the log has no date, and --date gives one\n"
+              "ostrel-convert: a.log: the fixes carry HDOP, VDOP, PDOP, satellites, fix quality "
+              "and fix type (from GGA, GSA)\n"
+              "ostrel-convert: a.log: 2 GSA sentences of talkers GL, GN gave their DOPs and fix "
+              "types to the fixes before them\n");
+}
+
 // A ZDA dates the fixes before it wherever it comes: first, between them, or last.
 TEST(ReceiverDataTest, AZdaDatesTheFixesWhereverItComes) {
     const auto gga = [](const char* time) {

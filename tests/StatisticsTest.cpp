@@ -335,7 +335,7 @@ TEST(StatisticsTest, TheDocumentsAndTheNoteSayThem) {
     ASSERT_EQ(kml.exitCode, 0) << kml.err;
     const std::string document = testing_support::ReadBytes(dir.File("a.kml"));
     const std::string description =
-        "Fixes: 3\nSegments: 1\nLength: 1.67 km\n"
+        "Log: a.log\nFixes: 3\nSegments: 1\nLength: 1.67 km\n"
         "Start: 2026-03-15 12:00:00 UTC\nEnd: 2026-03-15 13:02:05 UTC\nDuration: 1:02:05\n"
         "Moving time: 0:01:00\nMaximum speed: 22.2 km/h\nAverage moving speed: 22.2 km/h\n"
         "Ascent: 6 m\nDescent: 6 m\nHighest point: 16 m\nLowest point: 10 m";

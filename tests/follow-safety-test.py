@@ -55,7 +55,7 @@ def direct(log, options, work, name=None):
     subprocess.run([PROGRAM, "-q", *options, str(log), "-o", str(out)], check=True)
     text = document_text(out, options)
     out.unlink()
-    return text if name is None else text.replace(str(log), name)
+    return text if name is None else follow_test.renamed(text, log, name)
 
 
 def without_stretch(err):

@@ -55,13 +55,22 @@ def fixes(first, count):
     return "".join(fix_lines(i) for i in range(first, first + count))
 
 
+def renamed(text, log, name):
+    """A document of the log `log` as that of the log `name`: its path, and its name, the file
+    name without its folders (a stream's address whole)."""
+    shown = name if "://" in name else os.path.basename(name) or name
+    return (text.replace(str(log), name)
+            .replace(">%s<" % os.path.basename(str(log)), ">%s<" % shown)
+            .replace('"name": "%s"' % os.path.basename(str(log)), '"name": "%s"' % shown))
+
+
 def direct(log_text, options, name, work):
     """The document that a conversion of the whole log writes, under the follow's log name."""
     log = work / "direct.log"
     log.write_bytes(log_text.encode())
     out = work / ("direct" + extension(options))
     subprocess.run([PROGRAM, "-q", *options, str(log), "-o", str(out)], check=True)
-    return document_text(out, options).replace(str(log), name)
+    return renamed(document_text(out, options), log, name)
 
 
 def extension(options):

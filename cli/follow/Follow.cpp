@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "cli/EscapedName.h"
-#include "cli/LineAssembler.h"
 #include "cli/RunNotes.h"
 #include "cli/WrittenFiles.h"
 #include "cli/follow/DocumentWrites.h"
 #include "cli/follow/FollowLog.h"
 #include "cli/follow/FollowMessages.h"
+#include "convert/LineAssembler.h"
 #include "convert/LiveTrack.h"
 #include "convert/documents/NetworkLinkDocument.h"
 #include "dialog/Ostreldlg.h"
@@ -374,7 +374,7 @@ private:
     const convert::ProgressReport m_noProgress;
     const convert::RunContext m_run;
     convert::LiveTrack m_track;
-    LineAssembler m_lines;
+    convert::LineAssembler m_lines;
     DocumentWrites m_document;
     unsigned m_stopsBefore = 0;
     const double m_refresh;

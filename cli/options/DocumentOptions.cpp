@@ -143,9 +143,10 @@ bool TakeDataFields(const std::string& list, std::uint32_t& into) {
 std::vector<OptionRecord> DocumentOptions(Options& options) {
     return {
         {"output", 'o', "FILE",
-         "the KML file to write, \"-\" for standard output (only\n"
+         "the document to write, \"-\" for standard output (only\n"
          "with one LOG; default: LOG followed by \".kml\" (or\n"
-         "\".kmz\", \".gpx\"), and standard output for standard input)",
+         "\".kmz\", \".gpx\", \".geojson\"), and standard output for\n"
+         "standard input)",
          [&options](const std::string& value) -> std::optional<std::string> {
              options.output = value;
              return std::nullopt;

@@ -1,7 +1,9 @@
 #include "convert/documents/ColorScale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "convert/documents/DataFields.h"
 #include "convert/documents/DataValues.h"
@@ -44,7 +46,35 @@ constexpr FixKind kFixKinds[] = {
 
 std::string Text(double value) {
     char text[32];
-    return std::string(text, FormatRounded(value, 3, text));
+    return std::string(text, FormatRounded(value, 6, text));
+}
+
+// `value` rounded to `digits` significant digits.
+double RoundedTo(double value, int digits) {
+    if (value == 0 || !std::isfinite(value)) {
+        return value;
+    }
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const double scale = std::pow(10.0, digits - 1 - exponent);
+    return std::round(value * scale) / scale;
+}
+
+// The quantiles rounded to the fewest significant digits, two at the least, that keep them in
+// order and above the lowest value, so that the legend tells them apart in few digits ("32 to
+// 53", not "31.669 to 53.152"); as they are where no rounding does.
+std::vector<double> RoundedSteps(const std::vector<double>& steps, double lowest) {
+    for (int digits = 2; digits <= 6; ++digits) {
+        std::vector<double> rounded;
+        for (const double step : steps) {
+            rounded.push_back(RoundedTo(step, digits));
+        }
+        if (rounded.front() > lowest &&
+            std::adjacent_find(rounded.begin(), rounded.end(), std::greater_equal<>()) ==
+                rounded.end()) {
+            return rounded;
+        }
+    }
+    return steps;
 }
 
 std::string TitleOf(ColorField field, SpeedUnit unit) {
@@ -122,6 +152,9 @@ void ColorScale::MakeBuckets(std::span<const Fix> path, const std::vector<double
             if (step > values.front() && (m_steps.empty() || step > m_steps.back())) {
                 m_steps.push_back(step);
             }
+        }
+        if (!m_steps.empty()) {
+            m_steps = RoundedSteps(m_steps, values.front());
         }
     }
     const std::size_t count = m_steps.size() + 1;

@@ -1,6 +1,7 @@
 #include "convert/documents/FixDocument.h"
 
 #include "convert/documents/DataFields.h"
+#include "convert/documents/StatisticsTexts.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/track/ShapePath.h"
 #include "convert/track/TrackStatistics.h"
@@ -51,6 +52,28 @@ void CountReader(const FixReader& reader, RunCounts& counts) {
 std::string_view FixDocument::Altitude(const Fix& fix, FixTextViews& texts) const {
     m_texts->Read(fix, texts);
     return texts.altitude.empty() ? std::string_view("0") : texts.altitude;
+}
+
+std::string_view FixDocument::Name() const {
+    const std::string_view path = m_run.inputFile;
+    // A stream's address ("gpsd://host:2947") is no path.
+    if (path.find("://") != std::string_view::npos) {
+        return path;
+    }
+#if defined(_WIN32)
+    const std::size_t folders = path.find_last_of("\\/:");
+#else
+    const std::size_t folders = path.rfind('/');
+#endif
+    const std::string_view name =
+        folders == std::string_view::npos ? path : path.substr(folders + 1);
+    return name.empty() ? path : name;
+}
+
+std::string FixDocument::Description() const {
+    std::string text = m_run.logPath.empty() ? "" : "Log: " + std::string(m_run.logPath) + "\n";
+    return text + StatisticsDescription(*m_run.counts.statistics, m_run.document.speedUnit,
+                                        m_run.document.zone);
 }
 
 std::string_view FixDocument::When(const Fix& fix, char (&buffer)[32]) {

@@ -1,7 +1,7 @@
 #pragma once
-// A document written from the log's fixes once the log has been read: the KML 2.2 and the GPX
-// document. It gathers the fixes (FixReader) and, at the log's end, has them dated, kept, split
-// and simplified as the run's choice asks (ShapePath) before it writes them.
+// A document written from the log's fixes once the log has been read: the KML 2.2 (and KMZ), GPX
+// and GeoJSON documents. It gathers the fixes (FixReader) and, at the log's end, has them dated,
+// kept, split and simplified as the run's choice asks (ShapePath) before it writes them.
 
 #include <cstddef>
 #include <optional>
@@ -45,6 +45,11 @@ protected:
     static std::string_view When(const Fix& fix, char (&buffer)[32]);
     // A fix's altitude as the KML documents write it: "0" where it has none.
     std::string_view Altitude(const Fix& fix, FixTextViews& texts) const;
+    // The document's name: the log's file name, without its folders.
+    std::string_view Name() const;
+    // What the document says of its track for people: the log's path, where it is of one log,
+    // and the track's statistics.
+    std::string Description() const;
 
     FragmentWriter& m_writer;
     HANDLE m_hFile;

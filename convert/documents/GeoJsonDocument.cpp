@@ -111,7 +111,11 @@ void GeoJsonDocument::Write(const std::vector<Fix>& fixes, bool) {
     // The track: its name, its first time and its statistics.
     Fragment properties;
     properties.Append(",\n{\"type\": \"Feature\", \"properties\": {\"name\": ");
-    AppendJsonString(properties, m_run.inputFile);
+    AppendJsonString(properties, Name());
+    if (!m_run.logPath.empty()) {
+        properties.Append(", \"log\": ");
+        AppendJsonString(properties, m_run.logPath);
+    }
     for (const Fix& fix : fixes) {
         if (fix.HasWritableTime()) {
             char when[32];

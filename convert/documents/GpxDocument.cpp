@@ -106,7 +106,7 @@ void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes, const std::string
     });
     FormatFragment(header, kHeader,
                    {std::string_view(m_run.document.creator),
-                    std::string_view(extension ? kExtensionNamespace : ""), m_run.inputFile});
+                    std::string_view(extension ? kExtensionNamespace : ""), Name()});
     if (!fixes.empty()) {
         FormatFragment(header, kMetadataDescription, {std::string_view(description)});
     }
@@ -188,12 +188,11 @@ void GpxDocument::WritePoint(const Fix& fix) {
 }
 
 void GpxDocument::Write(const std::vector<Fix>& fixes, bool) {
-    const std::string description = StatisticsDescription(
-        *m_run.counts.statistics, m_run.document.speedUnit, m_run.document.zone);
+    const std::string description = Description();
     WriteMetadata(fixes, description);
     if (!fixes.empty()) {
         Fragment open;
-        FormatFragment(open, kTrackOpen, {m_run.inputFile, std::string_view(description)});
+        FormatFragment(open, kTrackOpen, {Name(), std::string_view(description)});
         m_writer.WriteFragment(m_hFile, open.View());
         for (std::size_t i = 0; i < fixes.size(); ++i) {
             if (i > 0 && fixes[i].segmentStart) {

@@ -41,11 +41,10 @@ constexpr std::string_view kArrowImage = "files/arrow.png";
 
 void Kml22Document::WriteHeader(bool hasTrack, const ColorScale* scale) {
     Fragment header;
-    FormatFragment(header, kml22::kHeader, {m_run.inputFile});
+    FormatFragment(header, kml22::kHeader, {Name()});
     const std::optional<TrackStatistics>& statistics = m_run.counts.statistics;
     if (hasTrack) {
-        std::string description =
-            StatisticsDescription(*statistics, m_run.document.speedUnit, m_run.document.zone);
+        std::string description = Description();
         if (scale != nullptr) {
             description.append("\n\nColours by ").append(scale->Title()).append(":");
             for (std::size_t i = 0; i < scale->Buckets().size(); ++i) {
@@ -69,7 +68,8 @@ void Kml22Document::WriteHeader(bool hasTrack, const ColorScale* scale) {
     if (m_run.document.points) {
         // The arrow goes into the archive with the style that names it.
         const bool attached = m_writer.Attach(kArrowImage, std::string(ArrowIconPng()));
-        FormatFragment(header, kml22::kFixStyle, {attached ? kArrowImage : kml22::kArrowIcon});
+        m_arrowIcon = attached ? kArrowImage : kml22::kArrowIcon;
+        FormatFragment(header, kml22::kFixStyle, {m_arrowIcon});
     }
     if (scale != nullptr) {
         for (std::size_t i = 0; i < scale->Buckets().size(); ++i) {
@@ -416,8 +416,9 @@ void Kml22Document::WriteFixes(const std::vector<Fix>& path, bool timed) {
         placemark.Append(kml22::kFixStyleUrl);
         char value[32];
         if (fix.data.Has(FixValue::Course)) {
-            FormatFragment(placemark, kml22::kFixHeading,
-                           {std::string_view(value, fix.data.Format(FixValue::Course, value))});
+            FormatFragment(
+                placemark, kml22::kFixHeading,
+                {std::string_view(value, fix.data.Format(FixValue::Course, value)), m_arrowIcon});
         }
         bool data = false;
         const auto add = [&](std::string_view name, std::string_view displayName,

@@ -47,6 +47,7 @@ private:
     std::string_view Indent() const;
 
     std::size_t m_depth = 0;                    // the levels, 0 to 3
+    std::string_view m_arrowIcon;               // of the fixes' style, for each fix's own
     std::vector<const DataFieldRow*> m_fields;  // the Schema's, in its order
     std::array<char, 8192> m_valueBlock{};      // an array's lines before they are written
 };

@@ -185,8 +185,11 @@ inline constexpr std::string_view kFixPlacemarkOpen =
 inline constexpr std::string_view kFixTimeStamp =
     "\t\t\t<TimeStamp><when>%s</when></TimeStamp>\r\n";
 inline constexpr std::string_view kFixStyleUrl = "\t\t\t<styleUrl>#fix</styleUrl>\r\n";
+// A fix's own style turns its arrow, the fixes' icon at their scale: a reader takes a style's
+// icon from the style alone.
 inline constexpr std::string_view kFixHeading =
-    "\t\t\t<Style><IconStyle><heading>%s</heading></IconStyle></Style>\r\n";
+    "\t\t\t<Style><IconStyle><scale>0.6</scale><heading>%s</heading><Icon><href>%s</href>"
+    "</Icon></IconStyle></Style>\r\n";
 inline constexpr std::string_view kFixDataOpen = "\t\t\t<ExtendedData>\r\n";
 inline constexpr std::string_view kFixData =
     "\t\t\t\t<Data name=\"%s\"><displayName>%s</displayName><value>%s</value></Data>\r\n";

@@ -57,9 +57,15 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDoc
                 run.fields.length[i] = 0;
             }
         }
-        // A sentence of data alone: its epoch's, in the document of fixes.
+        // A sentence of data alone: its epoch's, in the document of fixes. A GSA joins the fix
+        // before it of whatever talker: receivers write the combined solution's as GN's, and
+        // each constellation's under its own talker.
         if (!kind->HasPosition()) {
-            if (!line.otherTalker) {
+            if (!line.otherTalker || kind == &kinds::kGsa) {
+                if (line.otherTalker) {
+                    ++counts.otherTalkerGsa;
+                    counts.otherGsaTalkers.set(TalkerSet::Index(start[1], start[2]));
+                }
                 document.Add({kind, &run.fields, values, {}, {}, {}, start});
             }
             continue;

@@ -76,6 +76,7 @@ bool DateFilterAndSplit(std::vector<Fix>& fixes, const DocumentChoice& choice, c
     const ShapeChoice& shape = choice.shape;
     // Every document of fixes dates them the same way, whatever it writes.
     DateFixes(fixes, counts.logHasDate, choice.date);
+    counts.dateGiven = choice.date.has_value();
     if (choice.time) {
         LeaveOutUnwritableTimes(fixes, log, counts, lossAfterLast);
     }
@@ -98,7 +99,6 @@ bool DateFilterAndSplit(std::vector<Fix>& fixes, const DocumentChoice& choice, c
         // Without two timed fixes the path keeps every fix, untimed.
         timed = kept >= 2;
         counts.timeless = !timed;
-        counts.dateGiven = choice.date.has_value();
         if (timed) {
             std::size_t to = 0;
             bool lost = false;  // a loss of fix before a fix left out belongs to the next one

@@ -1,5 +1,7 @@
 #include "convert/track/FilterFixes.h"
 
+#include <algorithm>
+
 #include "convert/read/NmeaTime.h"
 #include "convert/track/GreatCircle.h"
 
@@ -29,6 +31,12 @@ void LeaveOutFiltered(std::vector<Fix>& fixes, const FilterChoice& filter, const
                       RunCounts& counts, bool* lossAfterLast) {
     if (!filter.Filters()) {
         return;
+    }
+    // A spike is a speed between two times: without them the filter has nothing to go by.
+    if (filter.maxSpeed) {
+        counts.speedFilterIdle = std::count_if(fixes.begin(), fixes.end(), [](const Fix& fix) {
+                                     return fix.HasTimestamp();
+                                 }) < 2;
     }
     const auto line = [log](const Fix& fix) { return log != nullptr ? log + fix.line : nullptr; };
     std::size_t to = 0;  // the fixes kept so far

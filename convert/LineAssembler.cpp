@@ -1,10 +1,10 @@
-#include "cli/LineAssembler.h"
+#include "convert/LineAssembler.h"
 
 #include <algorithm>
 
 #include "convert/read/ReadLog.h"
 
-namespace cli {
+namespace convert {
 
 namespace {
 
@@ -62,7 +62,7 @@ void LineAssembler::Flush() {
         return;
     }
     const std::size_t size = m_pending.size();
-    m_pending.resize(size + convert::kLogPadding, '\0');
+    m_pending.resize(size + kLogPadding, '\0');
     m_track.Read(m_pending.data(), static_cast<DWORD>(size));
     m_pending.clear();
     if (m_pending.capacity() > kKeptCapacity) {
@@ -70,4 +70,4 @@ void LineAssembler::Flush() {
     }
 }
 
-}  // namespace cli
+}  // namespace convert
