@@ -198,13 +198,12 @@ std::vector<OptionRecord> TimeOptions(Options& options) {
          "which a viewer's time slider plays (the dates: see below)",
          Kml22Flag(options, options.document.time)},
         {"date", 0, "YYYY-MM-DD",
-         "with --time, --split-time or GPX, the date of the first\n"
-         "fix of a log that has no date of its own",
+         "the date of the first fix of a log that has no date\n"
+         "of its own, for every document of fixes (not KML 2.0)",
          DateValue("date", options.document.date)},
         {"not-before", 0, "YYYY-MM-DD",
-         "with --time, --split-time or GPX, a date of the log\n"
-         "before this one is a GPS week rollover: 1024 weeks are\n"
-         "added",
+         "a date of the log before this one is a GPS week\n"
+         "rollover: 1024 weeks are added (not for KML 2.0)",
          DateValue("not-before", options.document.notBefore)},
         {"time-zone", 0, "ZONE",
          "write a KML 2.2 document whose times for people\n"

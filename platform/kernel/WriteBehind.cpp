@@ -64,25 +64,29 @@ std::uint64_t WriteBehind::End() {
     return m_end;
 }
 
-// Reserves at least up to `end`: a chunk that grows with the file, or, on a disk too full for
-// the chunk, exactly what is needed.
+// Reserves at least up to `end`: a chunk that grows with the file. On a disk too full for the
+// chunk, the chunk halves until it fits or is exactly what is needed, and grows no more: a
+// system that reserves by writing (zeros, where it keeps no allocation sizes) would otherwise
+// fill the disk again at every write.
 DWORD WriteBehind::Reserve(std::uint64_t end) {
-    const std::uint64_t chunkEnd = m_end > std::numeric_limits<std::uint64_t>::max() - m_chunk
-                                       ? end
-                                       : std::max(end, std::min(m_end + m_chunk, m_sizeLimit));
-    DWORD error = NO_ERROR;
-    for (const std::uint64_t target : {chunkEnd, end}) {
-        error = m_file->Reserve(m_reservedEnd, target);
+    for (;;) {
+        const std::uint64_t chunkEnd = m_end > std::numeric_limits<std::uint64_t>::max() - m_chunk
+                                           ? end
+                                           : std::max(end, std::min(m_end + m_chunk, m_sizeLimit));
+        const DWORD error = m_file->Reserve(m_reservedEnd, chunkEnd);
         if (error == NO_ERROR) {
-            m_reservedEnd = target;
-            m_chunk = std::min(m_chunk * 2, kLargestChunk);
+            m_reservedEnd = chunkEnd;
+            if (!m_diskNearlyFull) {
+                m_chunk = std::min(m_chunk * 2, kLargestChunk);
+            }
             return NO_ERROR;
         }
-        if (error != ERROR_DISK_FULL) {
-            break;
+        if (error != ERROR_DISK_FULL || chunkEnd == end) {
+            return error;
         }
+        m_diskNearlyFull = true;
+        m_chunk /= 2;
     }
-    return error;
 }
 
 DWORD WriteBehind::FlushLocked() {

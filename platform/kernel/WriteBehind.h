@@ -63,6 +63,7 @@ private:
     std::uint64_t m_written;      // bytes before this offset are in the file
     std::uint64_t m_reservedEnd;  // disk space is reserved up to here
     std::uint64_t m_chunk = kFirstChunk;
+    bool m_diskNearlyFull = false;  // a chunk did not fit: the chunks shrink from then on
     std::uint64_t m_sizeLimit;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_buffered = 0;

@@ -39,9 +39,12 @@ std::string HiddenPathFor(const std::string& path, std::string_view suffix = ".o
 }
 
 // A held name is a hidden ".NAME.ostrel-hold" beside it, open without sharing and deleted when
-// its handle closes, however the process ends: another process cannot delete it.
+// its handle closes, however the process ends: another process cannot delete it. The name is
+// the file's long one, so that its short one ("DOCUME~1.KML") meets the same hold; the folder
+// and the letter case the file system takes as they come (a junction, "\\?\" lead to the same
+// folder, whose names ignore case).
 std::string HoldPathFor(const std::string& path) {
-    return HiddenPathFor(path, ".ostrel-hold");
+    return HiddenPathFor(win32::LongPathOf(path), ".ostrel-hold");
 }
 
 std::mutex heldPathsLock;
@@ -98,7 +101,7 @@ HANDLE Fail(DWORD error) {
     return INVALID_HANDLE_VALUE;
 }
 
-// A name as Windows compares names: ASCII letters in one case.
+// A device's name in one case: its letters are ASCII ones.
 std::string UpperCase(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(), [](char c) {
         return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -118,7 +121,7 @@ HANDLE CreateDocumentFile(LPCSTR path, PipeReader /*pipeReader*/) {
     }
     auto replacement = std::make_shared<win32::Replacement>();
     replacement->path = path;
-    replacement->hiddenPath = HiddenPathFor(path);
+    replacement->hiddenPath = HiddenPathFor(win32::LongPathOf(path));
     // The earlier file, held for writing as a CREATE_ALWAYS open holds it, but left whole. A
     // reader that lets others write and delete it (a viewer of a followed document) keeps it
     // open meanwhile, and through the rename; a reader that does not still refuses the write.
@@ -261,7 +264,7 @@ std::unique_ptr<DocumentNameHold> HoldDocumentName(LPCSTR path) {
         return std::make_unique<DocumentNameHold>();
     }
     // A document that another run is writing now holds the name too.
-    const std::string hiddenPath = HiddenPathFor(path);
+    const std::string hiddenPath = HiddenPathFor(win32::LongPathOf(path));
     win32::DeleteByName(hiddenPath.c_str());
     if (HeldElsewhere(path) || win32::Exists(hiddenPath.c_str())) {
         SetLastError(ERROR_SHARING_VIOLATION);
@@ -352,7 +355,7 @@ bool IdentityOfTarget(LPCSTR path, TargetIdentity& identity) {
     }
     identity.exists = false;
     identity.name = StoredPath(whole.substr(separator == std::string::npos ? 0 : separator + 1));
-    identity.name = UpperCase(identity.name);
+    identity.name = win32::UpperCaseName(identity.name);
     return IdentityOfPath(folder.c_str(), identity.file);
 }
 
@@ -372,19 +375,28 @@ std::string StoredPath(const std::string& path) {
 }
 
 bool IsReservedDeviceName(const std::string& path) {
-    const std::size_t separator = path.find_last_of("\\/:");
+    // The last name, after a drive's "C:" too; what a colon follows in it ("NUL:", "NUL:.kml")
+    // is no name of a file, so the device's name is what comes before its first dot or colon,
+    // its trailing spaces dropped.
+    const std::size_t separator = path.find_last_of("\\/");
     std::string name = path.substr(separator == std::string::npos ? 0 : separator + 1);
-    // The device's name is what comes before the first dot, its trailing spaces dropped.
-    name = name.substr(0, name.find('.'));
+    if (separator == std::string::npos && name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+        name.erase(0, 2);
+    }
+    name = name.substr(0, name.find_first_of(".:"));
     while (!name.empty() && name.back() == ' ') {
         name.pop_back();
     }
     name = UpperCase(name);
-    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") {
+    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" || name == "CONIN$" ||
+        name == "CONOUT$") {
         return true;
     }
+    // COM1 to COM9 and LPT1 to LPT9, and with the superscript digits of the ANSI code page.
+    const auto digit = static_cast<unsigned char>(name.size() == 4 ? name[3] : 0);
     return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
-           name[3] >= '1' && name[3] <= '9';
+           ((digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3);
 }
 
 bool SameTarget(const TargetIdentity& one, const TargetIdentity& other) {

@@ -281,6 +281,56 @@ bool Exists(const char* path) {
     return exists;
 }
 
+std::string LongPathOf(const std::string& path) {
+    const DWORD error = ::GetLastError();
+    std::wstring wide;
+    std::string longPath = path;
+    if (WidePath(path.c_str(), wide)) {
+        const DWORD length = ::GetLongPathNameW(wide.c_str(), nullptr, 0);
+        std::wstring longer(length, L'\0');
+        if (length != 0 && ::GetLongPathNameW(wide.c_str(), longer.data(), length) == length - 1) {
+            longer.pop_back();
+            BOOL lossy = FALSE;
+            const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, longer.c_str(), -1,
+                                                   nullptr, 0, nullptr, &lossy);
+            std::string narrow(static_cast<std::size_t>(std::max(size, 1)), '\0');
+            if (size > 0 && !lossy &&
+                ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, longer.c_str(), -1,
+                                      narrow.data(), size, nullptr, nullptr) == size) {
+                narrow.pop_back();
+                longPath = narrow;
+            }
+        }
+    }
+    ::SetLastError(error);
+    return longPath;
+}
+
+std::string UpperCaseName(const std::string& name) {
+    const DWORD error = ::GetLastError();
+    std::wstring wide;
+    std::string upper = name;
+    if (WidePath(name.c_str(), wide) && !wide.empty()) {
+        std::wstring mapped(wide.size(), L'\0');
+        if (::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(),
+                            static_cast<int>(wide.size()), mapped.data(),
+                            static_cast<int>(mapped.size()), nullptr, nullptr,
+                            0) == static_cast<int>(mapped.size())) {
+            const int size =
+                ::WideCharToMultiByte(CP_ACP, 0, mapped.c_str(), static_cast<int>(mapped.size()),
+                                      nullptr, 0, nullptr, nullptr);
+            std::string narrow(static_cast<std::size_t>(std::max(size, 0)), '\0');
+            if (size > 0 &&
+                ::WideCharToMultiByte(CP_ACP, 0, mapped.c_str(), static_cast<int>(mapped.size()),
+                                      narrow.data(), size, nullptr, nullptr) == size) {
+                upper = narrow;
+            }
+        }
+    }
+    ::SetLastError(error);
+    return upper;
+}
+
 bool IsFolder(const char* path) {
     const DWORD error = ::GetLastError();
     std::wstring wide;

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kernel::win32 {
 
@@ -57,6 +58,13 @@ bool DeleteByName(const char* path);
 // Whether anything of that name is there, and whether it is a folder.
 bool Exists(const char* path);
 bool IsFolder(const char* path);
+// The path with each name of a file or folder that is there in its long form, as Windows
+// keeps it (a short name "DOCUME~1.KML" as "Document.kml"); as given where that cannot be had.
+std::string LongPathOf(const std::string& path);
+// A name in capitals by the system's own case rules, whatever the user's locale, so that two
+// names that its file systems take for one are one (the letters of every script, not ASCII's
+// alone); as given where that cannot be had.
+std::string UpperCaseName(const std::string& name);
 // Milliseconds since the system started, which wrap around; a sleep.
 std::uint32_t TickCount();
 void SleepFor(std::uint32_t milliseconds);
