@@ -36,6 +36,9 @@ OPTION_SETS = [
     ["--time", "--data", "speed,hdop,satellites", "--speed-unit", "kn"],
     ["--time", "--color-by", "speed", "--points", "--time-zone", "+01:00"],
     ["--color-by", "fix", "--points", "--split-time", "5min"],
+    # The view at its lowest: a KML 2.2 tilt is 0 at the least.
+    ["--time", "--points", "--split-time", "30min", "--tilt", "-9", "--heading", "-99",
+     "--range", "0"],
 ]
 
 

@@ -100,7 +100,7 @@ head -n 10 "$sample" >drive.log
 "$wine_run" "$exe" -q --follow --refresh 0.2 drive.log -o live.kml &
 runner=$!
 caught_up
-for other in "--follow drive.log -o live.kml" "drive.log -o .\\live.kml"; do
+for other in "--follow drive.log -o live.kml" "drive.log -o .\\live.kml" "drive.log -o LIVE.KML"; do
     # shellcheck disable=SC2086
     err=$("$wine_run" "$exe" -q $other 2>&1 >/dev/null)
     code=$?
@@ -108,6 +108,21 @@ for other in "--follow drive.log -o live.kml" "drive.log -o .\\live.kml"; do
     [ "$code" = 1 ] && [[ "$err" == *"Sharing violation."* || "$err" == *"another process"* ]]
     check "[held] '$other' beside the follow is refused" $? "exit $code: $err"
 done
+# Nor by its short name, which Windows gives a long one as well.
+"$wine_run" "$exe" -q --follow --refresh 0.2 drive.log -o "live document.kml" &
+long_runner=$!
+for _ in $(seq 300); do [ -f "live document.kml" ] && break; sleep 0.1; done
+short=$("$wine_run" cmd /c dir /x 2>/dev/null | tr -d '\r' |
+        awk '/ live document\.kml$/ { print $(NF - 2) }')
+cp "live document.kml" followed.kml
+err=$("$wine_run" "$exe" -q "$sample" -o "$short" 2>&1 >/dev/null)
+code=$?
+[ -n "$short" ] && [ "$short" != "live document.kml" ] && [ "$code" = 1 ] &&
+    [[ "$err" == *"Sharing violation."* || "$err" == *"another process"* ]] &&
+    cmp -s followed.kml "live document.kml"
+check "[held] the followed document by its short name '$short' is refused" $? "exit $code: $err"
+pkill -INT -f 'ostrel-convert.exe -q --follow --refresh 0.2 drive.log -o live document.kml'
+wait $long_runner
 # Written again from its start and past where it was read: seen, and read from its start.
 head -n 30 "$sample" | tail -n 20 >rewrite.log
 cat rewrite.log >drive.log.new
@@ -158,6 +173,38 @@ code=$?
 took=$((($(date +%s%N) - started) / 1000000))
 [ "$code" = 130 ] && [ "$took" -lt 1000 ]
 check "[second Ctrl+C] exit 130 within a second" $? "exit $code after $took ms: $(cat walk-err.txt)"
+# The same for every kind of document, the stops coming while the first one is written.
+for _ in $(seq 5000); do head -n "$lines" "$sample"; done >week.log
+for _ in $(seq 6); do cat week.log week.log; done >big.log
+for options in "-q" "--points" "--kmz" "--gpx" "--geojson"; do
+    out=big.kml
+    [[ "$options" == *--gpx* ]] && out=big.gpx
+    [[ "$options" == *--kmz* ]] && out=big.kmz
+    [[ "$options" == *--geojson* ]] && out=big.geojson
+    # shellcheck disable=SC2086
+    "$wine_run" "$exe" --follow $options big.log -o "$out" 2>big-err.txt &
+    runner=$!
+    for _ in $(seq 600); do
+        for pid in $(pgrep -f "ostrel-convert.exe --follow $options big.log"); do
+            for fd in /proc/"$pid"/fd/*; do
+                [ "$(readlink "$fd")" = "$PWD/big.log" ] &&
+                    [ "$(awk '/^pos:/ { print $2 }' "/proc/$pid/fdinfo/${fd##*/}")" -ge \
+                      "$(stat -c %s big.log)" ] && break 3
+            done 2>/dev/null
+        done
+        sleep 0.1
+    done
+    pkill -INT -f "ostrel-convert.exe --follow $options big.log"
+    sleep 0.02
+    started=$(date +%s%N)
+    pkill -INT -f "ostrel-convert.exe --follow $options big.log"
+    wait $runner
+    code=$?
+    took=$((($(date +%s%N) - started) / 1000000))
+    [ "$code" = 130 ] && [ "$took" -lt 1000 ]
+    check "[second Ctrl+C, $options] exit 130 within a second" $? \
+        "exit $code after $took ms: $(cat big-err.txt)"
+done
 
 # A one-shot run waits up to 2 s for a reader of the earlier document, then fails as before.
 for share in rwd r; do
@@ -183,7 +230,8 @@ check "[held r] a one-shot run on a document held longer fails, and the document
     "exit $code: $err"
 
 # Names that Windows opens as devices are never written; a LOG that is a port needs -o.
-for name in NUL.kml aux.kmz COM1.kml "nul .kml" lpt9.gpx; do
+for name in NUL.kml aux.kmz COM1.kml "nul .kml" lpt9.gpx NUL: nul: AUX: NUL:.kml COM5.geojson. \
+            'CONOUT$' 'CONIN$' 'x\NUL:'; do
     err=$("$wine_run" "$exe" -q drive.log -o "$name" 2>&1 >/dev/null)
     code=$?
     [ "$code" = 2 ] && [[ "$err" == *"is the name of a device"* ]]
@@ -200,12 +248,14 @@ cp drive.log fresh.log
 cp drive.log before.log
 for run in "fresh.log fresh.log.kml" "fresh.log .\\FRESH.LOG.KML" \
            "--follow --network-link fresh.log -o live2.kml fresh.log" \
-           "--follow --network-link LIVE2.kml. -o live2.kml fresh.log"; do
+           "--follow --network-link LIVE2.kml. -o live2.kml fresh.log" \
+           "--follow --network-link ÉTÉ.KML -o été.kml fresh.log"; do
     # shellcheck disable=SC2086
     err=$("$wine_run" "$exe" -q $run 2>&1 >/dev/null)
     code=$?
     [ "$code" = 2 ] && [[ "$err" == *"give each file a name of its own"* ]] &&
-        cmp -s before.log fresh.log && [ ! -e fresh.log.kml ] && [ ! -e live2.kml ]
+        cmp -s before.log fresh.log && [ ! -e fresh.log.kml ] && [ ! -e live2.kml ] &&
+        [ ! -e été.kml ]
     check "[one file] '$run' is refused" $? "exit $code: $err"
 done
 
@@ -215,6 +265,16 @@ rm -f x.kmz
 code=$?
 [ "$code" = 0 ] && [ "$(head -c 2 x.kmz)" = PK ]
 check "[trailing dot] -o x.kmz. writes the KMZ archive x.kmz" $? "exit $code: $(ls)"
+# A document is no hidden file, though its new file was one until it took the name; one that
+# its user hid stays hidden.
+attributes=$("$wine_run" cmd /c attrib x.kmz 2>/dev/null | tr -d '\r')
+[[ "$attributes" == *x.kmz* && "${attributes%%Z:*}" != *H* ]]
+check "[attributes] the document is not hidden" $? "$attributes"
+"$wine_run" cmd /c attrib +h x.kmz >/dev/null 2>&1
+"$wine_run" "$exe" -q drive.log -o x.kmz
+attributes=$("$wine_run" cmd /c attrib x.kmz 2>/dev/null | tr -d '\r')
+[[ "${attributes%%Z:*}" == *H* ]]
+check "[attributes] a document its user hid stays hidden when written again" $? "$attributes"
 
 # A network link to a name beyond ASCII: its UTF-8, percent-encoded once.
 rm -f live.kml

@@ -48,7 +48,9 @@ def long_log():
 EARLIER = b"an earlier document"
 
 
-def convert_on_disk(work, disk_bytes, earlier=None, linked=False):
+def convert_on_disk(work, disk_bytes, earlier=None, linked=False, run_args=("-v", "-o",
+                                                                         DRIVE + "\\out.kml",
+                                                                         "a.log"), out="out.kml"):
     """Runs the .exe on a fresh tmpfs of `disk_bytes`, with out.kml holding `earlier` first
     (and a second hard link to it when `linked`); gives (exit code, stderr, document, blocks
     used, the names on the disk)."""
@@ -68,9 +70,8 @@ def convert_on_disk(work, disk_bytes, earlier=None, linked=False):
                 kml.write(earlier)
             if linked:
                 os.link(os.path.join(mount, "out.kml"), os.path.join(mount, "link.kml"))
-        run = subprocess.run([wine_run, exe, "-v", "-o", DRIVE + "\\out.kml", "a.log"], cwd=work,
-                             capture_output=True, text=True)
-        out = os.path.join(mount, "out.kml")
+        run = subprocess.run([wine_run, exe, *run_args], cwd=work, capture_output=True, text=True)
+        out = os.path.join(mount, out)
         document = open(out, "rb").read() if os.path.exists(out) else b""
         blocks = os.stat(out).st_blocks * 512 if os.path.exists(out) else 0
         names = sorted(os.listdir(mount))
@@ -117,6 +118,18 @@ def main():
         check("on a disk with room: the complete document", document == complete)
         check("on a disk with room: no disk taken beyond the document's pages",
               blocks <= pages(len(complete)), f"{blocks} bytes")
+
+        # A large document on a disk with little to spare: whole, and written once the
+        # reservation no longer fits as a disk with room writes it (the test's own time).
+        with open(os.path.join(work, "big.log"), "w") as log:
+            log.write(long_log() * 4)
+        subprocess.run([linux, "-q", "--gpx", "-o", "big.gpx", "big.log"], cwd=work, check=True)
+        big = open(os.path.join(work, "big.gpx"), "rb").read()
+        code, err, document, _, _ = convert_on_disk(
+            work, len(big) + 10_000_000, run_args=("-q", "-o", DRIVE + "\\out.gpx", "big.log"),
+            out="out.gpx")
+        check(f"a GPX of {len(big)} bytes with 10 MB to spare: exit code 0 and the document",
+              code == 0 and err == "" and document == big, f"{code} {err} {len(document)}")
     sys.exit(1 if failed else 0)
 
 

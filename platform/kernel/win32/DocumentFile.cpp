@@ -23,6 +23,9 @@ namespace {
 
 constexpr DWORD kDelete = 0x00010000;  // DELETE access, which the mark needs
 constexpr DWORD kHidden = 0x00000002;  // FILE_ATTRIBUTE_HIDDEN
+constexpr DWORD kArchive = 0x00000020;  // FILE_ATTRIBUTE_ARCHIVE, which a written file has
+// Of an earlier document's attributes, those that say what its user made of it.
+constexpr DWORD kKeptAttributes = kHidden | 0x00000004 | kArchive | 0x00002000;
 constexpr DWORD kShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kReaderRetryMilliseconds = 100;
 
@@ -216,6 +219,15 @@ BOOL CommitDocumentFile(HANDLE hFile, DWORD waitForReaders) {
         error = GetLastError();
     }
     if (error == NO_ERROR && !win32::SetDeleteOnClose(file->handle, false)) {
+        error = GetLastError();
+    }
+    // The new file was hidden beside the named one; it takes the earlier file's attributes, or
+    // a new file's, as it takes its name.
+    const std::uint32_t earlier = replacement.earlier != INVALID_HANDLE_VALUE
+                                      ? win32::AttributesOf(replacement.earlier) & kKeptAttributes
+                                      : 0;
+    if (error == NO_ERROR &&
+        !win32::SetAttributes(file->handle, earlier != 0 ? earlier : kArchive)) {
         error = GetLastError();
     }
     if (!win32::CloseHandle(file->handle) && error == NO_ERROR) {

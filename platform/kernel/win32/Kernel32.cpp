@@ -193,6 +193,17 @@ bool SetDeleteOnClose(void* file, bool deletes) {
                                         sizeof disposition) != FALSE;
 }
 
+std::uint32_t AttributesOf(void* file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    return ::GetFileInformationByHandle(file, &information) ? information.dwFileAttributes : 0;
+}
+
+bool SetAttributes(void* file, std::uint32_t attributes) {
+    FILE_BASIC_INFO basic{};  // times of 0: as they are
+    basic.FileAttributes = attributes;
+    return ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
+}
+
 bool FlushFile(void* file) {
     return ::FlushFileBuffers(file) != FALSE;
 }

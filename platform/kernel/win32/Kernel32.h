@@ -50,6 +50,9 @@ bool IdentityOf(const char* path, FileIdentity& identity);
 // For a document's new file: whether closing the file's last handle, or the end of the
 // process however it ends, deletes it; its data to the disk; the number of its hard links.
 bool SetDeleteOnClose(void* file, bool deletes);
+// A file's attributes (FILE_ATTRIBUTE_*), 0 when they cannot be had; and new ones for it.
+std::uint32_t AttributesOf(void* file);
+bool SetAttributes(void* file, std::uint32_t attributes);
 bool FlushFile(void* file);
 std::uint32_t LinkCount(void* file);
 // Renames `from` over `to`, the rename written through to the disk.
