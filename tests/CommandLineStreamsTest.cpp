@@ -172,6 +172,10 @@ TEST(CommandLineStreamsTest, AKmlFileThatCannotBeMadeIsNamed) {
     const Outcome folder = RunConvert(dir, {"-o", "folder", "a.log"});
     EXPECT_EQ(folder.exitCode, 1);
     EXPECT_EQ(folder.err, "ostrel-convert: folder: Access is denied.\n");
+    // A folder given as the log is named as one, not by the system's word for a refused open.
+    const Outcome log = RunConvert(dir, {"folder"});
+    EXPECT_EQ(log.exitCode, 1);
+    EXPECT_EQ(log.err, "ostrel-convert: folder: is a folder, not a log\n");
 }
 
 TEST(CommandLineStreamsTest, StandardInputOnlyOnce) {

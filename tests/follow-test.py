@@ -303,7 +303,7 @@ class FollowTest(unittest.TestCase):
     def test_a_log_that_cannot_be_read_gets_one_message(self):
         (self.work / "folder").mkdir()
         for log, message in [("missing.log", "The system cannot find the file specified."),
-                             ("folder", "Access is denied.")]:
+                             ("folder", "is a folder, not a log")]:
             with self.subTest(log=log):
                 run = subprocess.run([PROGRAM, "--follow", log, "-o", "out.kml"], cwd=self.work,
                                      capture_output=True, text=True, timeout=WAIT)

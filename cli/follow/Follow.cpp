@@ -269,14 +269,14 @@ private:
         std::optional<std::uint64_t> left = m_source.BytesLeft();
         const Clock::time_point streamEnd = Clock::now() + std::chrono::seconds(1);
         for (;;) {
-            if (kernel::StopsRequested() > m_stopsBefore) {
-                return true;
-            }
             const std::uint32_t want =
                 left ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*left, kReadBytes))
                      : kReadBytes;
             if (want == 0 || (!left && Clock::now() >= streamEnd)) {
                 return false;
+            }
+            if (kernel::StopsRequested() > m_stopsBefore) {
+                return true;
             }
             const kernel::LiveLog::Result read = m_source.Read(m_buffer.data(), want, 0);
             if (read.event != kernel::LiveLog::Event::Data) {

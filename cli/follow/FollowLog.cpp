@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/EscapedName.h"
 #include "cli/follow/FollowMessages.h"
 #include "platform/kernel/DocumentFile.h"
 
@@ -23,6 +24,10 @@ std::unique_ptr<kernel::LiveLog> OpenLog(const Options& options, const std::stri
     }
     if (log == kStandardStream) {
         return kernel::StandardInputStream();
+    }
+    if (kernel::IsFolder(log.c_str())) {
+        Print(prefix, kFolderNotLog);
+        return nullptr;
     }
     std::unique_ptr<kernel::LiveLog> source;
     const std::optional<kernel::LiveKind> kind = kernel::KindOfLog(log.c_str());

@@ -21,8 +21,8 @@ namespace kernel {
 
 namespace {
 
-constexpr DWORD kDelete = 0x00010000;  // DELETE access, which the mark needs
-constexpr DWORD kHidden = 0x00000002;  // FILE_ATTRIBUTE_HIDDEN
+constexpr DWORD kDelete = 0x00010000;   // DELETE access, which the mark needs
+constexpr DWORD kHidden = 0x00000002;   // FILE_ATTRIBUTE_HIDDEN
 constexpr DWORD kArchive = 0x00000020;  // FILE_ATTRIBUTE_ARCHIVE, which a written file has
 // Of an earlier document's attributes, those that say what its user made of it.
 constexpr DWORD kKeptAttributes = kHidden | 0x00000004 | kArchive | 0x00002000;
