@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The KML 2.0 document, the dialog's and the command line's default, keeps its bytes while the
-# documents of fixes gain the receiver's data: every KML 2.0 document, message and exit status of
-# this build is the one of BASE, the commit before the conversion's tree was reorganised, built
-# here in a temporary folder. The fixtures x the option sets of the KML 2.0 document, standard
-# output, usage errors and a follow are compared byte for byte. (While the tree was reorganised
-# it compared every kind; the documents of fixes have changed since, as their readers' tests
-# show.)
-#   unchanged-output-test.sh SOURCE_TREE BASE OSTREL_CONVERT FIXTURE_FOLDER
+# What a change of the code's order must not change: every document, message and exit status of
+# this build is the one of BASE, built here in a temporary folder. The fixtures x the option
+# sets, standard output, usage errors and follows are compared byte for byte.
+#   kml20: the KML 2.0 document, the dialog's and the command line's default, which keeps its
+#          bytes while the documents of fixes gain what they gain: BASE is the commit before the
+#          conversion's tree was first reorganised.
+#   every: every kind of document, merges, statistics and follows, while the runs become one
+#          layer and the tables complete; BASE is the commit before that. (This mode may go once
+#          that work has landed: the documents of fixes will change again, as their readers'
+#          tests show.)
+#   unchanged-output-test.sh SOURCE_TREE BASE OSTREL_CONVERT FIXTURE_FOLDER [kml20|every]
 set -uo pipefail
 tree=$1
 base=$2
 convert=$(realpath "$3")
 fixtures=$(realpath "$4")
+mode=${5:-kml20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -31,7 +35,8 @@ before="$work/build/bin/ostrel-convert"
 
 status=0
 # run NAME ARGS...: both programs in folders of their own holding the fixtures, with the same
-# arguments; their exit codes, standard output and error and every file they leave compared.
+# arguments (and standard input from $input, /dev/null without); their exit codes, standard
+# output and error and every file they leave compared.
 run() {
     local name=$1
     shift
@@ -42,7 +47,8 @@ run() {
         rm -rf "$work/$side"
         mkdir "$work/$side"
         cp "$fixtures"/*.log "$work/$side/"
-        (cd "$work/$side" && "$program" "$@" >"../$side.out" 2>"../$side.err"
+        (cd "$work/$side" && "$program" "$@" <"${input:-/dev/null}" >"../$side.out" \
+             2>"../$side.err"
          echo $? >"../$side.code")
     done
     compare "$name"
@@ -71,17 +77,43 @@ option_sets=(
     "--verify-checksums --require-fix"
     "--talkers GP,GN"
 )
+if [[ $mode == every ]]; then
+    option_sets+=(
+        "--time"
+        "--kmz"
+        "--gpx"
+        "--geojson"
+        "--stats"
+        "--time --split-time 5min --split-fix-loss --simplify 2m --altitude absolute"
+        "--split-distance 500m --max-points 5 --extrude --line-color #00ff00 --line-width 3"
+        "--time --color-by speed --points --time-zone +01:00 --speed-unit kn"
+        "--color-by fix --kmz --split-time 5min"
+        "--color-by hdop --color-steps 1,2 --time"
+        "--gpx --max-hdop 2 --min-satellites 5 --max-speed 200km/h --date 2026-06-01"
+        "--time --talker any --not-before 2020-01-01 --data speed,hdop,satellites"
+        "--geojson --split-fix-loss --stats -v"
+    )
+fi
 logs=()
 for log in "$fixtures"/*.log; do
     logs+=("${log##*/}")
 done
 for options in "${option_sets[@]}"; do
     read -r -a chosen <<<"$options"
-    run "KML 2.0 $options" "${chosen[@]}" "${logs[@]}"
+    run "$mode: $options" "${chosen[@]}" "${logs[@]}"
 done
 for log in "${logs[@]}"; do
     run "KML 2.0 of $log to standard output" -o - "$log"
 done
+if [[ $mode == every ]]; then
+    for options in "--time" "--gpx" "--kmz" "--geojson --stats" "-v --color-by speed --time"; do
+        read -r -a chosen <<<"$options"
+        run "a merge $options" --merge "${chosen[@]}" -o merged.out "${logs[@]}"
+    done
+    for log in "${logs[@]}"; do
+        input="$fixtures/$log" run "$log through standard input to GPX" --gpx -o - -
+    done
+fi
 usage_errors=(
     ""
     "--date 0000-12-31 a.log"
@@ -127,4 +159,10 @@ follow() {
     compare "$name"
 }
 follow "a follow to KML 2.0" live.kml
+if [[ $mode == every ]]; then
+    follow "a follow in time" live.kml --time --split-time 5min
+    follow "a follow to GPX" live.gpx --gpx
+    follow "a follow to KMZ" live.kmz --kmz --points
+    follow "a follow to GeoJSON" live.geojson --geojson
+fi
 exit $status
