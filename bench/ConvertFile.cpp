@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "convert/ConvertLog.h"
+#include "convert/runs/ConvertLog.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/ScopedHandle.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/DocumentChoice.h"
+#include "convert/base/DocumentChoice.h"
 #include "convert/read/Recognition.h"
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/WinTypes.h"

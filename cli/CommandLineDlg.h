@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "convert/DocumentChoice.h"
+#include "convert/base/DocumentChoice.h"
 #include "convert/read/Recognition.h"
 #include "dialog/Ostreldlg.h"
 #include "platform/kernel/DocumentFile.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/DocumentChoice.h"
+#include "convert/base/DocumentChoice.h"
 #include "convert/read/Recognition.h"
 
 namespace cli {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/DocumentChoice.h"
-#include "convert/RunCounts.h"
+#include "convert/base/DocumentChoice.h"
+#include "convert/base/RunCounts.h"
 
 namespace cli {
 

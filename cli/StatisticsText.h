@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "convert/RunCounts.h"
+#include "convert/base/RunCounts.h"
 
 namespace cli {
 

@@ -1,9 +1,9 @@
 // The converter dialog's conversion operations: the run and the writer of convert/, with the
 // dialog's texts and field table.
 
-#include "convert/ConvertLog.h"
 #include "convert/read/NmeaToDegrees.h"
 #include "convert/read/SplitSentence.h"
+#include "convert/runs/ConvertLog.h"
 #include "dialog/Ostreldlg.h"
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "convert/ConvertLog.h"
-#include "convert/DocumentChoice.h"
-#include "convert/ErrorSink.h"
-#include "convert/documents/FragmentWriter.h"
+#include "convert/base/DocumentChoice.h"
+#include "convert/base/ErrorSink.h"
+#include "convert/documents/Kml20Writer.h"
+#include "convert/encode/DocumentWriter.h"
 #include "convert/read/Recognition.h"
 #include "convert/read/SentenceFieldTable.h"
+#include "convert/runs/ConvertLog.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CEdit.h"
@@ -126,7 +127,8 @@ private:
     // Reads a view field, writes its canonical integer text back to every field.
     void OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName);
 
-    convert::FragmentWriter m_writer{*this};
+    convert::DocumentWriter m_output{*this};
+    convert::Kml20Writer m_writer{m_output};
     // Whether the failure last shown was the KML file's, for the command's outcome.
     bool m_bKmlFileFailed = false;
 };

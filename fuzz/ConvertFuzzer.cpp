@@ -14,10 +14,10 @@
 #include <tuple>
 #include <vector>
 
-#include "convert/ConvertLog.h"
-#include "convert/LiveTrack.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/read/ReadLog.h"
+#include "convert/runs/ConvertLog.h"
+#include "convert/runs/LiveTrack.h"
 #include "fuzz/FuzzChecks.h"
 #include "platform/kernel/FileApi.h"
 

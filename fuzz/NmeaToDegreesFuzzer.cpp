@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "convert/documents/FixedDecimal.h"
+#include "convert/encode/FixedDecimal.h"
 #include "convert/read/NmeaToDegrees.h"
 #include "fuzz/FuzzChecks.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "convert/ErrorSink.h"
-#include "convert/LiveTrack.h"
-#include "convert/RunCounts.h"
+#include "convert/base/ErrorSink.h"
+#include "convert/base/RunCounts.h"
+#include "convert/runs/LiveTrack.h"
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/WinTypes.h"
 

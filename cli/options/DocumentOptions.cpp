@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "cli/options/OptionValues.h"
+#include "convert/base/Calendar.h"
 #include "convert/documents/DataFields.h"
-#include "convert/read/NmeaTime.h"
 #include "dialog/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/TimeZones.h"

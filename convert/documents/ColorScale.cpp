@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "convert/documents/DataFields.h"
-#include "convert/documents/DataValues.h"
+#include "convert/encode/RoundedNumber.h"
 
 namespace convert {
 

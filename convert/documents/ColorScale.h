@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/DocumentChoice.h"
+#include "convert/base/DocumentChoice.h"
 #include "convert/track/Fix.h"
 #include "convert/track/FixTexts.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "convert/documents/DataValues.h"
+#include "convert/encode/RoundedNumber.h"
 
 namespace convert {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "convert/DocumentChoice.h"
+#include "convert/base/DocumentChoice.h"
 #include "convert/track/Fix.h"
 #include "convert/track/FixData.h"
 

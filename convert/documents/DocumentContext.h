@@ -3,9 +3,10 @@
 
 #include <string_view>
 
-#include "convert/DocumentChoice.h"
-#include "convert/RunCounts.h"
-#include "convert/documents/FragmentWriter.h"
+#include "convert/base/DocumentChoice.h"
+#include "convert/base/RunCounts.h"
+#include "convert/base/ViewTexts.h"
+#include "convert/encode/DocumentWriter.h"
 #include "convert/track/SimplifyTrack.h"
 
 namespace convert {

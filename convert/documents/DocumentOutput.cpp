@@ -1,5 +1,9 @@
 #include "convert/documents/DocumentOutput.h"
 
+#include <string>
+
+#include "convert/documents/PointIcons.h"
+
 namespace convert {
 
 namespace {
@@ -9,11 +13,11 @@ namespace {
 // at three times (docs/performance.md).
 constexpr int kKmzLevel = 1;
 
-std::optional<KmzArchive> ArchiveFor(HANDLE hFile, const DocumentKindRow& kind, bool discard) {
+std::optional<ZipArchive> ArchiveFor(HANDLE hFile, const DocumentKindRow& kind, bool discard) {
     if (!kind.archived || discard) {
         return std::nullopt;
     }
-    return std::optional<KmzArchive>(std::in_place, hFile, kKmzLevel);
+    return std::optional<ZipArchive>(std::in_place, hFile, kKmzLevel, "doc.kml");
 }
 
 }  // namespace
@@ -21,9 +25,16 @@ std::optional<KmzArchive> ArchiveFor(HANDLE hFile, const DocumentKindRow& kind, 
 DocumentOutput::DocumentOutput(ErrorSink& errors, HANDLE hFile, const DocumentKindRow& kind,
                                bool discard)
     : m_archive(ArchiveFor(hFile, kind, discard)),
-      m_writer(errors, discard     ? static_cast<FragmentSink*>(&m_nowhere)
+      m_writer(errors, discard     ? static_cast<DocumentSink*>(&m_nowhere)
                        : m_archive ? &*m_archive
-                                   : nullptr) {}
+                                   : nullptr) {
+    // A KMZ: the document doc.kml, and the Start and End icons it refers to first of what
+    // it holds.
+    if (m_archive) {
+        m_archive->Attach(kKmzStartIcon, std::string(StartIconPng()));
+        m_archive->Attach(kKmzEndIcon, std::string(EndIconPng()));
+    }
+}
 
 void DocumentOutput::Finish() {
     if (m_archive && !m_writer.Failed() && !m_archive->Finish()) {

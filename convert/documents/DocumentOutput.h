@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "convert/DocumentKinds.h"
-#include "convert/ErrorSink.h"
-#include "convert/documents/FragmentWriter.h"
-#include "convert/documents/KmzArchive.h"
+#include "convert/base/DocumentKinds.h"
+#include "convert/base/ErrorSink.h"
+#include "convert/encode/DocumentWriter.h"
+#include "convert/encode/ZipArchive.h"
 #include "platform/kernel/WinTypes.h"
 
 namespace convert {
@@ -19,20 +19,20 @@ public:
     DocumentOutput(const DocumentOutput&) = delete;
     DocumentOutput& operator=(const DocumentOutput&) = delete;
 
-    FragmentWriter& Writer() { return m_writer; }
+    DocumentWriter& Writer() { return m_writer; }
     // After the document's last fragment: the archive's end, if there is one. A failure there
     // is the writer's.
     void Finish();
 
 private:
-    class Nowhere final : public FragmentSink {
+    class Nowhere final : public DocumentSink {
     public:
         bool Write(std::string_view) override { return true; }
     };
 
-    std::optional<KmzArchive> m_archive;
+    std::optional<ZipArchive> m_archive;
     Nowhere m_nowhere;
-    FragmentWriter m_writer;
+    DocumentWriter m_writer;
 };
 
 }  // namespace convert

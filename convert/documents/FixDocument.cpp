@@ -1,10 +1,10 @@
 #include "convert/documents/FixDocument.h"
 
+#include "convert/base/Calendar.h"
 #include "convert/documents/DataFields.h"
 #include "convert/documents/StatisticsTexts.h"
-#include "convert/read/NmeaTime.h"
 #include "convert/track/ShapePath.h"
-#include "convert/track/TrackStatistics.h"
+#include "convert/track/StatisticsSum.h"
 
 namespace convert {
 

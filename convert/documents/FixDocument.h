@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "convert/documents/DocumentContext.h"
-#include "convert/documents/FragmentWriter.h"
-#include "convert/read/TrackDocument.h"
+#include "convert/encode/DocumentWriter.h"
+#include "convert/read/SentenceSink.h"
 #include "convert/track/FixTexts.h"
 #include "convert/track/Fixes.h"
 
@@ -20,13 +20,13 @@ namespace convert {
 // ranges), which are none of the track's, and what its fixes carried of the receiver's data.
 void CountReader(const FixReader& reader, RunCounts& counts);
 
-class FixDocument : public TrackDocument {
+class FixDocument : public SentenceSink {
 public:
-    FixDocument(FragmentWriter& writer, HANDLE hFile, const DocumentContext& run)
+    FixDocument(DocumentWriter& writer, HANDLE hFile, const DocumentContext& run)
         : m_writer(writer), m_hFile(hFile), m_run(run), m_fixes(run.document.notBefore) {}
 
     void Begin(const char* log, std::size_t size) override;
-    void Add(const PositionSentence& sentence) final { m_fixes.Add(sentence); }
+    void Add(const Sentence& sentence) final { m_fixes.Add(sentence); }
     void FixLost(const char*) final { m_fixes.LoseFix(); }
     void End() final;
     bool Failed() const final { return m_writer.Failed(); }
@@ -51,7 +51,7 @@ protected:
     // and the track's statistics.
     std::string Description() const;
 
-    FragmentWriter& m_writer;
+    DocumentWriter& m_writer;
     HANDLE m_hFile;
     const DocumentContext m_run;
     const FixTexts* m_texts = nullptr;

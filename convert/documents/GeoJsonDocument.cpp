@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "convert/base/Calendar.h"
 #include "convert/documents/DataFields.h"
-#include "convert/documents/DataValues.h"
-#include "convert/documents/FixedDecimal.h"
-#include "convert/documents/JsonText.h"
 #include "convert/documents/StatisticsTexts.h"
-#include "convert/read/NmeaTime.h"
+#include "convert/encode/FixedDecimal.h"
+#include "convert/encode/JsonText.h"
+#include "convert/encode/RoundedNumber.h"
 #include "convert/track/DateFilterAndSplit.h"
 
 namespace convert {

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "convert/documents/DataValues.h"
-#include "convert/documents/FixedDecimal.h"
-#include "convert/documents/FormatFragment.h"
+#include "convert/base/Calendar.h"
 #include "convert/documents/StatisticsTexts.h"
-#include "convert/read/NmeaTime.h"
+#include "convert/encode/FixedDecimal.h"
+#include "convert/encode/FormatFragment.h"
+#include "convert/encode/RoundedNumber.h"
 
 namespace convert {
 

@@ -6,7 +6,7 @@ void Kml20Document::Begin(const char*, std::size_t) {
     m_frame.Begin(m_inputFile);
 }
 
-void Kml20Document::Add(const PositionSentence& sentence) {
+void Kml20Document::Add(const Sentence& sentence) {
     m_frame.Add(sentence.longitude, sentence.latitude, sentence.height);
 }
 
@@ -14,7 +14,7 @@ void Kml20Document::End() {
     m_frame.End();
 }
 
-void WriteKml20Points(FragmentWriter& writer, HANDLE hFile, std::string_view inputFile,
+void WriteKml20Points(DocumentWriter& writer, HANDLE hFile, std::string_view inputFile,
                       const ViewTexts& view, const std::vector<Fix>& points,
                       const PackedTexts& heights) {
     Kml20Frame<double> frame(writer, hFile, view);

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/documents/FragmentWriter.h"
-#include "convert/read/TrackDocument.h"
+#include "convert/documents/Kml20Writer.h"
+#include "convert/encode/DocumentWriter.h"
+#include "convert/read/SentenceSink.h"
 #include "convert/track/FixTexts.h"
 
 namespace convert {
@@ -18,7 +19,7 @@ namespace convert {
 template <typename Degrees>
 class Kml20Frame {
 public:
-    Kml20Frame(FragmentWriter& writer, HANDLE hFile, const ViewTexts& view)
+    Kml20Frame(DocumentWriter& writer, HANDLE hFile, const ViewTexts& view)
         : m_writer(writer), m_hFile(hFile), m_view(view) {}
 
     void Begin(std::string_view inputFile) {
@@ -50,7 +51,7 @@ public:
     }
 
 private:
-    FragmentWriter& m_writer;
+    Kml20Writer m_writer;
     HANDLE m_hFile;
     const ViewTexts& m_view;
     bool m_pathOpened = false;
@@ -58,19 +59,19 @@ private:
     Degrees m_lastLatitude{};
 };
 
-class Kml20Document final : public TrackDocument {
+class Kml20Document final : public SentenceSink {
 public:
-    Kml20Document(FragmentWriter& writer, HANDLE hFile, std::string_view inputFile,
+    Kml20Document(DocumentWriter& writer, HANDLE hFile, std::string_view inputFile,
                   const ViewTexts& view)
         : m_writer(writer), m_inputFile(inputFile), m_view(view), m_frame(writer, hFile, m_view) {}
 
     void Begin(const char* log, std::size_t size) override;
-    void Add(const PositionSentence& sentence) override;
+    void Add(const Sentence& sentence) override;
     void End() override;
     bool Failed() const override { return m_writer.Failed(); }
 
 private:
-    FragmentWriter& m_writer;
+    DocumentWriter& m_writer;
     std::string_view m_inputFile;
     ViewTexts m_view;
     Kml20Frame<std::string_view> m_frame;
@@ -79,7 +80,7 @@ private:
 // The same document of points gathered without a log (a follow's): each point stands for the
 // consecutive accepted sentences at its position, whose height texts `heights` holds joined by
 // commas.
-void WriteKml20Points(FragmentWriter& writer, HANDLE hFile, std::string_view inputFile,
+void WriteKml20Points(DocumentWriter& writer, HANDLE hFile, std::string_view inputFile,
                       const ViewTexts& view, const std::vector<Fix>& points,
                       const PackedTexts& heights);
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "convert/documents/FormatFragment.h"
+#include "convert/base/Calendar.h"
 #include "convert/documents/Kml22Templates.h"
-#include "convert/documents/KmzArchive.h"
+#include "convert/documents/KmlCoordinates.h"
 #include "convert/documents/LegendImage.h"
 #include "convert/documents/PointIcons.h"
 #include "convert/documents/StatisticsTexts.h"
-#include "convert/read/NmeaTime.h"
+#include "convert/encode/FormatFragment.h"
+#include "convert/encode/ZipArchive.h"
 #include "convert/track/DateFilterAndSplit.h"
 
 namespace convert {
@@ -63,8 +64,7 @@ void Kml22Document::WriteHeader(bool hasTrack, const ColorScale* scale) {
     FormatFragment(
         header, kml22::kStyles,
         {std::string_view(m_run.document.lineColor), std::string_view(m_run.document.lineWidth),
-         kmz ? KmzArchive::kStartIcon : kml22::kStartIcon,
-         kmz ? KmzArchive::kEndIcon : kml22::kEndIcon});
+         kmz ? kKmzStartIcon : kml22::kStartIcon, kmz ? kKmzEndIcon : kml22::kEndIcon});
     if (m_run.document.points) {
         // The arrow goes into the archive with the style that names it.
         const bool attached = m_writer.Attach(kArrowImage, std::string(ArrowIconPng()));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "convert/documents/LegendFont.h"
-#include "convert/documents/PngImage.h"
+#include "convert/encode/LegendFont.h"
+#include "convert/encode/PngImage.h"
 
 namespace convert {
 

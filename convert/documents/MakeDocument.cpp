@@ -11,9 +11,9 @@ namespace convert {
 
 namespace {
 
-using SentenceMaker = std::unique_ptr<TrackDocument> (*)(FragmentWriter&, HANDLE,
-                                                         const DocumentContext&);
-using FixMaker = std::unique_ptr<FixDocument> (*)(FragmentWriter&, HANDLE, const DocumentContext&);
+using SentenceMaker = std::unique_ptr<SentenceSink> (*)(DocumentWriter&, HANDLE,
+                                                        const DocumentContext&);
+using FixMaker = std::unique_ptr<FixDocument> (*)(DocumentWriter&, HANDLE, const DocumentContext&);
 
 // A kind's maker: of a document written from sentences, or of one written from fixes.
 struct Maker {
@@ -22,13 +22,13 @@ struct Maker {
     FixMaker fromFixes;
 };
 
-std::unique_ptr<TrackDocument> MakeKml20(FragmentWriter& writer, HANDLE hFile,
-                                         const DocumentContext& run) {
+std::unique_ptr<SentenceSink> MakeKml20(DocumentWriter& writer, HANDLE hFile,
+                                        const DocumentContext& run) {
     return std::make_unique<Kml20Document>(writer, hFile, run.inputFile, run.view);
 }
 
 template <typename Document>
-std::unique_ptr<FixDocument> MakeOfFixes(FragmentWriter& writer, HANDLE hFile,
+std::unique_ptr<FixDocument> MakeOfFixes(DocumentWriter& writer, HANDLE hFile,
                                          const DocumentContext& run) {
     return std::make_unique<Document>(writer, hFile, run);
 }
@@ -59,14 +59,14 @@ static_assert(MakersMatchTheRows(), "one maker for each kind, in the order of th
 
 }  // namespace
 
-std::unique_ptr<TrackDocument> MakeDocument(DocumentKind kind, FragmentWriter& writer, HANDLE hFile,
-                                            const DocumentContext& run) {
+std::unique_ptr<SentenceSink> MakeDocument(DocumentKind kind, DocumentWriter& writer, HANDLE hFile,
+                                           const DocumentContext& run) {
     const Maker& maker = kMakers[static_cast<std::size_t>(kind)];
     return RowOf(kind).fromFixes ? maker.fromFixes(writer, hFile, run)
                                  : maker.fromSentences(writer, hFile, run);
 }
 
-std::unique_ptr<FixDocument> MakeFixDocument(DocumentKind kind, FragmentWriter& writer,
+std::unique_ptr<FixDocument> MakeFixDocument(DocumentKind kind, DocumentWriter& writer,
                                              HANDLE hFile, const DocumentContext& run) {
     return kMakers[static_cast<std::size_t>(kind)].fromFixes(writer, hFile, run);
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "convert/base/Calendar.h"
 #include "convert/documents/DataFields.h"
-#include "convert/documents/DataValues.h"
-#include "convert/read/NmeaTime.h"
+#include "convert/encode/RoundedNumber.h"
 
 namespace convert {
 

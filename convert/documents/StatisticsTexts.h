@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/DocumentChoice.h"
-#include "convert/RunCounts.h"
-#include "convert/TimeZone.h"
+#include "convert/base/DocumentChoice.h"
+#include "convert/base/RunCounts.h"
+#include "convert/base/TimeZone.h"
 
 namespace convert {
 

@@ -9,7 +9,7 @@
 
 namespace convert {
 
-void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDocument& document) {
+void ReadPositions(const char* log, DWORD size, const ReadContext& run, SentenceSink& document) {
     RunCounts& counts = run.counts;
     PositionText longitude;
     PositionText latitude;

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "convert/RunCounts.h"
+#include "convert/base/RunCounts.h"
 #include "convert/read/Recognition.h"
 #include "convert/read/SentenceFieldTable.h"
-#include "convert/read/TrackDocument.h"
+#include "convert/read/SentenceSink.h"
 #include "platform/kernel/WinTypes.h"
 
 namespace convert {
@@ -28,6 +28,6 @@ struct ReadContext {
 // position sentence that the run's choice accepts to `document`, between its Begin and End,
 // counting in the run's counts what it found and what it skipped. Stops reading early once
 // the document has failed.
-void ReadPositions(const char* log, DWORD size, const ReadContext& run, TrackDocument& document);
+void ReadPositions(const char* log, DWORD size, const ReadContext& run, SentenceSink& document);
 
 }  // namespace convert

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/RunCounts.h"
+#include "convert/base/RunCounts.h"
 #include "convert/read/SentenceFieldTable.h"
 #include "platform/kernel/WinTypes.h"
 

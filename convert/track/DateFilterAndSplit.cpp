@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "convert/read/NmeaTime.h"
+#include "convert/base/Calendar.h"
 #include "convert/track/FilterFixes.h"
 #include "convert/track/GreatCircle.h"
 

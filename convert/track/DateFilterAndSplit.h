@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "convert/DocumentChoice.h"
+#include "convert/base/DocumentChoice.h"
 #include "convert/read/Recognition.h"
 #include "convert/track/Fixes.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/read/NmeaTime.h"
+#include "convert/base/Calendar.h"
 #include "convert/track/GreatCircle.h"
 
 namespace convert {

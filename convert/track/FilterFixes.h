@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "convert/DocumentChoice.h"
-#include "convert/RunCounts.h"
+#include "convert/base/DocumentChoice.h"
+#include "convert/base/RunCounts.h"
 #include "convert/track/Fix.h"
 
 namespace convert {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "convert/read/NmeaTime.h"
+#include "convert/base/Calendar.h"
 #include "convert/track/FixData.h"
 
 namespace convert {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "convert/DecimalDigits.h"
+#include "convert/base/DecimalDigits.h"
 
 namespace convert {
 

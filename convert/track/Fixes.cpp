@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <new>
 
-#include "convert/CopyBytes.h"
+#include "convert/base/CopyBytes.h"
 #include "convert/read/LineFields.h"
 #include "convert/read/NmeaTime.h"
 #include "convert/read/NmeaToDegrees.h"
@@ -38,8 +38,7 @@ std::int32_t NearestDay(std::uint32_t millisecond, const Fix& near) {
 
 }  // namespace
 
-void FixReader::Start(const PositionSentence& sentence, double longitude, double latitude,
-                      Fix& fix) const {
+void FixReader::Start(const Sentence& sentence, double longitude, double latitude, Fix& fix) const {
     fix.longitude = longitude;
     fix.latitude = latitude;
     fix.line = m_packed != nullptr ? 0 : static_cast<std::uint32_t>(sentence.line - m_log);
@@ -97,7 +96,7 @@ Fix& FixReader::Current() {
     return m_pending;
 }
 
-void FixReader::TakeData(const PositionSentence& sentence, FixData& data) {
+void FixReader::TakeData(const Sentence& sentence, FixData& data) {
     // An epoch without a position yet gives its values to a fix only once it has one.
     if (TakeFixData(sentence, data, m_refused)) {
         (m_epochHasFix ? m_dataFrom : m_pendingFrom).Add(sentence.kind->tag);
@@ -137,7 +136,7 @@ void FixReader::CloseEpoch() {
     }
 }
 
-void FixReader::TakeDate(const PositionSentence& sentence, Fix& fix) {
+void FixReader::TakeDate(const Sentence& sentence, Fix& fix) {
     const SentenceKind& kind = *sentence.kind;
     std::optional<std::int32_t> date;
     if (kind.dateField >= 0) {
@@ -158,7 +157,7 @@ void FixReader::TakeDate(const PositionSentence& sentence, Fix& fix) {
     }
 }
 
-void FixReader::Add(const PositionSentence& sentence) {
+void FixReader::Add(const Sentence& sentence) {
     const SentenceKind& kind = *sentence.kind;
     // A VTG or GSA: the values of the epoch before it, if one is open.
     if (!kind.HasTime() && !kind.HasPosition()) {

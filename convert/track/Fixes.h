@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/read/TrackDocument.h"
+#include "convert/read/SentenceSink.h"
 #include "convert/track/Fix.h"
 #include "convert/track/SentenceTags.h"
 
@@ -39,7 +39,7 @@ public:
     // The log's bytes; its size bounds the fixes it can give, which are reserved as address
     // space only, so that the list is never copied as it grows.
     void Begin(const char* log, std::size_t size);
-    void Add(const PositionSentence& sentence);
+    void Add(const Sentence& sentence);
     // A sentence of the log that says the receiver has no fix: the next fix has lost it.
     void LoseFix() { m_fixLost = true; }
     // Dates the last fix from the date of the epoch without a position after it, where that is
@@ -68,7 +68,7 @@ public:
     SkipCount& Refused() { return m_refused; }
 
 private:
-    void Start(const PositionSentence& sentence, double longitude, double latitude, Fix& fix) const;
+    void Start(const Sentence& sentence, double longitude, double latitude, Fix& fix) const;
     // The fix, or the epoch without a position yet, that the epoch's sentences go into.
     Fix& Current();
     void OpenEpoch(std::optional<std::uint32_t> time, std::string_view value);
@@ -76,8 +76,8 @@ private:
     void CloseEpoch();
     // Whether the epoch open now is one without a position that gave a date.
     bool LastEpochDates() const;
-    void TakeDate(const PositionSentence& sentence, Fix& fix);
-    void TakeData(const PositionSentence& sentence, FixData& data);
+    void TakeDate(const Sentence& sentence, Fix& fix);
+    void TakeData(const Sentence& sentence, FixData& data);
 
     std::optional<std::int32_t> m_notBefore;
     PackedTexts* m_packed = nullptr;

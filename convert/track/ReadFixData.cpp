@@ -25,7 +25,7 @@ std::optional<unsigned> WholeNumber(std::string_view text) {
 // one that is written but that its field cannot hold is counted.
 class Taker {
 public:
-    Taker(const PositionSentence& sentence, FixData& data, SkipCount& refused)
+    Taker(const Sentence& sentence, FixData& data, SkipCount& refused)
         : m_sentence(sentence), m_data(data), m_refused(refused) {}
 
     // Field `index` into `value`, if the sentence has the field and the fix has no value yet;
@@ -89,7 +89,7 @@ private:
         }
     }
 
-    const PositionSentence& m_sentence;
+    const Sentence& m_sentence;
     FixData& m_data;
     SkipCount& m_refused;
     bool m_took = false;
@@ -97,7 +97,7 @@ private:
 
 }  // namespace
 
-bool TakeFixData(const PositionSentence& sentence, FixData& data, SkipCount& refused) {
+bool TakeFixData(const Sentence& sentence, FixData& data, SkipCount& refused) {
     const SentenceKind& kind = *sentence.kind;
     Taker taker(sentence, data, refused);
     // A receiver without a fix writes zeros where it has no HDOP and no satellites.

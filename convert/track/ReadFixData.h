@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/RunCounts.h"
-#include "convert/read/TrackDocument.h"
+#include "convert/base/RunCounts.h"
+#include "convert/read/SentenceSink.h"
 #include "convert/track/FixData.h"
 
 namespace convert {
@@ -10,6 +10,6 @@ namespace convert {
 // yet: an epoch's values come from the first of its sentences that has them. A value written
 // that its field cannot hold, for its digits or its range, is none, and counted in `refused`.
 // True when it took any.
-bool TakeFixData(const PositionSentence& sentence, FixData& data, SkipCount& refused);
+bool TakeFixData(const Sentence& sentence, FixData& data, SkipCount& refused);
 
 }  // namespace convert

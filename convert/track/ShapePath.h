@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "convert/DocumentChoice.h"
+#include "convert/base/DocumentChoice.h"
 #include "convert/read/Recognition.h"
 #include "convert/track/FixTexts.h"
 #include "convert/track/Fixes.h"
 #include "convert/track/SimplifyTrack.h"
-#include "convert/track/TrackStatistics.h"
+#include "convert/track/StatisticsSum.h"
 
 namespace convert {
 

@@ -34,9 +34,9 @@
 #include "platform/desktop/qt/QtDesktop.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "res/resource.h"
-#include "tests/ConvertProcess.h"
-#include "tests/ExpectedKml.h"
-#include "tests/PipeLog.h"
+#include "tests/support/ConvertProcess.h"
+#include "tests/support/ExpectedKml.h"
+#include "tests/support/PipeLog.h"
 
 namespace {
 

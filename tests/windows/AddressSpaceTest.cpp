@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/Conversion.h"
-#include "tests/ExpectedKml.h"
-#include "tests/TestFiles.h"
+#include "tests/support/Conversion.h"
+#include "tests/support/ExpectedKml.h"
+#include "tests/support/TestFiles.h"
 
 using testing_support::ConvertCommand;
 using testing_support::ExpectedDocument;

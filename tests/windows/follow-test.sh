@@ -146,7 +146,7 @@ safety = types.ModuleType(loader.name)
 safety.__file__ = loader.path
 loader.exec_module(safety)
 open("walk.log", "w", newline="").write(safety.random_walk(3000000))' \
-    "$(dirname "$0")/../follow-safety-test.py"
+    "$(dirname "$0")/../cli/follow-safety-test.py"
 read_to_end() {
     local size pid fd
     size=$(stat -c %s walk.log)
