@@ -2,21 +2,28 @@
 
 #include <cstdio>
 
-#include "convert/runs/ConvertLog.h"
+#include "convert/runs/Run.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/ScopedHandle.h"
 
 namespace {
 
-// Keeps the code of the first failure the run reports.
-class FirstError : public convert::ErrorSink {
+// Keeps the code of the first failure the run tells, and what the log held.
+class BenchCaller final : public convert::RunCaller {
 public:
-    void ReportLastError(convert::FailedFile) override {
-        if (code == NO_ERROR) {
-            code = GetLastError();
+    explicit BenchCaller(convert::RunCounts& counts) : m_counts(counts) {}
+    void Say(const convert::RunMessage& message) override {
+        if (message.kind == convert::RunMessage::Kind::Failure && code == NO_ERROR) {
+            code = message.systemError;
         }
     }
+    void Counted(const std::string&, const convert::RunCounts& counts) override {
+        m_counts = counts;
+    }
     DWORD code = NO_ERROR;
+
+private:
+    convert::RunCounts& m_counts;
 };
 
 }  // namespace
@@ -33,20 +40,19 @@ DWORD ConvertFile(const char* log, const char* kml, convert::RunCounts& counts,
     if (!out.IsOpen()) {
         return GetLastError();
     }
-    FirstError errors;
-    SentenceFieldTable fields;
-    const convert::SentenceChoice choice;
-    const convert::ProgressReport noProgress;
-    // The dialog's own view texts.
-    convert::ConvertLog(
-        in.Get(), out.Get(),
-        {errors, fields, choice, counts, log, {"10000", "0", "0"}, noProgress, document});
+    // The dialog's own view texts and sentences.
+    convert::RunRequest request;
+    request.logs = {log};
+    request.document = document;
+    request.files = convert::OpenFiles{in.Get(), out.Get()};
+    BenchCaller caller(counts);
+    convert::Run(request, caller);
     in.Close();
     // The document's last bytes reach the file as it closes.
-    if (!out.Close() && errors.code == NO_ERROR) {
-        errors.code = GetLastError();
+    if (!out.Close() && caller.code == NO_ERROR) {
+        caller.code = GetLastError();
     }
-    return errors.code;
+    return caller.code;
 }
 
 convert::DocumentChoice ChoiceOf(BenchDocument kind) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "convert/base/DocumentChoice.h"
+#include "convert/base/RunCounts.h"
 #include "convert/read/Recognition.h"
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/WinTypes.h"

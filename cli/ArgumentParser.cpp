@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/EscapedName.h"
+#include "convert/runs/FileNames.h"
 
 namespace cli {
 
@@ -200,13 +200,13 @@ std::string OptionLines(std::span<const OptionRecord> options) {
 std::string Shown(std::string_view value) {
     constexpr std::size_t kShown = 60;
     if (value.size() <= kShown) {
-        return EscapedName(value);
+        return convert::EscapedName(value);
     }
     std::size_t cut = kShown;
     while (cut > 0 && IsContinuationByte(value[cut])) {
         --cut;
     }
-    return EscapedName(value.substr(0, cut)) + "\u2026";
+    return convert::EscapedName(value.substr(0, cut)) + "\u2026";
 }
 
 }  // namespace cli

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/ArgumentParser.h"
-#include "cli/BatchLogs.h"
 #include "cli/WrittenFiles.h"
 #include "cli/options/OptionGroups.h"
 #include "cli/options/OptionValues.h"
+#include "convert/runs/BatchLogs.h"
 #include "platform/kernel/DocumentFile.h"
 #include "res/Version.h"
 
@@ -62,10 +62,6 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
 }
 
 }  // namespace
-
-std::string DocumentExtension(const convert::DocumentChoice& document) {
-    return std::string(document.Kind().extension);
-}
 
 std::string UsageText() {
     Options unused;
@@ -161,7 +157,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         if (std::count(options.logs.begin(), options.logs.end(), kStandardStream) != 0) {
             return UsageError("--merge reads log files, not standard input");
         }
-        if (std::optional<std::string> repeated = RepeatedLog(options.logs)) {
+        if (std::optional<std::string> repeated = convert::RepeatedLog(options.logs)) {
             return UsageError(*repeated);
         }
     }

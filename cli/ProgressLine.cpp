@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/EscapedName.h"
+#include "cli/MessagePrefix.h"
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/ArgumentParser.h"
+#include "convert/runs/DocumentFiles.h"
 #include "platform/kernel/DocumentFile.h"
 
 namespace cli {
@@ -38,14 +39,6 @@ Key KeyOf(const kernel::TargetIdentity& identity) {
 
 }  // namespace
 
-std::string KmlFileOf(const Options& options, const std::string& log) {
-    if (options.document.discard) {
-        return kNullDevice;
-    }
-    return options.output.value_or(
-        log == kStandardStream ? kStandardStream : log + DocumentExtension(options.document));
-}
-
 std::optional<std::string> FilesInTheWay(const Options& options) {
     std::vector<RunFile> files;
     const bool batch = options.logs.size() > 1;
@@ -59,7 +52,7 @@ std::optional<std::string> FilesInTheWay(const Options& options) {
         options.merge ? std::min<std::size_t>(1, options.logs.size()) : options.logs.size();
     for (std::size_t i = 0; i < documents; ++i) {
         const std::string& log = options.logs[i];
-        const std::string kml = KmlFileOf(options, log);
+        const std::string kml = convert::DocumentFileOf(options, log);
         if (kml != kStandardStream && !options.document.discard) {
             files.push_back({kml,
                              Role::Document,

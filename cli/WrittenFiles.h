@@ -11,10 +11,6 @@
 
 namespace cli {
 
-// The KML file of `log`: --output, or the log's name and the document's extension (standard
-// output for standard input); the null device for a run that writes no document.
-std::string KmlFileOf(const Options& options, const std::string& log);
-
 // Why the run cannot go ahead as given, naming both files; nothing where nothing is in the way.
 // A KML file named exactly as the one log is left to the Convert command, whose own message
 // says so.

@@ -1,31 +1,27 @@
-// The converter dialog's conversion operations: the run and the writer of convert/, with the
-// dialog's texts and field table.
+// The converter dialog's conversion operations: a request to the run of convert/ with the
+// dialog's texts and field table, and the writer of convert/.
 
 #include "convert/read/NmeaToDegrees.h"
 #include "convert/read/SplitSentence.h"
-#include "convert/runs/ConvertLog.h"
+#include "convert/runs/Run.h"
 #include "dialog/Ostreldlg.h"
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
-    static const convert::SentenceChoice dialogSentences;
-    static const convert::DocumentChoice kml20;
-    convert::RunCounts counts;
-    return RunConversion(hInputFile, hOutputFile, dialogSentences, kml20, counts, {});
+    convert::RunRequest request;
+    request.logs = {std::string(m_strInputFile.View())};
+    request.range = m_strRange.View();
+    request.tilt = m_strTilt.View();
+    request.heading = m_strHeading.View();
+    request.files = convert::OpenFiles{hInputFile, hOutputFile};
+    request.fields = &m_fields;
+    return convert::Run(request, *this) == convert::RunResult::Done ? 0 : -1;
 }
 
-int CConvertDlg::RunConversion(HANDLE hInputFile, HANDLE hOutputFile,
-                               const convert::SentenceChoice& choice,
-                               const convert::DocumentChoice& document, convert::RunCounts& counts,
-                               const convert::ProgressReport& progress) {
-    const convert::RunContext run{*this,
-                                  m_fields,
-                                  choice,
-                                  counts,
-                                  m_strInputFile.View(),
-                                  {m_strRange.View(), m_strTilt.View(), m_strHeading.View()},
-                                  progress,
-                                  document};
-    return convert::ConvertLog(hInputFile, hOutputFile, run);
+void CConvertDlg::Say(const convert::RunMessage& message) {
+    if (message.kind == convert::RunMessage::Kind::Failure) {
+        SetLastError(message.systemError);
+        ReportLastError(message.file);
+    }
 }
 
 int CConvertDlg::SplitSentence(const char* sentence) {

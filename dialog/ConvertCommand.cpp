@@ -1,7 +1,7 @@
 // The Convert command: the button "Convert to KML".
 
+#include "convert/runs/ViewText.h"
 #include "dialog/Ostreldlg.h"
-#include "dialog/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/ScopedHandle.h"
 #include "platform/mfc/AfxMessageBox.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "convert/runs/ViewText.h"
 #include "dialog/Ostreldlg.h"
-#include "dialog/ViewText.h"
 #include "platform/mfc/CommDlg.h"
 #include "platform/mfc/Trace.h"
 

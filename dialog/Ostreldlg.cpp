@@ -1,6 +1,6 @@
 #include "dialog/Ostreldlg.h"
 
-#include "dialog/ViewText.h"
+#include "convert/runs/ViewText.h"
 #include "platform/mfc/CWinApp.h"
 
 CConvertDlg::CConvertDlg(CWnd* pParent)

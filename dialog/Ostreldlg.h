@@ -1,12 +1,10 @@
 #pragma once
 
-#include "convert/base/DocumentChoice.h"
 #include "convert/base/ErrorSink.h"
 #include "convert/documents/Kml20Writer.h"
 #include "convert/encode/DocumentWriter.h"
-#include "convert/read/Recognition.h"
 #include "convert/read/SentenceFieldTable.h"
-#include "convert/runs/ConvertLog.h"
+#include "convert/runs/RunCaller.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CEdit.h"
@@ -19,10 +17,10 @@
 enum class ConvertOutcome { Done, Failed, KmlFileFailed };
 
 // The converter dialog: the five texts of a conversion, and every operation of the program's
-// own but the application object's and the About box's. The conversion's operations run the
-// conversion of convert/ with the dialog's texts and field table, and its failures come back
-// here to be shown.
-class CConvertDlg : public CDialog, private convert::ErrorSink {
+// own but the application object's and the About box's. Its conversion is a request to the run
+// of convert/, with the dialog's texts and field table, and the run's failures come back here
+// to be shown.
+class CConvertDlg : public CDialog, private convert::ErrorSink, private convert::RunCaller {
 public:
     enum { IDD = IDD_CONVERT_DIALOG };
 
@@ -34,22 +32,23 @@ public:
     // every byte; the command line takes the outcome and says what it chooses.
     void OnBnClickedConvert();
     ConvertOutcome ConvertCommand();
-    static constexpr const char* kAllDone = "All done!";
+    static constexpr const char* kAllDone = convert::kAllDone;
 
     // The file-open dialog (Fields.cpp): the chosen file's full path, or "" when cancelled.
     CString BrowseForFile();
 
-    // The conversion run (Conversion.cpp, over convert/): 0 when the whole document was written,
-    // -1 after a failure that has been shown. The dialog's reads the sentences it always has
-    // (talker GP, whatever their checksum or fix) and writes the KML 2.0 document; the command
-    // line's reads and writes what its options choose.
+    // The conversion run (Conversion.cpp): the run of convert/ over the two open files, asked
+    // for the sentences the dialog always reads (talker GP, whatever their checksum or fix) and
+    // the KML 2.0 document. 0 when the whole document was written, -1 after a failure that has
+    // been shown. Virtual so that a test's dialog may wrap it.
     virtual int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile);
     // Splits a sentence into m_fields and returns its field count, or -1 for a sentence beyond
     // the table (a field over 19 characters, more than 28 fields).
     int SplitSentence(const char* sentence);
 
     // The KML writer (Conversion.cpp, over convert/): each writes one fragment and returns the byte
-    // count that WriteFile reported.
+    // count that WriteFile reported. The run writes the same fragments through the same writer
+    // of convert/; these give the dialog's class its writer operations by their names.
     DWORD WriteKmlHeader(HANDLE hFile);
     DWORD WriteStyles(HANDLE hFile);
     DWORD WriteFolderOpen(HANDLE hFile, CString name, CString description);
@@ -84,25 +83,17 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 
-    // The conversion of convert/ with the dialog's texts and field table, its failures shown
-    // here: what to read, which document to write, where to count what the log held, and what
-    // to tell of the run's progress.
-    int RunConversion(HANDLE hInputFile, HANDLE hOutputFile, const convert::SentenceChoice& choice,
-                      const convert::DocumentChoice& document, convert::RunCounts& counts,
-                      const convert::ProgressReport& progress);
-
     void DoDataExchange(CDataExchange* pDX) override;
 
     // The Convert command's two opens (ConvertCommand.cpp): the log for reading, shared for
     // reading only; the KML file's document, a new file that replaces it at the end of a run
-    // that went through, with the KML file held unshared until then. The command line takes
-    // the standard streams here instead. KmlFileIsTheLog: whether the KML file is the log open
-    // at `hInputFile`, by its identity on the disk.
-    virtual HANDLE OpenLogFile();
-    virtual HANDLE CreateKmlFile();
-    virtual bool KmlFileIsTheLog(HANDLE hInputFile);
+    // that went through, with the KML file held unshared until then. KmlFileIsTheLog: whether
+    // the KML file is the log open at `hInputFile`, by its identity on the disk.
+    HANDLE OpenLogFile();
+    HANDLE CreateKmlFile();
+    bool KmlFileIsTheLog(HANDLE hInputFile);
     // Gives the document its name (CommitDocumentFile), with the last error set when it fails.
-    virtual BOOL CommitKmlFile(HANDLE hOutputFile);
+    BOOL CommitKmlFile(HANDLE hOutputFile);
 
     // The dialog's frame (dialog/DialogFrame.cpp): the About entry of the system menu, the
     // icons, the minimised dialog's painting.
@@ -121,8 +112,10 @@ protected:
     void OnEnChangeInputFile();
 
 private:
-    // A failure of the conversion: shown, and remembered when it is the KML file's.
+    // A failure of the writer operations: shown, and remembered when it is the KML file's.
     void ReportLastError(convert::FailedFile file) override;
+    // The run's failures, shown as they come; nothing else of what it tells.
+    void Say(const convert::RunMessage& message) override;
 
     // Reads a view field, writes its canonical integer text back to every field.
     void OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName);

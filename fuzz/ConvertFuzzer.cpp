@@ -16,18 +16,22 @@
 
 #include "convert/documents/Kml22Templates.h"
 #include "convert/read/ReadLog.h"
-#include "convert/runs/ConvertLog.h"
 #include "convert/runs/LiveTrack.h"
+#include "convert/runs/Run.h"
 #include "fuzz/FuzzChecks.h"
 #include "platform/kernel/FileApi.h"
 
 namespace {
 
 // A readable log and a memory file to write leave the run nothing to report.
-class NoErrorExpected : public convert::ErrorSink {
+class NoErrorExpected : public convert::ErrorSink, public convert::RunCaller {
 public:
     void ReportLastError(convert::FailedFile) override {
         fuzz::Check(false, "the run reported an error");
+    }
+    void Say(const convert::RunMessage& message) override {
+        fuzz::Check(message.kind != convert::RunMessage::Kind::Failure,
+                    "the run reported an error");
     }
 };
 
@@ -68,16 +72,15 @@ std::string Convert(const MemoryFile& log, const MemoryFile& kml, const std::str
     const HANDLE out = CreateFileA(kml.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     fuzz::Check(in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE, "opening memory files");
-    NoErrorExpected errors;
-    SentenceFieldTable fields;
-    const convert::SentenceChoice choice;
-    convert::RunCounts counts;
-    const convert::ProgressReport noProgress;
-    const int result = convert::ConvertLog(
-        in, out, {errors, fields, choice, counts, path, {"10000", "0", "0"}, noProgress, document});
+    convert::RunRequest request;
+    request.logs = {path};
+    request.document = document;
+    request.files = convert::OpenFiles{in, out};
+    NoErrorExpected caller;
+    const convert::RunResult result = convert::Run(request, caller);
     CloseHandle(in);
     CloseHandle(out);
-    fuzz::Check(result == 0, "the run failed on a readable log");
+    fuzz::Check(result == convert::RunResult::Done, "the run failed on a readable log");
     const std::string bytes = kml.Read();
     fuzz::Check(!xml || fuzz::IsWellFormedXml(bytes), "the document is not well-formed XML");
     return bytes;

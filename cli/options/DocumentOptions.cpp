@@ -9,7 +9,7 @@
 #include "cli/options/OptionValues.h"
 #include "convert/base/Calendar.h"
 #include "convert/documents/DataFields.h"
-#include "dialog/ViewText.h"
+#include "convert/runs/ViewText.h"
 #include "platform/kernel/DocumentFile.h"
 #include "platform/kernel/TimeZones.h"
 

@@ -95,4 +95,24 @@ struct RunCounts {
     std::optional<TrackStatistics> statistics;
 };
 
+// Every count of skipped sentences and left-out fixes, whose first lines a run numbers.
+inline constexpr SkipCount RunCounts::*kSkipCounts[] = {
+    &RunCounts::checksumSkips,   &RunCounts::fixSkips,           &RunCounts::outsideSkips,
+    &RunCounts::refusedValues,   &RunCounts::untimedFixes,       &RunCounts::unorderedFixes,
+    &RunCounts::leapSecondFixes, &RunCounts::outOfCalendarFixes, &RunCounts::hdopFixes,
+    &RunCounts::satelliteFixes,  &RunCounts::spikeFixes};
+
+// The fixes that the shaping leaves out (for their time, or by a filter): a follow leaves them
+// out for good and carries their counts from one document to the next.
+inline constexpr SkipCount RunCounts::*kLeftOutFixes[] = {
+    &RunCounts::untimedFixes,       &RunCounts::unorderedFixes, &RunCounts::leapSecondFixes,
+    &RunCounts::outOfCalendarFixes, &RunCounts::hdopFixes,      &RunCounts::satelliteFixes,
+    &RunCounts::spikeFixes};
+
+inline void CopyLeftOutFixes(const RunCounts& from, RunCounts& to) {
+    for (SkipCount RunCounts::*count : kLeftOutFixes) {
+        to.*count = from.*count;
+    }
+}
+
 }  // namespace convert

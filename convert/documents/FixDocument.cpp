@@ -17,26 +17,18 @@ void FixDocument::End() {
     m_fixes.DateFromLastEpoch();
     CountReader(m_fixes, m_run.counts);
     const LogTexts texts(m_log);
-    Shape(m_fixes.Fixes(), m_fixes.LogHasDate(), m_log, texts);
-}
-
-void FixDocument::WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const FixTexts& texts) {
-    Shape(fixes, logHasDate, nullptr, texts);
+    std::vector<Fix>& fixes = m_fixes.Fixes();
+    m_run.counts.logHasDate = m_fixes.LogHasDate();
+    WriteShaped(
+        fixes,
+        ShapePath(fixes, m_run.document, m_log, m_run.counts, texts, nullptr, {}, m_run.shaping),
+        texts);
 }
 
 void FixDocument::WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts) {
     m_texts = &texts;
     Write(path, timed);
     m_texts = nullptr;
-}
-
-void FixDocument::Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log,
-                        const FixTexts& texts) {
-    m_run.counts.logHasDate = logHasDate;
-    WriteShaped(
-        fixes,
-        ShapePath(fixes, m_run.document, log, m_run.counts, texts, nullptr, {}, m_run.shaping),
-        texts);
 }
 
 void CountReader(const FixReader& reader, RunCounts& counts) {

@@ -31,9 +31,6 @@ public:
     void End() final;
     bool Failed() const final { return m_writer.Failed(); }
 
-    // The whole document of fixes that were gathered without a log (a follow's), with their
-    // texts in `texts`: shaped in place as the run's choice asks, or already shaped.
-    void WriteFixes(std::vector<Fix>& fixes, bool logHasDate, const FixTexts& texts);
     // The document of a path already shaped, whose statistics the run's counts hold.
     void WriteShaped(const std::vector<Fix>& path, bool timed, const FixTexts& texts);
 
@@ -57,8 +54,6 @@ protected:
     const FixTexts* m_texts = nullptr;
 
 private:
-    void Shape(std::vector<Fix>& fixes, bool logHasDate, const char* log, const FixTexts& texts);
-
     const char* m_log = nullptr;
     FixReader m_fixes;
 };

@@ -16,14 +16,11 @@
 namespace convert {
 
 void NumberSkipLines(RunCounts& counts, const char* log, std::size_t size) {
-    for (SkipCount* skips : {&counts.checksumSkips, &counts.fixSkips, &counts.outsideSkips,
-                             &counts.refusedValues, &counts.untimedFixes, &counts.unorderedFixes,
-                             &counts.leapSecondFixes, &counts.outOfCalendarFixes, &counts.hdopFixes,
-                             &counts.satelliteFixes, &counts.spikeFixes}) {
-        if (skips->first != nullptr) {
-            skips->firstLine =
-                LineNumberAt(log, size, static_cast<std::size_t>(skips->first - log));
-            skips->first = nullptr;
+    for (SkipCount RunCounts::*count : kSkipCounts) {
+        SkipCount& skips = counts.*count;
+        if (skips.first != nullptr) {
+            skips.firstLine = LineNumberAt(log, size, static_cast<std::size_t>(skips.first - log));
+            skips.first = nullptr;
         }
     }
 }

@@ -189,12 +189,6 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
     return writer.Failed() ? -1 : 0;
 }
 
-void LiveTrack::RestoreFiltered(RunCounts& counts) const {
-    counts.hdopFixes = m_filtered[0];
-    counts.satelliteFixes = m_filtered[1];
-    counts.spikeFixes = m_filtered[2];
-}
-
 std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts,
                                                                std::vector<Fix>& copy) {
     const DocumentChoice& choice = m_run.document;
@@ -220,18 +214,10 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     }
     // A fix that a track in time leaves out is left out for good (the fixes it follows stay),
     // so that the track is shaped where it is kept; what was left out is counted on.
-    counts.untimedFixes = m_untimed;
-    counts.unorderedFixes = m_unordered;
-    counts.leapSecondFixes = m_leapSeconds;
-    counts.outOfCalendarFixes = m_outOfCalendar;
-    RestoreFiltered(counts);
+    CopyLeftOutFixes(m_leftOut, counts);
     bool lossAfterLast = false;
     bool timed = DateFilterAndSplit(fixes, choice, nullptr, counts, &lossAfterLast);
-    m_untimed = counts.untimedFixes;
-    m_unordered = counts.unorderedFixes;
-    m_leapSeconds = counts.leapSecondFixes;
-    m_outOfCalendar = counts.outOfCalendarFixes;
-    m_filtered = {counts.hdopFixes, counts.satelliteFixes, counts.spikeFixes};
+    CopyLeftOutFixes(counts, m_leftOut);
     if (m_lastDated) {
         m_dated = fixes.size();
     }
@@ -247,11 +233,7 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
             DateFixes(std::span<Fix>(&*open, 1), counts.logHasDate, std::nullopt, &*m_lastDated);
         }
         counts = reading;
-        counts.untimedFixes = m_untimed;
-        counts.unorderedFixes = m_unordered;
-        counts.leapSecondFixes = m_leapSeconds;
-        counts.outOfCalendarFixes = m_outOfCalendar;
-        RestoreFiltered(counts);
+        CopyLeftOutFixes(m_leftOut, counts);
         if (timed || !choice.time) {
             // Every fix before it is kept again: only the open one may be left out, and is then
             // held back while this document is written.

@@ -52,8 +52,6 @@ private:
     // whether the path is timed, and the path, the fixes or `copy` (the fixes a simplification
     // keeps, or a path that cannot be shaped in place).
     std::pair<bool, const std::vector<Fix>*> ShapeFixes(RunCounts& counts, std::vector<Fix>& copy);
-    // The fixes that the filters left out for good, counted into this document's counts.
-    void RestoreFiltered(RunCounts& counts) const;
 
     const RunContext& m_run;
     PackedTexts m_texts;
@@ -63,14 +61,10 @@ private:
     std::size_t m_sentences = 0;
     std::optional<std::uint32_t> m_lastTime;
     // The shaping so far: the last fix dated (kept or not), the fixes whose days are settled,
-    // and the fixes left out for want of a timestamp or of order.
+    // and the counts of the fixes left out for good (its kLeftOutFixes).
     std::optional<Fix> m_lastDated;
     std::size_t m_dated = 0;
-    SkipCount m_untimed;
-    SkipCount m_unordered;
-    SkipCount m_leapSeconds;
-    SkipCount m_outOfCalendar;
-    std::array<SkipCount, 3> m_filtered;  // by HDOP, satellites and speed
+    RunCounts m_leftOut;
     // The open last fix, while a document that leaves it out is written.
     std::optional<Fix> m_heldBack;
     DWORD m_linesBefore = 0;  // of the pieces read so far

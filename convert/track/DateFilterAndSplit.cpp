@@ -8,6 +8,7 @@
 #include "convert/base/Calendar.h"
 #include "convert/track/FilterFixes.h"
 #include "convert/track/GreatCircle.h"
+#include "convert/track/KeptFixes.h"
 
 namespace convert {
 
@@ -50,23 +51,18 @@ void LeaveOutUnwritableTimes(std::vector<Fix>& fixes, const char* log, RunCounts
                      [&](const Fix& fix) { return leap(fix) || outside(fix); })) {
         return;
     }
-    std::size_t to = 0;
-    bool lost = false;
-    for (const Fix& fix : fixes) {
-        lost = lost || fix.lostBefore;
+    KeptFixes kept(fixes);
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        const Fix& fix = fixes[i];
         if (leap(fix) || outside(fix)) {
             (leap(fix) ? counts.leapSecondFixes : counts.outOfCalendarFixes)
                 .Add(log != nullptr ? log + fix.line : nullptr);
-            continue;
+            kept.LeaveOut(fix);
+        } else {
+            kept.Keep(fix);
         }
-        fixes[to] = fix;
-        fixes[to++].lostBefore = lost;
-        lost = false;
     }
-    fixes.resize(to);
-    if (lossAfterLast != nullptr && lost) {
-        *lossAfterLast = true;
-    }
+    kept.Finish(lossAfterLast);
 }
 
 }  // namespace
@@ -100,23 +96,18 @@ bool DateFilterAndSplit(std::vector<Fix>& fixes, const DocumentChoice& choice, c
         timed = kept >= 2;
         counts.timeless = !timed;
         if (timed) {
-            std::size_t to = 0;
-            bool lost = false;  // a loss of fix before a fix left out belongs to the next one
-            for (const Fix& fix : fixes) {
-                lost = lost || fix.lostBefore;
-                if (keeps(fix, to > 0 ? &fixes[to - 1] : nullptr)) {
-                    fixes[to] = fix;
-                    fixes[to++].lostBefore = lost;
-                    lost = false;
+            KeptFixes track(fixes);
+            for (std::size_t i = 0; i < fixes.size(); ++i) {
+                const Fix fix = fixes[i];
+                if (keeps(fix, track.Count() > 0 ? &track.Last() : nullptr)) {
+                    track.Keep(fix);
                 } else {
                     (fix.HasTimestamp() ? counts.unorderedFixes : counts.untimedFixes)
                         .Add(log != nullptr ? log + fix.line : nullptr);
+                    track.LeaveOut(fix);
                 }
             }
-            fixes.resize(to);
-            if (lossAfterLast != nullptr) {
-                *lossAfterLast = *lossAfterLast || lost;
-            }
+            track.Finish(lossAfterLast);
         }
     }
     DWORD segments = 0;

@@ -4,6 +4,7 @@
 
 #include "convert/base/Calendar.h"
 #include "convert/track/GreatCircle.h"
+#include "convert/track/KeptFixes.h"
 
 namespace convert {
 
@@ -39,10 +40,9 @@ void LeaveOutFiltered(std::vector<Fix>& fixes, const FilterChoice& filter, const
                                  }) < 2;
     }
     const auto line = [log](const Fix& fix) { return log != nullptr ? log + fix.line : nullptr; };
-    std::size_t to = 0;  // the fixes kept so far
-    bool lost = false;   // a loss of fix before fixes left out, for the next one kept
+    KeptFixes kept(fixes);
     for (std::size_t i = 0; i < fixes.size(); ++i) {
-        Fix fix = fixes[i];
+        const Fix fix = fixes[i];
         const FixData& data = fix.data;
         SkipCount* refused = filter.maxHdop && data.Has(FixValue::Hdop) &&
                                      data.Value(FixValue::Hdop) > *filter.maxHdop
@@ -53,24 +53,18 @@ void LeaveOutFiltered(std::vector<Fix>& fixes, const FilterChoice& filter, const
                                  : nullptr;
         if (refused != nullptr) {
             refused->Add(line(fix));
-            lost = lost || fix.lostBefore;
+            kept.LeaveOut(fix);
             continue;
         }
-        while (filter.maxSpeed && to >= 2 &&
-               FasterThan(fixes[to - 2], fixes[to - 1], *filter.maxSpeed) &&
-               FasterThan(fixes[to - 1], fix, *filter.maxSpeed)) {
-            counts.spikeFixes.Add(line(fixes[to - 1]));
-            lost = lost || fixes[to - 1].lostBefore;
-            --to;
+        while (filter.maxSpeed && kept.Count() >= 2 &&
+               FasterThan(kept.Last(1), kept.Last(), *filter.maxSpeed) &&
+               FasterThan(kept.Last(), fix, *filter.maxSpeed)) {
+            counts.spikeFixes.Add(line(kept.Last()));
+            kept.LeaveOutLast();
         }
-        fix.lostBefore = fix.lostBefore || lost;
-        lost = false;
-        fixes[to++] = fix;
+        kept.Keep(fix);
     }
-    fixes.resize(to);
-    if (lossAfterLast != nullptr && lost) {
-        *lossAfterLast = true;
-    }
+    kept.Finish(lossAfterLast);
 }
 
 }  // namespace convert

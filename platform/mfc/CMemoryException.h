@@ -9,6 +9,10 @@ class CMemoryException {};
 
 namespace mfc {
 
+// The class library's own text for an out-of-memory exception.
+inline constexpr const char* kOutOfMemoryText =
+    "Out of memory: the command could not be completed.";
+
 struct BufferRelease {
     void operator()(char* buffer) const;
 };

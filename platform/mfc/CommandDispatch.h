@@ -4,9 +4,7 @@
 
 namespace mfc {
 
-// The class library's own text for an out-of-memory exception, and its box.
-inline constexpr const char* kOutOfMemoryText =
-    "Out of memory: the command could not be completed.";
+// The class library's box for an out-of-memory exception (kOutOfMemoryText).
 void ReportOutOfMemory();
 
 // Runs one command as the class library's message dispatch does: an out-of-memory exception

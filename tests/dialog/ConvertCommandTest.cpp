@@ -233,38 +233,33 @@ TEST_F(ConvertCommandTest, AKmlPipeWithoutReaderIsRefusedAtOnce) {
     EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"});
 }
 
-// A dialog whose run calls back as it goes, the way the command line's progress line is told.
-class CProgressDlg : public CConvertDlg {
+// A dialog whose files meet a file-size limit once they are open, before the run writes a byte.
+class CLimitedDlg : public CConvertDlg {
 public:
     int ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) override {
-        return RunConversion(hInputFile, hOutputFile, {}, {}, m_counts, m_progress);
+        rlimit tiny{};
+        getrlimit(RLIMIT_FSIZE, &tiny);
+        tiny.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        return CConvertDlg::ConvertToKml(hInputFile, hOutputFile);
     }
-
-    convert::ProgressReport m_progress;
-    convert::RunCounts m_counts;
 };
 
 // The document's last bytes reach the file only as it closes. When they cannot be written
-// there (here a file-size limit lowered while the run goes on), the command says so, and not
-// "All done!".
+// there (here past a file-size limit lowered once the files are open), the command says so,
+// and not "All done!".
 TEST_F(ConvertCommandTest, ALostTailAtTheCloseIsShownAndIsNoSuccess) {
-    CProgressDlg dlg;
+    CLimitedDlg dlg;
     dlg.m_strInputFile = m_log.c_str();
     dlg.m_strKmlFile = m_kml.c_str();
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
     const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    dlg.m_progress.reading = [&](DWORD, DWORD) {
-        rlimit tiny = previous;
-        tiny.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    };
     const std::vector<std::string> boxes = Convert(dlg);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
     EXPECT_EQ(boxes, std::vector<std::string>{SystemText(ERROR_FILE_TOO_LARGE)});
     EXPECT_FALSE(std::filesystem::exists(m_kml));
-    EXPECT_EQ(dlg.m_counts.positions, 1u);
 }
 
 // What the command tells its caller after the bounds: the document in place, or which file

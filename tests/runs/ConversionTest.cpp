@@ -7,6 +7,7 @@
 
 #include "tests/support/Conversion.h"
 #include "tests/support/ExpectedKml.h"
+#include "tests/support/TestFiles.h"
 
 using testing_support::ConvertLog;
 using testing_support::ExpectedDocument;
@@ -135,6 +136,37 @@ TEST(ConversionTest, ViewTextsAndInputPathGoIntoTheDocument) {
     const auto run = ConvertLog(dlg, kGga + "\n");
     EXPECT_EQ(run.kml, ExpectedDocument("/home/user/logs/drive.nmea", {kGgaPosition},
                                         {"2000000", "-5", "359"}));
+}
+
+// The dialog's writer operations, called by hand in the document's order, write the very bytes
+// that its run writes for two positions: they are that writer, not a copy of it.
+TEST(ConversionTest, TheDialogsWriterOperationsWriteTheRunsDocument) {
+    CConvertDlg dlg;
+    dlg.m_strInputFile = "drive.nmea";
+    dlg.m_strRange = "500";
+    dlg.m_strTilt = "45";
+    dlg.m_strHeading = "90";
+    const std::string rmc = "$GPRMC,123520,A,130.510,N,145.310,E,0,0,230394,,*00";
+    const auto run = ConvertLog(dlg, kGga + "\n" + rmc + "\n");
+    ASSERT_EQ(run.result, 0);
+
+    testing_support::TempDir dir;
+    const HANDLE out = testing_support::CreateKml(dir.File("by-hand.kml"));
+    dlg.WriteKmlHeader(out);
+    dlg.WriteStyles(out);
+    dlg.WriteFolderOpen(out, "A path", "A description");
+    dlg.WritePointPlacemark(out, "Start", "145.300E", "130.500N");
+    dlg.WritePathPlacemarkOpen(out, "The Path");
+    dlg.WriteLookAt(out, "145.300E", "130.500N");
+    dlg.WriteLineStringOpen(out);
+    dlg.WriteCoordinate(out, "145.300E", "130.500N", "545.4");
+    dlg.WriteCoordinate(out, "145.310E", "130.510N", "0");
+    dlg.WriteLineStringClose(out);
+    dlg.WritePlacemarkClose(out);
+    dlg.WritePointPlacemark(out, "End", "145.310E", "130.510N");
+    dlg.WriteDocumentClose(out);
+    CloseHandle(out);
+    EXPECT_EQ(testing_support::ReadBytes(dir.File("by-hand.kml")), run.kml);
 }
 
 TEST(ConversionTest, LinesAndFieldsBeyondTheFixedLimitsAreSkippedWhole) {

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/EscapedName.h"
+#include "cli/MessagePrefix.h"
 #include "cli/Options.h"
-#include "cli/RunNotes.h"
-#include "convert/read/SentenceFieldTable.h"
-#include "convert/runs/ConvertLog.h"
-#include "dialog/ViewText.h"
+#include "convert/runs/Run.h"
+#include "convert/runs/ViewText.h"
 #include "platform/kernel/ScopedHandle.h"
 #include "platform/mfc/CString.h"
 
@@ -15,10 +13,18 @@ namespace testing_support {
 
 namespace {
 
-class FailureSink final : public convert::ErrorSink {
+// The notes the command line prints, and whether a failure was told.
+class NoteCaller final : public convert::RunCaller {
 public:
-    void ReportLastError(convert::FailedFile) override { failed = true; }
+    void Say(const convert::RunMessage& message) override {
+        if (message.kind == convert::RunMessage::Kind::Failure) {
+            failed = true;
+        } else if (message.kind == convert::RunMessage::Kind::Note) {
+            notes += cli::MessagePrefix(message.about) + message.text + "\n";
+        }
+    }
     bool failed = false;
+    std::string notes;
 };
 
 }  // namespace
@@ -38,38 +44,29 @@ Outcome ConvertInProcess(const TempDir& workDir, const std::vector<std::string>&
         (parsed.toStandardError ? outcome.err : outcome.out) = parsed.text;
         return outcome;
     }
-    const cli::Options& options = *parsed.options;
+    cli::Options options = *parsed.options;
     EXPECT_EQ(options.logs.size(), 1u);
-    const std::string& log = options.logs.front();
-    CString range(options.range.c_str());
-    CString tilt(options.tilt.c_str());
-    CString heading(options.heading.c_str());
-    BoundViewTexts(range, tilt, heading);
-    FailureSink failures;
-    SentenceFieldTable fields;
-    convert::RunCounts counts;
-    const convert::ProgressReport noProgress;
     const std::string document = workDir.File("in-process.document");
-    int result = -1;
+    NoteCaller caller;
+    convert::RunResult result = convert::RunResult::Failed;
     {
-        const kernel::ScopedHandle in(OpenLog(workDir.File(log)));
+        const kernel::ScopedHandle in(OpenLog(workDir.File(options.logs.front())));
         const kernel::ScopedHandle out(CreateKml(document));
-        const convert::RunContext run{failures,
-                                      fields,
-                                      options.sentences,
-                                      counts,
-                                      log,
-                                      {range.View(), tilt.View(), heading.View()},
-                                      noProgress,
-                                      options.document};
-        result = convert::ConvertLog(in.Get(), out.Get(), run);
+        // The view within its bounds, as the Convert command brings it.
+        CString range(options.range.c_str());
+        CString tilt(options.tilt.c_str());
+        CString heading(options.heading.c_str());
+        BoundViewTexts(range, tilt, heading);
+        options.range = range.View();
+        options.tilt = tilt.View();
+        options.heading = heading.View();
+        options.files = convert::OpenFiles{in.Get(), out.Get()};
+        result = convert::Run(options, caller);
     }
-    outcome.exitCode = result == 0 && !failures.failed ? 0 : 1;
+    outcome.exitCode = result == convert::RunResult::Done && !caller.failed ? 0 : 1;
     outcome.out = ReadBytes(document);
     if (outcome.exitCode == 0 && !options.quiet) {
-        for (const std::string& note : cli::RunNotes(counts, options.document)) {
-            outcome.err += cli::MessagePrefix(log) + note + "\n";
-        }
+        outcome.err = caller.notes;
     }
     return outcome;
 }

@@ -1,9 +1,12 @@
-#include "cli/CommandLineDlg.h"
+#include "convert/runs/DocumentFiles.h"
 
 #include <chrono>
 #include <thread>
 
-namespace cli {
+#include "platform/kernel/DocumentFile.h"
+#include "platform/kernel/FileApi.h"
+
+namespace convert {
 
 HANDLE CreateDocumentFileWaiting(LPCSTR path) {
     HANDLE file = kernel::CreateDocumentFile(path, kernel::PipeReader::Wait);
@@ -19,4 +22,13 @@ HANDLE CreateDocumentFileWaiting(LPCSTR path) {
     return file;
 }
 
-}  // namespace cli
+std::string DocumentFileOf(const RunRequest& request, const std::string& log) {
+    if (request.document.discard) {
+        return kNullDevice;
+    }
+    return request.output.value_or(log == kStandardStream
+                                       ? kStandardStream
+                                       : log + std::string(request.document.Kind().extension));
+}
+
+}  // namespace convert

@@ -1,4 +1,4 @@
-#include "dialog/ViewText.h"
+#include "convert/runs/ViewText.h"
 
 #include <charconv>
 #include <climits>

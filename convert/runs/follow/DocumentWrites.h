@@ -9,12 +9,12 @@
 #include "platform/kernel/WinError.h"
 #include "platform/kernel/WinTypes.h"
 
-namespace cli {
+namespace convert {
 
 // The run's failures: the first one's code, for one message.
-class Failures final : public convert::ErrorSink {
+class Failures final : public ErrorSink {
 public:
-    void ReportLastError(convert::FailedFile) override {
+    void ReportLastError(FailedFile) override {
         if (!m_error) {
             m_error = GetLastError();
         }
@@ -30,28 +30,28 @@ private:
 };
 
 // What became of one write of the document.
-enum class Outcome { Written, Held, CutShort, Failed };
+enum class WriteOutcome { Written, Held, CutShort, Failed };
 
 // The follow's document, written whole again each time; a reader that holds the earlier one
 // where the system lets it block the replacement (Windows) only delays it.
 class DocumentWrites {
 public:
-    DocumentWrites(const std::string& kml, convert::LiveTrack& track, Failures& failures)
+    DocumentWrites(const std::string& kml, LiveTrack& track, Failures& failures)
         : m_kml(kml), m_track(track), m_failures(failures) {}
 
-    Outcome Write();
+    WriteOutcome Write();
 
     DWORD Error() const { return m_error; }
     unsigned TimesHeld() const { return m_held; }
-    const convert::RunCounts& Written() const { return m_written; }
+    const RunCounts& Written() const { return m_written; }
 
 private:
     const std::string& m_kml;
-    convert::LiveTrack& m_track;
+    LiveTrack& m_track;
     Failures& m_failures;
-    convert::RunCounts m_written;
+    RunCounts m_written;
     DWORD m_error = NO_ERROR;
     unsigned m_held = 0;
 };
 
-}  // namespace cli
+}  // namespace convert

@@ -1,8 +1,8 @@
-#include "cli/EscapedName.h"
+#include "convert/runs/FileNames.h"
 
 #include <cstdio>
 
-namespace cli {
+namespace convert {
 
 std::string EscapedName(std::string_view name) {
     std::string shown;
@@ -33,8 +33,4 @@ std::string EscapedName(std::string_view name) {
     return shown;
 }
 
-std::string MessagePrefix(std::string_view name) {
-    return "ostrel-convert: " + EscapedName(name) + ": ";
-}
-
-}  // namespace cli
+}  // namespace convert

@@ -1,24 +1,25 @@
-#include "cli/follow/FollowLog.h"
+#include "convert/runs/follow/FollowLog.h"
 
 #include <optional>
 
-#include "cli/EscapedName.h"
-#include "cli/follow/FollowMessages.h"
+#include "convert/runs/FileNames.h"
+#include "convert/runs/RunParts.h"
 #include "platform/kernel/DocumentFile.h"
+#include "platform/kernel/FileApi.h"
 
-namespace cli {
+namespace convert {
 
-std::unique_ptr<kernel::LiveLog> OpenLog(const Options& options, const std::string& kml,
-                                         const std::string& prefix, std::string& gpsdWhy,
-                                         bool& serial) {
-    const FollowChoice& follow = options.follow;
-    const std::string& log = options.logs.front();
+std::unique_ptr<kernel::LiveLog> OpenLog(const RunRequest& request, const std::string& kml,
+                                         const std::string& name, RunCaller& caller,
+                                         std::string& gpsdWhy, bool& serial) {
+    const FollowChoice& follow = request.follow;
+    const std::string& log = request.logs.front();
     if (follow.gpsd) {
         std::unique_ptr<kernel::LiveLog> connection =
             kernel::ConnectGpsd(follow.gpsd->host, follow.gpsd->port, gpsdWhy);
         if (!connection) {
-            Print(prefix, "cannot connect to gpsd at " + follow.gpsd->host + ":" +
-                              follow.gpsd->port + ": " + gpsdWhy);
+            caller.Say(Failure(name, "cannot connect to gpsd at " + follow.gpsd->host + ":" +
+                                         follow.gpsd->port + ": " + gpsdWhy));
         }
         return connection;
     }
@@ -26,7 +27,7 @@ std::unique_ptr<kernel::LiveLog> OpenLog(const Options& options, const std::stri
         return kernel::StandardInputStream();
     }
     if (kernel::IsFolder(log.c_str())) {
-        Print(prefix, kFolderNotLog);
+        caller.Say(Failure(name, kFolderNotLog));
         return nullptr;
     }
     std::unique_ptr<kernel::LiveLog> source;
@@ -38,8 +39,9 @@ std::unique_ptr<kernel::LiveLog> OpenLog(const Options& options, const std::stri
         if (kernel::IdentityOfPath(log.c_str(), logIdentity) &&
             kernel::IdentityOfPath(kml.c_str(), kmlIdentity) &&
             kernel::SameFile(logIdentity, kmlIdentity)) {
-            Print(prefix, "Output file same as input file!");
-            Print(prefix, "Please select a different output filename.");
+            caller.Say(Failure(
+                name,
+                "Output file same as input file!\nPlease select a different output filename."));
             return nullptr;
         }
         source = kernel::FollowFile(log.c_str());
@@ -48,9 +50,9 @@ std::unique_ptr<kernel::LiveLog> OpenLog(const Options& options, const std::stri
         source = kernel::OpenStream(log.c_str(), serial, follow.baud.value_or(0));
     }
     if (!source) {
-        Print(prefix, SystemText(GetLastError()));
+        caller.Say(SystemFailure(name, GetLastError()));
     }
     return source;
 }
 
-}  // namespace cli
+}  // namespace convert

@@ -1,7 +1,5 @@
 // The follow: reads a log as it grows and keeps its document written.
 
-#include "cli/follow/Follow.h"
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -10,24 +8,25 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/EscapedName.h"
-#include "cli/RunNotes.h"
-#include "cli/WrittenFiles.h"
-#include "cli/follow/DocumentWrites.h"
-#include "cli/follow/FollowLog.h"
-#include "cli/follow/FollowMessages.h"
 #include "convert/documents/NetworkLinkDocument.h"
+#include "convert/read/SentenceFieldTable.h"
+#include "convert/runs/DocumentFiles.h"
+#include "convert/runs/FileNames.h"
 #include "convert/runs/LineAssembler.h"
 #include "convert/runs/LiveTrack.h"
-#include "dialog/Ostreldlg.h"
-#include "dialog/ViewText.h"
+#include "convert/runs/RunNotes.h"
+#include "convert/runs/RunParts.h"
+#include "convert/runs/follow/DocumentWrites.h"
+#include "convert/runs/follow/FollowLog.h"
 #include "platform/kernel/DocumentFile.h"
+#include "platform/kernel/ErrorText.h"
+#include "platform/kernel/FileApi.h"
 #include "platform/kernel/LiveLog.h"
 #include "platform/kernel/ProcessApi.h"
 #include "platform/kernel/ScopedHandle.h"
 #include "platform/mfc/CMemoryException.h"
 
-namespace cli {
+namespace convert {
 
 namespace {
 
@@ -43,8 +42,6 @@ constexpr int kSilentGpsdSeconds = 5;
 // tries meanwhile.
 constexpr int kLastWriteSeconds = 10;
 constexpr std::uint32_t kHeldRetryMilliseconds = 200;
-// The exit status of a follow stopped twice, as a shell gives a program that SIGINT ended.
-constexpr int kInterruptedStatus = 130;
 // The count of stops at the first: the follow ends, and a stop after it ends the follow at once.
 constexpr unsigned kFirstStop = 1;
 
@@ -80,23 +77,20 @@ std::string BytesText(std::uint64_t bytes) {
 // the last document, and the notes.
 class FollowRun {
 public:
-    FollowRun(const Options& options, ProgressLine& progress, kernel::LiveLog& source,
+    FollowRun(const RunRequest& request, RunCaller& caller, kernel::LiveLog& source,
               const std::string& gpsdWhy, bool serial, const std::string& name,
               const std::string& kml)
-        : m_options(options),
-          m_follow(options.follow),
-          m_progress(progress),
+        : m_request(request),
+          m_follow(request.follow),
+          m_caller(caller),
           m_source(source),
           m_gpsdWhy(gpsdWhy),
           m_serial(serial),
           m_name(name),
-          m_prefix(MessagePrefix(name)),
           m_kml(kml),
-          m_kmlPrefix(MessagePrefix(kml)),
-          m_range(options.range.c_str()),
-          m_tilt(options.tilt.c_str()),
-          m_heading(options.heading.c_str()),
-          m_run(MakeRun()),
+          m_view(request, caller),
+          m_run{m_failures, m_fields,       request.sentences, m_counts,
+                m_name,     m_view.Texts(), m_noProgress,      request.document},
           m_track(m_run),
           m_lines(m_track),
           m_document(m_kml, m_track, m_failures),
@@ -111,7 +105,7 @@ public:
         m_track.SetStopCheck([this] { return kernel::StopsRequested() > m_stopsBefore; });
     }
 
-    int Run() {
+    RunResult Run() {
         try {
             FollowUntilStopped();
             bool interrupted = false;
@@ -122,46 +116,33 @@ public:
                 WriteTheLast(interrupted);
             }
         } catch (const CMemoryException&) {
-            m_progress.Erase();
-            Print(m_prefix, SystemText(ERROR_NOT_ENOUGH_MEMORY));
-            return 1;
+            m_caller.Say(SystemFailure(m_name, ERROR_NOT_ENOUGH_MEMORY));
+            return RunResult::Failed;
         }
-        m_progress.Erase();
         if (m_writeFailed) {
-            return 1;
+            return RunResult::Failed;
         }
-        if (m_status == 0 && m_options.verbose) {
-            Print(m_prefix, CConvertDlg::kAllDone);
+        if (m_result == RunResult::Done) {
+            m_caller.Say({RunMessage::Kind::Done, m_name, kAllDone});
         }
         // Stopped twice, the user asked for no more than the stop's own word.
-        if (!m_options.quiet && m_status != kInterruptedStatus) {
-            PrintNotes();
+        if (m_result != RunResult::Interrupted) {
+            TellNotes();
         }
-        return m_status;
+        return m_result;
     }
 
 private:
-    convert::RunContext MakeRun() {
-        BoundViewTexts(m_range, m_tilt, m_heading);
-        return {m_failures,
-                m_fields,
-                m_options.sentences,
-                m_counts,
-                m_name,
-                {m_range.View(), m_tilt.View(), m_heading.View()},
-                m_noProgress,
-                m_options.document};
-    }
-
     void SayFailure(DWORD error) {
-        m_progress.Erase();
-        Print(m_kmlPrefix, SystemText(error));
+        m_caller.Say(SystemFailure(m_kml, error, FailedFile::Document));
         m_writeFailed = true;
     }
 
+    void Notice(const std::string& text) { m_caller.Say({RunMessage::Kind::Notice, m_name, text}); }
+
     // Reads and writes until a stop, a failed write or the end of a stream or device.
     void FollowUntilStopped() {
-        m_progress.StartLog(m_name);
+        m_caller.StartLog(m_name);
         m_started = Clock::now();
         m_nextWrite = m_started;
         while (!m_writeFailed && !kernel::StopRequested()) {
@@ -178,17 +159,16 @@ private:
             if (!m_saidSilence && !m_sawSentence &&
                 Clock::now() - m_started >= std::chrono::seconds(kSilentGpsdSeconds)) {
                 m_saidSilence = true;
-                m_progress.Erase();
-                Print(m_prefix, "connected to gpsd at " + m_follow.gpsd->host + ":" +
-                                    m_follow.gpsd->port + "; no sentence yet");
+                Notice("connected to gpsd at " + m_follow.gpsd->host + ":" + m_follow.gpsd->port +
+                       "; no sentence yet");
             }
             if (m_caughtUp && m_changed && Clock::now() >= m_nextWrite) {
                 WriteNow();
             }
             if (!m_sawSentence && m_follow.gpsd) {
-                m_progress.UpdateStatus("connected to gpsd, waiting for its first sentence");
+                m_caller.Status("connected to gpsd, waiting for its first sentence");
             } else {
-                m_progress.UpdateFollow(m_track.FixCount(), m_track.LastTime());
+                m_caller.Following(m_track.FixCount(), m_track.LastTime());
             }
         }
     }
@@ -206,26 +186,22 @@ private:
         } else if (read.event == Event::Truncated || read.event == Event::Replaced ||
                    read.event == Event::Rewritten) {
             m_lines.Restart();
-            m_progress.Erase();
-            Print(m_prefix, read.event == Event::Truncated
-                                ? "the log was truncated: reading it again from its start"
-                            : read.event == Event::Replaced
-                                ? "the log was replaced: reading the new one from its start"
-                                : "the log was written again from its start: reading it "
-                                  "again from there");
+            Notice(read.event == Event::Truncated
+                       ? "the log was truncated: reading it again from its start"
+                   : read.event == Event::Replaced
+                       ? "the log was replaced: reading the new one from its start"
+                       : "the log was written again from its start: reading it "
+                         "again from there");
         } else if (read.event == Event::Folder) {
-            m_progress.Erase();
-            Print(m_prefix,
-                  "the log's name now names a folder: waiting for a file of that name again");
+            Notice("the log's name now names a folder: waiting for a file of that name again");
         } else {
-            m_progress.Erase();
             if (m_follow.gpsd) {
-                Print(m_prefix, "gpsd went away: " + m_gpsdWhy);
-                m_status = 1;
+                m_caller.Say(Failure(m_name, "gpsd went away: " + m_gpsdWhy));
+                m_result = RunResult::Failed;
             } else if (m_serial) {
                 const DWORD error = GetLastError();
-                Print(m_prefix, error == NO_ERROR ? std::string("the device went away")
-                                                  : "the device went away: " + SystemText(error));
+                Notice(error == NO_ERROR ? std::string("the device went away")
+                                         : "the device went away: " + kernel::ErrorLine(error));
             }
             return false;
         }
@@ -235,11 +211,11 @@ private:
     // One document, and the network link after the first one written.
     void WriteNow() {
         const Clock::time_point start = Clock::now();
-        const Outcome outcome = m_document.Write();
+        const WriteOutcome outcome = m_document.Write();
         const double took = Seconds(Clock::now() - start).count();
-        if (outcome == Outcome::Failed) {
+        if (outcome == WriteOutcome::Failed) {
             SayFailure(m_document.Error());
-        } else if (outcome == Outcome::Written) {
+        } else if (outcome == WriteOutcome::Written) {
             m_positionsWritten = m_counts.positions;
             m_changed = false;
         }
@@ -248,13 +224,11 @@ private:
         m_interval = std::max(m_refresh, 2 * took);
         m_longestInterval = std::max(m_longestInterval, m_interval);
         m_nextWrite = start + std::chrono::duration_cast<Clock::duration>(Seconds(m_interval));
-        if (!m_linkWritten && outcome == Outcome::Written) {
+        if (!m_linkWritten && outcome == WriteOutcome::Written) {
             m_linkWritten = true;
             const std::string& link = *m_follow.networkLink;
-            if (!WriteWhole(link,
-                            convert::NetworkLinkDocument(link, m_kml, m_refresh, m_follow.flyTo))) {
-                m_progress.Erase();
-                Print(MessagePrefix(link), SystemText(GetLastError()));
+            if (!WriteWhole(link, NetworkLinkDocument(link, m_kml, m_refresh, m_follow.flyTo))) {
+                m_caller.Say(SystemFailure(link, GetLastError(), FailedFile::Document));
                 m_writeFailed = true;
             }
         }
@@ -285,8 +259,8 @@ private:
             m_lines.Add(m_buffer.data(), read.bytes);
             if (left) {
                 *left -= read.bytes;
-                m_progress.UpdateStatus("stopping: reading the rest of the log, " +
-                                        BytesText(*left) + " to go");
+                m_caller.Status("stopping: reading the rest of the log, " + BytesText(*left) +
+                                " to go");
             }
         }
     }
@@ -299,82 +273,77 @@ private:
         // The first stop, when it comes only now, lets the last document be written whole.
         m_stopsBefore = kFirstStop;
         m_lines.Finish();
-        Outcome outcome = Outcome::Written;
+        WriteOutcome outcome = WriteOutcome::Written;
         if (!interrupted && (m_changed || m_counts.positions != m_positionsWritten)) {
-            m_progress.UpdateStatus("writing the last document");
+            m_caller.Status("writing the last document");
             const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(kLastWriteSeconds);
             for (;;) {
                 outcome = m_document.Write();
-                if (outcome != Outcome::Held || Clock::now() >= giveUp ||
+                if (outcome != WriteOutcome::Held || Clock::now() >= giveUp ||
                     kernel::StopsRequested() > m_stopsBefore) {
                     break;
                 }
                 kernel::WaitUnlessStopped(kHeldRetryMilliseconds);
             }
         }
-        if (outcome == Outcome::Failed || outcome == Outcome::Held) {
+        if (outcome == WriteOutcome::Failed || outcome == WriteOutcome::Held) {
             SayFailure(m_document.Error());
         }
-        if (outcome == Outcome::CutShort) {
+        if (outcome == WriteOutcome::CutShort) {
             interrupted = true;
         }
         if (interrupted) {
-            m_progress.Erase();
-            Print(m_prefix,
-                  outcome == Outcome::CutShort
-                      ? std::string("stopped again while the last document was written: the "
-                                    "one before it stays")
-                      : "stopped again before the last document was written: the one before it "
-                        "stays" +
-                            (unread && *unread != 0
-                                 ? "; " + BytesText(*unread) + " of the log " +
-                                       (*unread == 1 ? "was" : "were") + " not read"
-                                 : std::string()));
-            m_status = m_writeFailed ? 1 : kInterruptedStatus;
+            Notice(outcome == WriteOutcome::CutShort
+                       ? std::string("stopped again while the last document was written: the "
+                                     "one before it stays")
+                       : "stopped again before the last document was written: the one before it "
+                         "stays" +
+                             (unread && *unread != 0
+                                  ? "; " + BytesText(*unread) + " of the log " +
+                                        (*unread == 1 ? "was" : "were") + " not read"
+                                  : std::string()));
+            m_result = m_writeFailed ? RunResult::Failed : RunResult::Interrupted;
         }
     }
 
-    void PrintNotes() {
-        for (const std::string& note : RunNotes(m_document.Written(), m_options.document)) {
-            Print(m_prefix, note);
+    void TellNotes() {
+        m_caller.Counted(m_name, m_document.Written());
+        for (std::string& note : RunNotes(m_document.Written(), m_request.document)) {
+            m_caller.Say(Note(m_name, std::move(note)));
         }
         if (m_longestInterval > m_refresh) {
             const auto [longest, given] = SecondsTexts(m_longestInterval, m_refresh);
             char took[32];
             std::snprintf(took, sizeof took, "%.*f",
                           static_cast<int>(longest.size() - longest.find('.') - 1), m_longestWrite);
-            Print(m_prefix, "writing the document took up to " + std::string(took) +
-                                " s, so it was written as seldom as every " + longest +
-                                " s, not every " + given + " s");
+            m_caller.Say(Note(m_name, "writing the document took up to " + std::string(took) +
+                                          " s, so it was written as seldom as every " + longest +
+                                          " s, not every " + given + " s"));
         }
         if (m_document.TimesHeld() != 0) {
-            Print(m_prefix, "another program held the document " +
-                                std::to_string(m_document.TimesHeld()) +
-                                (m_document.TimesHeld() == 1 ? " time" : " times") +
-                                ": it was written again at the next refresh");
+            m_caller.Say(Note(m_name, "another program held the document " +
+                                          std::to_string(m_document.TimesHeld()) +
+                                          (m_document.TimesHeld() == 1 ? " time" : " times") +
+                                          ": it was written again at the next refresh"));
         }
     }
 
-    const Options& m_options;
+    const RunRequest& m_request;
     const FollowChoice& m_follow;
-    ProgressLine& m_progress;
+    RunCaller& m_caller;
     kernel::LiveLog& m_source;
     const std::string& m_gpsdWhy;  // filled in by the connection to gpsd when it ends
     const bool m_serial;
     const std::string& m_name;
-    const std::string m_prefix;
     const std::string& m_kml;
-    const std::string m_kmlPrefix;
-    CString m_range;
-    CString m_tilt;
-    CString m_heading;
+    const BoundedView m_view;
     Failures m_failures;
     SentenceFieldTable m_fields;
-    convert::RunCounts m_counts;
-    const convert::ProgressReport m_noProgress;
-    const convert::RunContext m_run;
-    convert::LiveTrack m_track;
-    convert::LineAssembler m_lines;
+    RunCounts m_counts;
+    const ProgressReport m_noProgress;
+    const RunContext m_run;
+    LiveTrack m_track;
+    LineAssembler m_lines;
     DocumentWrites m_document;
     unsigned m_stopsBefore = 0;
     const double m_refresh;
@@ -393,36 +362,36 @@ private:
     bool m_sawSentence = false;
     Clock::time_point m_nextWrite;
     std::vector<char> m_buffer;
-    int m_status = 0;
+    RunResult m_result = RunResult::Done;
 };
 
 }  // namespace
 
-int Follow(const Options& options, ProgressLine& progress) {
-    const std::string& log = options.logs.front();
+RunResult RunFollow(const RunRequest& request, RunCaller& caller) {
+    const std::string& log = request.logs.front();
     const std::string name = log == kStandardStream ? kStandardInputName : log;
-    const std::string kml = KmlFileOf(options, log);
+    const std::string kml = DocumentFileOf(request, log);
     std::string gpsdWhy;
     bool serial = false;
     const std::unique_ptr<kernel::LiveLog> source =
-        OpenLog(options, kml, MessagePrefix(name), gpsdWhy, serial);
+        OpenLog(request, kml, name, caller, gpsdWhy, serial);
     if (!source) {
-        return 1;
+        return RunResult::Failed;
     }
     // No other run may write the document, nor the network link, while the follow lasts.
     std::vector<std::unique_ptr<kernel::DocumentNameHold>> holds;
-    const std::optional<std::string>& link = options.follow.networkLink;
+    const std::optional<std::string>& link = request.follow.networkLink;
     for (const std::string* held : {&kml, link ? &*link : nullptr}) {
         if (held != nullptr) {
             holds.push_back(kernel::HoldDocumentName(held->c_str()));
             if (!holds.back()) {
-                Print(MessagePrefix(*held), SystemText(GetLastError()));
-                return 1;
+                caller.Say(SystemFailure(*held, GetLastError(), FailedFile::Document));
+                return RunResult::Failed;
             }
         }
     }
     kernel::StopOnInterrupt();
-    return FollowRun(options, progress, *source, gpsdWhy, serial, name, kml).Run();
+    return FollowRun(request, caller, *source, gpsdWhy, serial, name, kml).Run();
 }
 
-}  // namespace cli
+}  // namespace convert

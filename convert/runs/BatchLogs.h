@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace convert {
 
 // For each log of `logs` (its document going to the KML file at the same place in `kmlFiles`),
 // why it is not converted, or "" where nothing is in the way:
@@ -23,4 +23,4 @@ std::vector<std::string> BatchRefusals(const std::vector<std::string>& logs,
 // which reads each log once; nothing when every log is a file of its own.
 std::optional<std::string> RepeatedLog(const std::vector<std::string>& logs);
 
-}  // namespace cli
+}  // namespace convert

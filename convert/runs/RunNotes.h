@@ -6,13 +6,12 @@
 #include "convert/base/DocumentChoice.h"
 #include "convert/base/RunCounts.h"
 
-namespace cli {
+namespace convert {
 
-// What the command line tells of a log that converted: that its document has no track, or
+// What a run tells of a log that converted: that its document has no track, or
 // a track shorter than another talker's, and why that may be; how many sentences were skipped
 // for their checksum or their fix; the track's statistics, in the document's speed unit and
 // time zone. One text per line, no prefix.
-std::vector<std::string> RunNotes(const convert::RunCounts& counts,
-                                  const convert::DocumentChoice& document);
+std::vector<std::string> RunNotes(const RunCounts& counts, const DocumentChoice& document);
 
-}  // namespace cli
+}  // namespace convert

@@ -1,14 +1,14 @@
-#include "cli/BatchLogs.h"
+#include "convert/runs/BatchLogs.h"
 
 #include <map>
 #include <optional>
 #include <utility>
 
-#include "cli/EscapedName.h"
-#include "cli/Options.h"
+#include "convert/runs/FileNames.h"
+#include "convert/runs/RunRequest.h"
 #include "platform/kernel/DocumentFile.h"
 
-namespace cli {
+namespace convert {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::optional<std::string> RepeatedLog(const std::vector<std::string>& logs) {
     return std::nullopt;
 }
 
-}  // namespace cli
+}  // namespace convert

@@ -1,10 +1,10 @@
 #pragma once
-// How messages name files.
+// How a run's messages name files.
 
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace convert {
 
 // A name as a message shows it on a terminal: control characters written as `ls -b` writes
 // them (\n, \t, \033), so that no name moves the cursor, clears the screen or starts a line
@@ -16,11 +16,8 @@ std::string EscapedName(std::string_view name);
 inline constexpr const char* kStandardInputName = "(standard input)";
 inline constexpr const char* kStandardOutputName = "(standard output)";
 
-// How a message about the file `name` begins: "ostrel-convert: NAME: ", the name escaped.
-std::string MessagePrefix(std::string_view name);
-
 // What a message says of a log that names a folder, which Windows refuses to open as "Access
 // is denied."
 inline constexpr const char* kFolderNotLog = "is a folder, not a log";
 
-}  // namespace cli
+}  // namespace convert

@@ -1,4 +1,4 @@
-#include "cli/RunNotes.h"
+#include "convert/runs/RunNotes.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "convert/documents/DataFields.h"
 #include "convert/documents/StatisticsTexts.h"
 
-namespace cli {
+namespace convert {
 
 namespace {
 
@@ -70,7 +70,7 @@ std::string UnorderedFixes(DWORD count) {
     return Fixes(count) + " not later than the fix before left out of the track";
 }
 
-DWORD OtherTalkerTotal(const convert::RunCounts& counts) {
+DWORD OtherTalkerTotal(const RunCounts& counts) {
     DWORD total = 0;
     for (DWORD count : counts.otherTalkerSentences) {
         total += count;
@@ -80,7 +80,7 @@ DWORD OtherTalkerTotal(const convert::RunCounts& counts) {
 
 // "the log has 144 GGA/RMC sentences of talker GN: --talker GN reads them", or "" when
 // there are none.
-std::string OtherTalkers(const convert::RunCounts& counts) {
+std::string OtherTalkers(const RunCounts& counts) {
     const DWORD total = OtherTalkerTotal(counts);
     if (total == 0) {
         return "";
@@ -101,16 +101,16 @@ std::string OtherTalkers(const convert::RunCounts& counts) {
 }
 
 // "the track has 3 segments, split at 1 loss of fix and 1 gap in time (1 of a single fix)".
-std::string Segments(const convert::RunCounts& counts) {
+std::string Segments(const RunCounts& counts) {
     const struct {
         const char* one;
         const char* many;
-    } reasons[convert::kSplitReasons] = {{"step back in time", "steps back in time"},
-                                         {"loss of fix", "losses of fix"},
-                                         {"gap in time", "gaps in time"},
-                                         {"jump", "jumps"}};
+    } reasons[kSplitReasons] = {{"step back in time", "steps back in time"},
+                                {"loss of fix", "losses of fix"},
+                                {"gap in time", "gaps in time"},
+                                {"jump", "jumps"}};
     std::vector<std::string> splits;
-    for (std::size_t i = 0; i < convert::kSplitReasons; ++i) {
+    for (std::size_t i = 0; i < kSplitReasons; ++i) {
         if (const DWORD count = counts.splits[i]; count != 0) {
             splits.push_back(std::to_string(count) + " " +
                              (count == 1 ? reasons[i].one : reasons[i].many));
@@ -128,11 +128,11 @@ std::string Segments(const convert::RunCounts& counts) {
 }
 
 // "the fixes carry speed, course, HDOP and satellites (from RMC, VTG, GGA, GSA)".
-std::string DataCarried(const convert::RunCounts& counts) {
+std::string DataCarried(const RunCounts& counts) {
     std::vector<std::string_view> names;
-    for (std::size_t i = 0; i < convert::kDataFields.size(); ++i) {
+    for (std::size_t i = 0; i < kDataFields.size(); ++i) {
         if ((counts.valuesCarried >> i & 1) != 0) {
-            names.push_back(convert::kDataFields[i].noteName);
+            names.push_back(kDataFields[i].noteName);
         }
     }
     std::string text = "the fixes carry ";
@@ -155,11 +155,10 @@ std::string Metres(double metres) {
 }
 
 // "the track: fixes 120, segments 1, length 1.23 km, ...", as its document's description has it.
-std::string Statistics(const convert::TrackStatistics& statistics,
-                       const convert::DocumentChoice& document) {
+std::string Statistics(const TrackStatistics& statistics, const DocumentChoice& document) {
     std::string text = "the track: ";
-    const std::vector<convert::StatisticLine> lines =
-        convert::StatisticsLines(statistics, document.speedUnit, document.zone);
+    const std::vector<StatisticLine> lines =
+        StatisticsLines(statistics, document.speedUnit, document.zone);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string label(lines[i].label);
         label[0] = static_cast<char>(label[0] - 'A' + 'a');
@@ -170,11 +169,10 @@ std::string Statistics(const convert::TrackStatistics& statistics,
 
 }  // namespace
 
-std::vector<std::string> RunNotes(const convert::RunCounts& counts,
-                                  const convert::DocumentChoice& document) {
+std::vector<std::string> RunNotes(const RunCounts& counts, const DocumentChoice& document) {
     std::vector<std::string> notes;
     const struct {
-        const convert::SkipCount& skips;
+        const SkipCount& skips;
         std::string (*text)(DWORD);
     } skipped[] = {{counts.checksumSkips, ChecksumSkips},
                    {counts.fixSkips, FixSkips},
@@ -284,4 +282,4 @@ std::vector<std::string> RunNotes(const convert::RunCounts& counts,
     return notes;
 }
 
-}  // namespace cli
+}  // namespace convert
