@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "convert/documents/DataFields.h"
 #include "convert/runs/Run.h"
 #include "platform/kernel/FileApi.h"
 #include "platform/kernel/ScopedHandle.h"
@@ -64,7 +65,8 @@ convert::DocumentChoice ChoiceOf(BenchDocument kind) {
                                                      : convert::DocumentKind::Kml22;
     document.time = kind != BenchDocument::Default && kind != BenchDocument::Statistics;
     if (kind == BenchDocument::Colored) {
-        document.color.field = convert::ColorField::Speed;
+        document.color.by = convert::ColorChoice::By::Value;
+        document.color.value = convert::IndexOf(*convert::DataFieldNamed("speed"));
     }
     if (kind == BenchDocument::Statistics) {
         document.statistics = true;

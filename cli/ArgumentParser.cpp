@@ -197,6 +197,25 @@ std::string OptionLines(std::span<const OptionRecord> options) {
     return lines;
 }
 
+std::string HelpLines(std::string_view text) {
+    constexpr std::size_t kWidth = 80 - kHelpColumn;
+    std::string lines;
+    std::size_t lineStart = 0;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t end = std::min(text.find(' ', begin), text.size());
+        const std::string_view word = text.substr(begin, end - begin);
+        if (lines.size() > lineStart && lines.size() - lineStart + 1 + word.size() > kWidth) {
+            lines += '\n';
+            lineStart = lines.size();
+        } else if (lines.size() > lineStart) {
+            lines += ' ';
+        }
+        lines += word;
+        begin = end + 1;
+    }
+    return lines;
+}
+
 std::string Shown(std::string_view value) {
     constexpr std::size_t kShown = 60;
     if (value.size() <= kShown) {

@@ -21,7 +21,7 @@ struct OptionRecord {
     std::string_view name;       // the long name, without "--"
     char letter = 0;             // the short name, if there is one
     std::string_view valueName;  // what the value is called in the usage text; empty: no value
-    std::string_view help;       // the usage text's lines for it, '\n' between them
+    std::string help;            // the usage text's lines for it, '\n' between them
     OptionTake take;
     bool endsReading = false;  // --help and --version: what follows is not read
 };
@@ -36,6 +36,8 @@ ParsedArguments ParseArguments(std::span<const OptionRecord> options, int argc,
 
 // The option lines of the usage text: the names from column 3, the help from column 26.
 std::string OptionLines(std::span<const OptionRecord> options);
+// `text` in lines for the help's column, '\n' between them: as many words on each as fit.
+std::string HelpLines(std::string_view text);
 
 // A value as a message quotes it: cut after about 60 characters, and never inside one, with
 // its control characters escaped.

@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/WrittenFiles.h"
 #include "cli/options/OptionGroups.h"
 #include "cli/options/OptionValues.h"
+#include "convert/documents/DataFields.h"
 #include "convert/runs/BatchLogs.h"
 #include "platform/kernel/DocumentFile.h"
 #include "res/Version.h"
@@ -61,6 +63,37 @@ std::vector<OptionRecord> OptionTable(Options& options, std::optional<ParseResul
     return table;
 }
 
+// The titles of the kinds whose row says `which`: "KML 2.2, KMZ, GPX or GeoJSON".
+std::string KindsWhere(bool convert::DocumentKindRow::*which) {
+    std::vector<std::string> titles;
+    for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
+        if (row.*which) {
+            titles.emplace_back(row.title);
+        }
+    }
+    return Listed(titles, "or");
+}
+
+// Something the options ask of the document, which its kind must accept, and the refusal's
+// text, %s the kind's name.
+struct Asked {
+    bool asked;
+    std::string_view refusal;
+    bool convert::KindAccepts::*accepts;
+};
+
+// Why the document's kind cannot give what the options ask of it; nothing when it can.
+std::optional<std::string> Refusal(const Options& options, std::initializer_list<Asked> asks) {
+    const convert::DocumentKindRow& kind = options.document.Kind();
+    for (const Asked& ask : asks) {
+        if (ask.asked && !(kind.accepts.*ask.accepts)) {
+            std::string refusal(ask.refusal);
+            return refusal.replace(refusal.find("%s"), 2, kind.name);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -108,32 +141,39 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     // Every document of fixes dates them; the KML 2.0 document has no times.
     if ((options.document.date || options.document.notBefore) &&
         !options.document.Kind().fromFixes) {
-        return UsageError(std::string(options.document.date ? "--date" : "--not-before") +
-                          " dates the fixes of a KML 2.2, KMZ, GPX or GeoJSON document or of "
-                          "--stats, and the KML 2.0 document has no times");
+        return UsageError(
+            std::string(options.document.date ? "--date" : "--not-before") +
+            " dates the fixes of a " + KindsWhere(&convert::DocumentKindRow::fromFixes) +
+            " document or of --stats, and the " +
+            std::string(convert::kDocumentKinds.front().title) + " document has no times");
     }
     const convert::ColorChoice& color = options.document.color;
-    const convert::DocumentKind kind = options.document.kind;
-    if (color.field != convert::ColorField::None && kind != convert::DocumentKind::Kml22 &&
-        kind != convert::DocumentKind::Kmz) {
-        return UsageError("--color-by colours the path of a KML 2.2 document, not of a " +
-                          std::string(options.document.Kind().name) + " one");
+    if (std::optional<std::string> refused = Refusal(
+            options,
+            {{color.Colors(), "--color-by colours the path of a KML 2.2 document, not of a %s one",
+              &convert::KindAccepts::colorBy},
+             {options.document.points,
+              "--points writes the placemarks of a KML 2.2 document, not of a %s one",
+              &convert::KindAccepts::points},
+             {options.document.time,
+              "--time writes the track in time of a document of fixes, "
+              "not of a %s one",
+              &convert::KindAccepts::time}})) {
+        return UsageError(*refused);
     }
-    if (options.document.points && kind != convert::DocumentKind::Kml22 &&
-        kind != convert::DocumentKind::Kmz) {
-        return UsageError("--points writes the placemarks of a KML 2.2 document, not of a " +
-                          std::string(options.document.Kind().name) + " one");
-    }
-    if (!color.steps.empty() && color.field == convert::ColorField::None) {
+    if (!color.steps.empty() && !color.Colors()) {
         return UsageError("--color-steps is for --color-by, which is not given");
     }
-    if (!color.steps.empty() && color.field == convert::ColorField::Fix) {
-        return UsageError(
-            "--color-steps is for a field of numbers: --color-by fix has a colour "
-            "for each kind of fix");
+    const convert::DataFieldRow* colorRow =
+        color.by == convert::ColorChoice::By::Value ? &convert::kDataFields[color.value] : nullptr;
+    if (!color.steps.empty() && colorRow != nullptr &&
+        colorRow->color == convert::ColorScaleOf::Kinds) {
+        return UsageError("--color-steps is for a field of numbers: --color-by " +
+                          std::string(colorRow->name) + " has a colour for each kind of " +
+                          std::string(colorRow->name));
     }
     // The speed's unit is also that of the colours of --color-by speed.
-    const bool speedColored = color.field == convert::ColorField::Speed &&
+    const bool speedColored = colorRow != nullptr && colorRow->inSpeedUnit &&
                               options.dataAsked != nullptr &&
                               options.dataAsked == std::string_view("--speed-unit");
     if (options.dataAsked != nullptr && !options.document.time && !speedColored) {
@@ -146,6 +186,16 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     if (std::optional<std::string> error = ChooseFollow(options)) {
         return UsageError(*error);
+    }
+    if (std::optional<std::string> refused = Refusal(
+            options,
+            {{options.merge, "--merge cannot write its logs into a %s document",
+              &convert::KindAccepts::merge},
+             {options.follow.follow, "--follow cannot keep a %s document written",
+              &convert::KindAccepts::follow},
+             {options.output == kStandardStream, "a %s document cannot go to standard output",
+              &convert::KindAccepts::standardOutput}})) {
+        return UsageError(*refused);
     }
     if (options.merge) {
         if (!options.output) {

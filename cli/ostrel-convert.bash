@@ -38,7 +38,7 @@ _ostrel_convert() {
             return
             ;;
         --color-by)
-            mapfile -t COMPREPLY < <(compgen -W "speed altitude hdop satellites fix" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "altitude speed hdop satellites fix" -- "$cur")
             return
             ;;
         --time-zone)

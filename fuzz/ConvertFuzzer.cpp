@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "convert/documents/DataFields.h"
 #include "convert/documents/Kml22Templates.h"
 #include "convert/read/ReadLog.h"
 #include "convert/runs/LiveTrack.h"
@@ -320,7 +321,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(IsPlainJson(geojsonDocument) && geojsonDocument.ends_with("]}\n"),
                 "a GeoJSON document that is no JSON");
     convert::DocumentChoice colored = shaped;
-    colored.color.field = static_cast<convert::ColorField>(size > 6 ? data[6] % 5 + 1 : 1);
+    // The altitude, or one of the values that can colour the path.
+    std::vector<std::size_t> colorRows;
+    for (const convert::DataFieldRow& row : convert::kDataFields) {
+        if (row.color != convert::ColorScaleOf::None) {
+            colorRows.push_back(convert::IndexOf(row));
+        }
+    }
+    const std::size_t pick = size > 6 ? data[6] % (colorRows.size() + 1) : 0;
+    colored.color.by =
+        pick == 0 ? convert::ColorChoice::By::Altitude : convert::ColorChoice::By::Value;
+    colored.color.value = pick == 0 ? 0 : colorRows[pick - 1];
     colored.points = true;
     const std::string coloredDocument = Convert(log, kml, path, colored);
     fuzz::Check(coloredDocument.ends_with("</kml>\r\n"), "a coloured document without its end");

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "cli/options/OptionValues.h"
 #include "convert/base/Calendar.h"
@@ -125,44 +126,82 @@ bool TakeDataFields(const std::string& list, std::uint32_t& into) {
     std::uint32_t fields = 0;
     for (std::size_t begin = 0; begin <= list.size();) {
         const std::size_t comma = std::min(list.find(',', begin), list.size());
-        const std::string_view name = std::string_view(list).substr(begin, comma - begin);
-        const auto row = std::find_if(convert::kDataFields.begin(), convert::kDataFields.end(),
-                                      [name](const auto& field) { return field.name == name; });
-        if (row == convert::kDataFields.end()) {
+        const convert::DataFieldRow* row =
+            convert::DataFieldNamed(std::string_view(list).substr(begin, comma - begin));
+        if (row == nullptr) {
             return false;
         }
-        fields |= std::uint32_t{1} << (row - convert::kDataFields.begin());
+        fields |= std::uint32_t{1} << convert::IndexOf(*row);
         begin = comma + 1;
     }
     into = fields;
     return true;
 }
 
+// The extensions of the kinds after the first one's, as the help lists them: ".kmz", ".gpx".
+std::string OtherExtensions() {
+    std::vector<std::string> extensions;
+    for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
+        const std::string quoted = "\"" + std::string(row.extension) + "\"";
+        if (row.extension != convert::kDocumentKinds.front().extension &&
+            std::find(extensions.begin(), extensions.end(), quoted) == extensions.end()) {
+            extensions.push_back(quoted);
+        }
+    }
+    std::string list;
+    for (const std::string& extension : extensions) {
+        list.append(list.empty() ? "" : ", ").append(extension);
+    }
+    return list;
+}
+
+// The names that --color-by takes: the altitude, and each of the receiver's values that can.
+std::vector<std::string> ColorNames(bool withKinds = false) {
+    std::vector<std::string> names = {"altitude"};
+    for (const convert::DataFieldRow& row : convert::kDataFields) {
+        if (row.color != convert::ColorScaleOf::None) {
+            names.push_back(
+                std::string(row.name) +
+                (withKinds && row.color == convert::ColorScaleOf::Kinds ? " (their kind)" : ""));
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> DataNames() {
+    std::vector<std::string> names;
+    for (const convert::DataFieldRow& row : convert::kDataFields) {
+        names.emplace_back(row.name);
+    }
+    return names;
+}
+
+std::vector<std::string> SpeedSymbolNames() {
+    const auto symbols = convert::SpeedSymbols();
+    return {symbols.begin(), symbols.end()};
+}
+
 }  // namespace
 
 std::vector<OptionRecord> DocumentOptions(Options& options) {
-    return {
+    std::vector<OptionRecord> records = {
         {"output", 'o', "FILE",
-         "the document to write, \"-\" for standard output (only\n"
-         "with one LOG; default: LOG followed by \".kml\" (or\n"
-         "\".kmz\", \".gpx\", \".geojson\"), and standard output for\n"
-         "standard input)",
+         HelpLines("the document to write, \"-\" for standard output (only with one LOG; "
+                   "default: LOG followed by \"" +
+                   std::string(convert::kDocumentKinds.front().extension) + "\" (or " +
+                   OtherExtensions() + "), and standard output for standard input)"),
          [&options](const std::string& value) -> std::optional<std::string> {
              options.output = value;
              return std::nullopt;
          }},
-        {"kmz", 0, "",
-         "write the KML 2.2 document into a KMZ archive with its\n"
-         "icons (the default for a KML file named *.kmz)",
-         KindOption(options, convert::DocumentKind::Kmz)},
-        {"gpx", 0, "",
-         "write a GPX 1.1 document instead (the default for a\n"
-         "file named *.gpx)",
-         KindOption(options, convert::DocumentKind::Gpx)},
-        {"geojson", 0, "",
-         "write a GeoJSON document instead, for web maps (the\n"
-         "default for a file named *.geojson)",
-         KindOption(options, convert::DocumentKind::GeoJson)},
+    };
+    for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
+        if (!row.option.empty()) {
+            records.push_back({row.option.substr(2), 0, "", HelpLines(row.optionHelp),
+                               KindOption(options, row.kind)});
+        }
+    }
+    std::vector<OptionRecord> rest = {
         {"stats", 0, "",
          "print the track's statistics on standard output, one\n"
          "\"name: value\" a line (length, duration, moving time,\n"
@@ -189,6 +228,8 @@ std::vector<OptionRecord> DocumentOptions(Options& options) {
         {"heading", 0, "DEGREES", "camera heading, default 0",
          ViewValue(options, "heading", kHeadingChars, &Options::heading)},
     };
+    std::move(rest.begin(), rest.end(), std::back_inserter(records));
+    return records;
 }
 
 std::vector<OptionRecord> TimeOptions(Options& options) {
@@ -223,11 +264,9 @@ std::vector<OptionRecord> TimeOptions(Options& options) {
              return std::nullopt;
          }},
         {"data", 0, "LIST",
-         "with --time, the receiver's values the track carries:\n"
-         "comma-separated names of speed, course, hdop, vdop,\n"
-         "pdop, satellites, fix, fixtype, geoid, magvar, dgpsage,\n"
-         "dgpsstation, laterror, lonerror, alterror; \"all\"\n"
-         "(default) or \"none\"",
+         "with --time, the receiver's values the track carries:\n" +
+             HelpLines("comma-separated names of " + Listed(DataNames(), "") +
+                       "; \"all\" (default) or \"none\""),
          [&options](const std::string& value) -> std::optional<std::string> {
              if (!TakeDataFields(value, options.document.dataFields)) {
                  return "invalid --data '" + Shown(value) +
@@ -238,22 +277,16 @@ std::vector<OptionRecord> TimeOptions(Options& options) {
              return std::nullopt;
          }},
         {"speed-unit", 0, "UNIT",
-         "with --time or --color-by speed, the unit of the\n"
-         "track's speed: km/h (default), m/s, kn or mph",
+         HelpLines("with --time or --color-by speed, the unit of the track's speed: " +
+                   Listed(SpeedSymbolNames(), "or", " (default)")),
          [&options](const std::string& value) -> std::optional<std::string> {
-             const std::pair<const char*, convert::SpeedUnit> units[] = {
-                 {"km/h", convert::SpeedUnit::KilometresPerHour},
-                 {"m/s", convert::SpeedUnit::MetresPerSecond},
-                 {"kn", convert::SpeedUnit::Knots},
-                 {"mph", convert::SpeedUnit::MilesPerHour}};
-             for (const auto& [name, unit] : units) {
-                 if (value == name) {
-                     options.document.speedUnit = unit;
-                     options.dataAsked = "--speed-unit";
-                     return std::nullopt;
-                 }
+             if (const std::optional<convert::SpeedUnit> unit = convert::SpeedUnitOf(value)) {
+                 options.document.speedUnit = *unit;
+                 options.dataAsked = "--speed-unit";
+                 return std::nullopt;
              }
-             return "invalid --speed-unit '" + Shown(value) + "': km/h, m/s, kn or mph";
+             return "invalid --speed-unit '" + Shown(value) +
+                    "': " + Listed(SpeedSymbolNames(), "or");
          }},
     };
 }
@@ -281,25 +314,21 @@ bool TakeSteps(const std::string& text, std::vector<double>& into) {
 std::vector<OptionRecord> DrawingOptions(Options& options) {
     return {
         {"color-by", 0, "FIELD",
-         "write a KML 2.2 document whose path is coloured by\n"
-         "the fixes' speed, altitude, hdop, satellites or fix\n"
-         "(their kind), with a legend (an image in a KMZ)",
+         HelpLines("write a KML 2.2 document whose path is coloured by the fixes' " +
+                   Listed(ColorNames(true), "or") + ", with a legend (an image in a KMZ)"),
          [&options](const std::string& value) -> std::optional<std::string> {
-             const std::pair<const char*, convert::ColorField> fields[] = {
-                 {"speed", convert::ColorField::Speed},
-                 {"altitude", convert::ColorField::Altitude},
-                 {"hdop", convert::ColorField::Hdop},
-                 {"satellites", convert::ColorField::Satellites},
-                 {"fix", convert::ColorField::Fix}};
-             for (const auto& [name, field] : fields) {
-                 if (value == name) {
-                     options.kml22Asked = true;
-                     options.document.color.field = field;
-                     return std::nullopt;
-                 }
+             convert::ColorChoice& color = options.document.color;
+             const convert::DataFieldRow* row = convert::DataFieldNamed(value);
+             if (value == "altitude") {
+                 color.by = convert::ColorChoice::By::Altitude;
+             } else if (row != nullptr && row->color != convert::ColorScaleOf::None) {
+                 color.by = convert::ColorChoice::By::Value;
+                 color.value = convert::IndexOf(*row);
+             } else {
+                 return "invalid --color-by '" + Shown(value) + "': " + Listed(ColorNames(), "or");
              }
-             return "invalid --color-by '" + Shown(value) +
-                    "': speed, altitude, hdop, satellites or fix";
+             options.kml22Asked = true;
+             return std::nullopt;
          }},
         {"color-steps", 0, "V1,V2,...",
          "with --color-by, where the colours change, in the\n"

@@ -5,6 +5,21 @@
 
 namespace cli {
 
+std::string Listed(const std::vector<std::string>& names, std::string_view last,
+                   std::string_view first) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == names.size() && !last.empty() ? " " + std::string(last) + " " : ", ";
+        }
+        text += names[i];
+        if (i == 0) {
+            text += first;
+        }
+    }
+    return text;
+}
+
 OptionTake Flag(bool& into) {
     return [&into](const std::string&) -> std::optional<std::string> {
         into = true;

@@ -19,6 +19,11 @@ OptionTake Flag(bool& into);
 // A flag that only the KML 2.2 document draws, which therefore chooses it.
 OptionTake Kml22Flag(Options& options, bool& into);
 
+// Names as a text lists them: "a, b, c" (no `last` word), or "a, b or c"; `first` after the
+// first name ("km/h (default), m/s").
+std::string Listed(const std::vector<std::string>& names, std::string_view last,
+                   std::string_view first = "");
+
 // A unit of a measure, by its name and its size in the smallest unit.
 struct Unit {
     std::string_view name;

@@ -36,12 +36,16 @@ struct FilterChoice {
 
 enum class AltitudeMode { ClampToGround, RelativeToGround, Absolute };
 
-// What colours the path of a KML 2.2 document, piece by piece: a field of the fixes, cut into
-// buckets at `steps` (in the field's unit, rising), or at the track's own quantiles without them.
-enum class ColorField { None, Speed, Altitude, Hdop, Satellites, Fix };
+// What colours the path of a KML 2.2 document, piece by piece: the fixes' altitude, or a value
+// of the receiver's that can colour it (a row of kDataFields, documents/DataFields.h), cut into
+// buckets at `steps` (in the value's unit, rising), or at the track's own quantiles without them.
 struct ColorChoice {
-    ColorField field = ColorField::None;
+    enum class By { None, Altitude, Value };
+    By by = By::None;
+    std::size_t value = 0;  // its row, by a value
     std::vector<double> steps;
+
+    bool Colors() const { return by != By::None; }
 };
 
 enum class SpeedUnit { KilometresPerHour, MetresPerSecond, Knots, MilesPerHour };

@@ -55,8 +55,9 @@ struct RunCounts {
     // than two timed fixes), whether the log gave any date, and whether --date gave one.
     SkipCount untimedFixes;
     SkipCount unorderedFixes;
-    // A document that writes times (--time, --split-time, GPX): the fixes that an XML Schema
-    // dateTime cannot hold, at a leap second (23:59:60) or dated outside the years 1 to 9999.
+    // A track in time (--time): the fixes left out of it whose time an XML Schema dateTime
+    // cannot hold, at a leap second (23:59:60) or dated outside the years 1 to 9999. The other
+    // documents of fixes write them without their time.
     SkipCount leapSecondFixes;
     SkipCount outOfCalendarFixes;
     // The fixes that the filters left out: an HDOP above --max-hdop, fewer satellites than

@@ -77,24 +77,6 @@ std::vector<double> RoundedSteps(const std::vector<double>& steps, double lowest
     return steps;
 }
 
-std::string TitleOf(ColorField field, SpeedUnit unit) {
-    switch (field) {
-        case ColorField::Speed:
-            return std::string(SpeedDisplayName(unit));
-        case ColorField::Altitude:
-            return "Altitude (m)";
-        case ColorField::Hdop:
-            return "HDOP";
-        case ColorField::Satellites:
-            return "Satellites";
-        case ColorField::Fix:
-            return "Fix";
-        case ColorField::None:
-            break;
-    }
-    return "";
-}
-
 }  // namespace
 
 std::string KmlColor(unsigned rgb) {
@@ -113,10 +95,12 @@ std::string RgbText(unsigned rgb) {
 ColorScale::ColorScale(std::span<const Fix> path, const FixTexts& texts,
                        const DocumentChoice& choice)
     : m_texts(texts),
-      m_field(choice.color.field),
+      m_color(choice.color),
+      m_kinds(m_color.by == ColorChoice::By::Value &&
+              kDataFields[m_color.value].color == ColorScaleOf::Kinds),
       m_unit(choice.speedUnit),
-      m_title(TitleOf(choice.color.field, choice.speedUnit)) {
-    if (m_field == ColorField::Fix) {
+      m_title(ColorTitle(choice.color, choice.speedUnit)) {
+    if (m_kinds) {
         for (const FixKind& kind : kFixKinds) {
             m_buckets.push_back({kind.rgb, kind.label});
         }
@@ -182,35 +166,17 @@ void ColorScale::MakeBuckets(std::span<const Fix> path, const std::vector<double
 }
 
 std::optional<double> ColorScale::ValueOf(const Fix& fix) const {
-    const FixData& data = fix.data;
-    switch (m_field) {
-        case ColorField::Speed:
-            return data.HasSpeed()
-                       ? std::optional<double>(SpeedIn(m_unit, *data.SpeedMetresPerSecond()))
-                       : std::nullopt;
-        case ColorField::Altitude:
-            return AltitudeOf(fix, m_texts);
-        case ColorField::Hdop:
-            return data.Has(FixValue::Hdop) ? std::optional<double>(data.Value(FixValue::Hdop))
-                                            : std::nullopt;
-        case ColorField::Satellites:
-            return data.Has(FixCount::Satellites)
-                       ? std::optional<double>(data.Get(FixCount::Satellites))
-                       : std::nullopt;
-        case ColorField::Fix:
-            return data.Has(FixCount::Quality) ? std::optional<double>(data.Get(FixCount::Quality))
-                                               : std::nullopt;
-        case ColorField::None:
-            break;
+    if (m_color.by == ColorChoice::By::Altitude) {
+        return AltitudeOf(fix, m_texts);
     }
-    return std::nullopt;
+    return NumberOf(kDataFields[m_color.value], fix.data, m_unit);
 }
 
 std::size_t ColorScale::BucketOfValue(const std::optional<double>& value) const {
     if (!value) {
         return m_buckets.size() - 1;
     }
-    if (m_field == ColorField::Fix) {
+    if (m_kinds) {
         return *value < std::size(kFixKinds) ? static_cast<std::size_t>(*value)
                                              : m_buckets.size() - 1;
     }

@@ -44,7 +44,8 @@ private:
     std::size_t BucketOfValue(const std::optional<double>& value) const;
 
     const FixTexts& m_texts;
-    ColorField m_field;
+    const ColorChoice m_color;
+    bool m_kinds;  // the kinds of fix, a colour each
     SpeedUnit m_unit;
     std::vector<double> m_steps;  // rising: a value at or above the i-th is in bucket i + 1
     std::vector<ColorBucket> m_buckets;

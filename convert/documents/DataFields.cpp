@@ -1,5 +1,6 @@
 #include "convert/documents/DataFields.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "convert/encode/RoundedNumber.h"
@@ -10,15 +11,15 @@ namespace {
 
 struct SpeedUnitRow {
     double perMetrePerSecond;
-    std::string_view symbol;
     std::string_view displayName;
 };
 
 // In SpeedUnit's order.
-constexpr SpeedUnitRow kSpeedUnits[] = {{3.6, "km/h", "Speed (km/h)"},
-                                        {1, "m/s", "Speed (m/s)"},
-                                        {3600.0 / 1852.0, "kn", "Speed (kn)"},
-                                        {3600.0 / 1609.344, "mph", "Speed (mph)"}};
+constexpr SpeedUnitRow kSpeedUnits[] = {{3.6, "Speed (km/h)"},
+                                        {1, "Speed (m/s)"},
+                                        {3600.0 / 1852.0, "Speed (kn)"},
+                                        {3600.0 / 1609.344, "Speed (mph)"}};
+constexpr std::string_view kSpeedSymbols[] = {"km/h", "m/s", "kn", "mph"};
 static_assert(static_cast<int>(SpeedUnit::KilometresPerHour) == 0 &&
               static_cast<int>(SpeedUnit::MetresPerSecond) == 1 &&
               static_cast<int>(SpeedUnit::Knots) == 2 &&
@@ -28,64 +29,297 @@ const SpeedUnitRow& UnitRow(SpeedUnit unit) {
     return kSpeedUnits[static_cast<int>(unit)];
 }
 
-std::size_t Speed(const FixData& data, SpeedUnit unit, char* out) {
-    // In the receiver's own unit, as it wrote it.
-    if (unit == SpeedUnit::Knots && data.Has(FixValue::SpeedKnots)) {
-        return data.Format(FixValue::SpeedKnots, out);
-    }
-    if (unit == SpeedUnit::KilometresPerHour && data.Has(FixValue::SpeedKmh)) {
-        return data.Format(FixValue::SpeedKmh, out);
-    }
-    const std::optional<double> speed = data.SpeedMetresPerSecond();
-    return speed ? FormatRounded(SpeedIn(unit, *speed), 3, out) : 0;
+constexpr DataMember Speed() {
+    return {DataMember::Of::Speed};
+}
+constexpr DataMember Decimal(FixValue value) {
+    return {DataMember::Of::Decimal, value};
+}
+constexpr DataMember Count(FixCount count) {
+    return {DataMember::Of::Count, FixValue::SpeedKnots, count};
 }
 
-template <FixValue Value>
-std::size_t Decimal(const FixData& data, SpeedUnit, char* out) {
-    return data.Format(Value, out);
-}
-
-template <FixCount Count>
-std::size_t Whole(const FixData& data, SpeedUnit, char* out) {
-    return data.Has(Count)
-               ? static_cast<std::size_t>(std::to_chars(out, out + 32, data.Get(Count)).ptr - out)
-               : 0;
-}
+using K = SentenceKind;
 
 }  // namespace
 
 const std::array<DataFieldRow, 15> kDataFields = {{
-    {"speed", "speed", "", "float", Speed},
-    {"course", "course", "Course (\xc2\xb0)", "float", Decimal<FixValue::Course>},
-    {"hdop", "HDOP", "HDOP", "float", Decimal<FixValue::Hdop>},
-    {"vdop", "VDOP", "VDOP", "float", Decimal<FixValue::Vdop>},
-    {"pdop", "PDOP", "PDOP", "float", Decimal<FixValue::Pdop>},
-    {"satellites", "satellites", "Satellites", "int", Whole<FixCount::Satellites>},
-    {"fix", "fix quality", "Fix quality (GGA)", "int", Whole<FixCount::Quality>},
-    {"fixtype", "fix type", "Fix type (GSA: 1 none, 2 2D, 3 3D)", "int", Whole<FixCount::FixType>},
-    {"geoid", "geoid separation", "Geoid separation (m)", "float",
-     Decimal<FixValue::GeoidSeparation>},
-    {"magvar", "magnetic variation", "Magnetic variation (\xc2\xb0 east)", "float",
-     Decimal<FixValue::MagneticVariation>},
-    {"dgpsage", "DGPS age", "DGPS age (s)", "float", Decimal<FixValue::DgpsAge>},
-    {"dgpsstation", "DGPS station", "DGPS station", "int", Whole<FixCount::DgpsStation>},
-    {"laterror", "latitude error", "Latitude error (m)", "float", Decimal<FixValue::LatitudeError>},
-    {"lonerror", "longitude error", "Longitude error (m)", "float",
-     Decimal<FixValue::LongitudeError>},
-    {"alterror", "altitude error", "Altitude error (m)", "float", Decimal<FixValue::AltitudeError>},
+    {"speed",
+     Speed(),
+     {&K::speedKnotsField, &K::speedKmhField},
+     "speed",
+     "",
+     "float",
+     "speeds",
+     GpxPlace::Extension,
+     "gpxtpx:speed",
+     0,
+     GpxForm::MetresPerSecond,
+     ColorScaleOf::Numbers,
+     "",
+     true},
+    {"course",
+     Decimal(FixValue::Course),
+     {&K::courseField},
+     "course",
+     "Course (\xc2\xb0)",
+     "float",
+     "courses",
+     GpxPlace::Extension,
+     "gpxtpx:course",
+     1,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"hdop",
+     Decimal(FixValue::Hdop),
+     {&K::hdopField},
+     "HDOP",
+     "HDOP",
+     "float",
+     "hdops",
+     GpxPlace::Point,
+     "hdop",
+     4,
+     GpxForm::AsKept,
+     ColorScaleOf::Numbers,
+     "",
+     false},
+    {"vdop",
+     Decimal(FixValue::Vdop),
+     {&K::vdopField},
+     "VDOP",
+     "VDOP",
+     "float",
+     "vdops",
+     GpxPlace::Point,
+     "vdop",
+     5,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"pdop",
+     Decimal(FixValue::Pdop),
+     {&K::pdopField},
+     "PDOP",
+     "PDOP",
+     "float",
+     "pdops",
+     GpxPlace::Point,
+     "pdop",
+     6,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"satellites",
+     Count(FixCount::Satellites),
+     {&K::satellitesField},
+     "satellites",
+     "Satellites",
+     "int",
+     "satellites",
+     GpxPlace::Point,
+     "sat",
+     3,
+     GpxForm::AsKept,
+     ColorScaleOf::Numbers,
+     "",
+     false},
+    {"fix",
+     Count(FixCount::Quality),
+     {&K::fixQualityField},
+     "fix quality",
+     "Fix quality (GGA)",
+     "int",
+     "fixQualities",
+     GpxPlace::Point,
+     "fix",
+     2,
+     GpxForm::FixKind,
+     ColorScaleOf::Kinds,
+     "Fix",
+     false},
+    // GPX's fix element tells the GSA's kind where the GGA's quality says no more.
+    {"fixtype",
+     Count(FixCount::FixType),
+     {&K::fixTypeField},
+     "fix type",
+     "Fix type (GSA: 1 none, 2 2D, 3 3D)",
+     "int",
+     "fixTypes",
+     GpxPlace::None,
+     "",
+     0,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"geoid",
+     Decimal(FixValue::GeoidSeparation),
+     {&K::geoidField},
+     "geoid separation",
+     "Geoid separation (m)",
+     "float",
+     "geoidSeparations",
+     GpxPlace::Point,
+     "geoidheight",
+     1,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"magvar",
+     Decimal(FixValue::MagneticVariation),
+     {&K::magneticVariationField},
+     "magnetic variation",
+     "Magnetic variation (\xc2\xb0 east)",
+     "float",
+     "magneticVariations",
+     GpxPlace::Point,
+     "magvar",
+     0,
+     GpxForm::EastTo360,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"dgpsage",
+     Decimal(FixValue::DgpsAge),
+     {&K::dgpsAgeField},
+     "DGPS age",
+     "DGPS age (s)",
+     "float",
+     "dgpsAges",
+     GpxPlace::Point,
+     "ageofdgpsdata",
+     7,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"dgpsstation",
+     Count(FixCount::DgpsStation),
+     {&K::dgpsStationField},
+     "DGPS station",
+     "DGPS station",
+     "int",
+     "dgpsStations",
+     GpxPlace::Point,
+     "dgpsid",
+     8,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"laterror",
+     Decimal(FixValue::LatitudeError),
+     {&K::latitudeErrorField},
+     "latitude error",
+     "Latitude error (m)",
+     "float",
+     "latitudeErrors",
+     GpxPlace::None,
+     "",
+     0,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"lonerror",
+     Decimal(FixValue::LongitudeError),
+     {&K::longitudeErrorField},
+     "longitude error",
+     "Longitude error (m)",
+     "float",
+     "longitudeErrors",
+     GpxPlace::None,
+     "",
+     0,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
+    {"alterror",
+     Decimal(FixValue::AltitudeError),
+     {&K::altitudeErrorField},
+     "altitude error",
+     "Altitude error (m)",
+     "float",
+     "altitudeErrors",
+     GpxPlace::None,
+     "",
+     0,
+     GpxForm::AsKept,
+     ColorScaleOf::None,
+     "",
+     false},
 }};
 
+bool HasValue(const DataFieldRow& row, const FixData& data) {
+    switch (row.member.of) {
+        case DataMember::Of::Speed:
+            return data.HasSpeed();
+        case DataMember::Of::Decimal:
+            return data.Has(row.member.decimal);
+        case DataMember::Of::Count:
+            return data.Has(row.member.count);
+    }
+    return false;
+}
+
+std::size_t FormatValue(const DataFieldRow& row, const FixData& data, SpeedUnit unit, char* out) {
+    switch (row.member.of) {
+        case DataMember::Of::Speed: {
+            // In the receiver's own unit, as it wrote it.
+            if (unit == SpeedUnit::Knots && data.Has(FixValue::SpeedKnots)) {
+                return data.Format(FixValue::SpeedKnots, out);
+            }
+            if (unit == SpeedUnit::KilometresPerHour && data.Has(FixValue::SpeedKmh)) {
+                return data.Format(FixValue::SpeedKmh, out);
+            }
+            const std::optional<double> speed = data.SpeedMetresPerSecond();
+            return speed ? FormatRounded(SpeedIn(unit, *speed), 3, out) : 0;
+        }
+        case DataMember::Of::Decimal:
+            return data.Format(row.member.decimal, out);
+        case DataMember::Of::Count:
+            return data.Has(row.member.count)
+                       ? static_cast<std::size_t>(
+                             std::to_chars(out, out + 32, data.Get(row.member.count)).ptr - out)
+                       : 0;
+    }
+    return 0;
+}
+
+std::optional<double> NumberOf(const DataFieldRow& row, const FixData& data, SpeedUnit unit) {
+    if (!HasValue(row, data)) {
+        return std::nullopt;
+    }
+    switch (row.member.of) {
+        case DataMember::Of::Speed:
+            return SpeedIn(unit, *data.SpeedMetresPerSecond());
+        case DataMember::Of::Decimal:
+            return data.Value(row.member.decimal);
+        case DataMember::Of::Count:
+            return data.Get(row.member.count);
+    }
+    return std::nullopt;
+}
+
+const DataFieldRow* DataFieldNamed(std::string_view name) {
+    const auto row = std::find_if(kDataFields.begin(), kDataFields.end(),
+                                  [name](const DataFieldRow& field) { return field.name == name; });
+    return row == kDataFields.end() ? nullptr : &*row;
+}
+
 std::uint32_t FieldsOf(const FixData& data) {
-    // Without a call per row: the runs ask it of every fix, and of most fields none has one.
-    const auto bit = [](bool has, int row) { return std::uint32_t{has} << row; };
-    return bit(data.HasSpeed(), 0) | bit(data.Has(FixValue::Course), 1) |
-           bit(data.Has(FixValue::Hdop), 2) | bit(data.Has(FixValue::Vdop), 3) |
-           bit(data.Has(FixValue::Pdop), 4) | bit(data.Has(FixCount::Satellites), 5) |
-           bit(data.Has(FixCount::Quality), 6) | bit(data.Has(FixCount::FixType), 7) |
-           bit(data.Has(FixValue::GeoidSeparation), 8) |
-           bit(data.Has(FixValue::MagneticVariation), 9) | bit(data.Has(FixValue::DgpsAge), 10) |
-           bit(data.Has(FixCount::DgpsStation), 11) | bit(data.Has(FixValue::LatitudeError), 12) |
-           bit(data.Has(FixValue::LongitudeError), 13) | bit(data.Has(FixValue::AltitudeError), 14);
+    std::uint32_t fields = 0;
+    for (std::size_t i = 0; i < kDataFields.size(); ++i) {
+        fields |= std::uint32_t{HasValue(kDataFields[i], data)} << i;
+    }
+    return fields;
 }
 
 std::uint32_t ValuesCarried(std::span<const Fix> fixes) {
@@ -100,16 +334,53 @@ std::uint32_t ValuesCarried(std::span<const Fix> fixes) {
     return carried;
 }
 
+std::string SentencesOf(const DataFieldRow& row) {
+    std::string names;
+    for (const SentenceKind* kind : kinds::kNmeaKinds) {
+        const bool gives = std::any_of(
+            row.sentenceFields.begin(), row.sentenceFields.end(),
+            [kind](int SentenceKind::*field) { return field != nullptr && kind->*field >= 0; });
+        if (gives) {
+            names.append(names.empty() ? "" : ", ").append(kind->tag);
+        }
+    }
+    return names;
+}
+
 std::string_view SpeedDisplayName(SpeedUnit unit) {
     return UnitRow(unit).displayName;
 }
 
 std::string_view SpeedSymbol(SpeedUnit unit) {
-    return UnitRow(unit).symbol;
+    return kSpeedSymbols[static_cast<int>(unit)];
 }
 
 double SpeedIn(SpeedUnit unit, double metresPerSecond) {
     return metresPerSecond * UnitRow(unit).perMetrePerSecond;
+}
+
+std::optional<SpeedUnit> SpeedUnitOf(std::string_view symbol) {
+    const auto found = std::find(std::begin(kSpeedSymbols), std::end(kSpeedSymbols), symbol);
+    return found == std::end(kSpeedSymbols)
+               ? std::nullopt
+               : std::optional(static_cast<SpeedUnit>(found - std::begin(kSpeedSymbols)));
+}
+
+std::span<const std::string_view> SpeedSymbols() {
+    return kSpeedSymbols;
+}
+
+std::string ColorTitle(const ColorChoice& color, SpeedUnit unit) {
+    if (color.by == ColorChoice::By::Altitude) {
+        return "Altitude (m)";
+    }
+    if (color.by == ColorChoice::By::None) {
+        return "";
+    }
+    const DataFieldRow& row = kDataFields[color.value];
+    return std::string(!row.colorTitle.empty() ? row.colorTitle
+                       : row.inSpeedUnit       ? SpeedDisplayName(unit)
+                                               : row.displayName);
 }
 
 }  // namespace convert

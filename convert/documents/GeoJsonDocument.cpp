@@ -17,24 +17,6 @@ namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
 
-// The arrays of coordinateProperties, in the order of kDataFields.
-constexpr std::array<std::string_view, 15> kArrayNames = {"speeds",
-                                                          "courses",
-                                                          "hdops",
-                                                          "vdops",
-                                                          "pdops",
-                                                          "satellites",
-                                                          "fixQualities",
-                                                          "fixTypes",
-                                                          "geoidSeparations",
-                                                          "magneticVariations",
-                                                          "dgpsAges",
-                                                          "dgpsStations",
-                                                          "latitudeErrors",
-                                                          "longitudeErrors",
-                                                          "altitudeErrors"};
-static_assert(kArrayNames.size() == kDataFields.size());
-
 }  // namespace
 
 void GeoJsonDocument::Flush(bool always) {
@@ -186,11 +168,11 @@ void GeoJsonDocument::WriteTrack(const std::vector<Fix>& fixes, std::size_t line
             continue;
         }
         m_block += ",\n\"";
-        m_block += kArrayNames[field];
-        m_block += "\": ";
         const DataFieldRow& row = kDataFields[field];
+        m_block += row.geoJsonArray;
+        m_block += "\": ";
         WriteArray(fixes, multi, false, [&row](const Fix& fix, char* out) {
-            return row.format(fix.data, SpeedUnit::MetresPerSecond, out);
+            return FormatValue(row, fix.data, SpeedUnit::MetresPerSecond, out);
         });
     }
     m_block += "}},\n\"geometry\": {\"type\": \"";

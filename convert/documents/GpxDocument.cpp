@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/base/Calendar.h"
+#include "convert/documents/DataFields.h"
 #include "convert/documents/StatisticsTexts.h"
 #include "convert/encode/FixedDecimal.h"
 #include "convert/encode/FormatFragment.h"
@@ -55,19 +57,6 @@ void AppendElement(Fragment& out, std::string_view name, std::string_view text) 
     out.Append(">");
 }
 
-void AppendDecimal(Fragment& out, std::string_view name, const FixData& data, FixValue value) {
-    char text[32];
-    if (const std::size_t length = data.Format(value, text)) {
-        AppendElement(out, name, {text, length});
-    }
-}
-
-void AppendCount(Fragment& out, std::string_view name, const FixData& data, FixCount count) {
-    if (data.Has(count)) {
-        AppendElement(out, name, std::to_string(data.Get(count)));
-    }
-}
-
 // GPX's kind of fix: DGPS and PPS from a GGA's quality, else a GSA's 2D or 3D.
 std::string_view GpxFixType(const FixData& data) {
     const unsigned quality = data.Has(FixCount::Quality) ? data.Get(FixCount::Quality) : 0;
@@ -96,14 +85,65 @@ std::size_t GpxVariation(const WrittenDecimal& east, char* out) {
     return degrees.Format(out);
 }
 
+// A row's value as GPX writes it, into `out` (at most 32 bytes); 0 when the fix has none.
+std::size_t GpxValue(const DataFieldRow& row, const FixData& data, char* out) {
+    switch (row.gpxForm) {
+        case GpxForm::AsKept:
+            return FormatValue(row, data, SpeedUnit::MetresPerSecond, out);
+        case GpxForm::MetresPerSecond: {
+            const std::optional<double> speed = data.SpeedMetresPerSecond();
+            return speed ? FormatRounded(*speed, 3, out) : 0;
+        }
+        case GpxForm::EastTo360:
+            return data.Has(row.member.decimal) ? GpxVariation(data.Get(row.member.decimal), out)
+                                                : 0;
+        case GpxForm::FixKind: {
+            const std::string_view kind = GpxFixType(data);
+            kind.copy(out, kind.size());
+            return kind.size();
+        }
+    }
+    return 0;
+}
+
+// The rows that GPX holds at `place`, in its schema's order.
+std::vector<const DataFieldRow*> GpxRows(GpxPlace place) {
+    std::vector<const DataFieldRow*> rows;
+    for (const DataFieldRow& row : kDataFields) {
+        if (row.gpxPlace == place) {
+            rows.push_back(&row);
+        }
+    }
+    std::sort(rows.begin(), rows.end(), [](const DataFieldRow* a, const DataFieldRow* b) {
+        return a->gpxOrder < b->gpxOrder;
+    });
+    return rows;
+}
+
+// Each value of `rows` that the fix has, as an element.
+void AppendValues(Fragment& out, const std::vector<const DataFieldRow*>& rows,
+                  const FixData& data) {
+    char text[32];
+    for (const DataFieldRow* row : rows) {
+        if (const std::size_t length = GpxValue(*row, data, text)) {
+            AppendElement(out, row->gpxElement, {text, length});
+        }
+    }
+}
+
+bool HasExtension(const FixData& data) {
+    static const std::vector<const DataFieldRow*> extension = GpxRows(GpxPlace::Extension);
+    return std::any_of(extension.begin(), extension.end(),
+                       [&data](const DataFieldRow* row) { return HasValue(*row, data); });
+}
+
 }  // namespace
 
 void GpxDocument::WriteMetadata(const std::vector<Fix>& fixes, const std::string& description) {
     Fragment header;
     // The extension's namespace only where a fix has its speed or course.
-    const bool extension = std::any_of(fixes.begin(), fixes.end(), [](const Fix& fix) {
-        return fix.data.HasSpeed() || fix.data.Has(FixValue::Course);
-    });
+    const bool extension = std::any_of(fixes.begin(), fixes.end(),
+                                       [](const Fix& fix) { return HasExtension(fix.data); });
     FormatFragment(header, kHeader,
                    {std::string_view(m_run.document.creator),
                     std::string_view(extension ? kExtensionNamespace : ""), Name()});
@@ -157,30 +197,13 @@ void GpxDocument::WritePoint(const Fix& fix) {
         char when[32];
         AppendElement(point, "time", When(fix, when));
     }
-    const FixData& data = fix.data;
-    char number[32];
-    if (data.Has(FixValue::MagneticVariation)) {
-        AppendElement(point, "magvar",
-                      {number, GpxVariation(data.Get(FixValue::MagneticVariation), number)});
-    }
-    AppendDecimal(point, "geoidheight", data, FixValue::GeoidSeparation);
-    if (const std::string_view type = GpxFixType(data); !type.empty()) {
-        AppendElement(point, "fix", type);
-    }
-    AppendCount(point, "sat", data, FixCount::Satellites);
-    AppendDecimal(point, "hdop", data, FixValue::Hdop);
-    AppendDecimal(point, "vdop", data, FixValue::Vdop);
-    AppendDecimal(point, "pdop", data, FixValue::Pdop);
-    AppendDecimal(point, "ageofdgpsdata", data, FixValue::DgpsAge);
-    AppendCount(point, "dgpsid", data, FixCount::DgpsStation);
+    static const std::vector<const DataFieldRow*> pointRows = GpxRows(GpxPlace::Point);
+    static const std::vector<const DataFieldRow*> extensionRows = GpxRows(GpxPlace::Extension);
+    AppendValues(point, pointRows, fix.data);
     // The extension's course runs from 0 to 360, both included.
-    const std::optional<double> speed = data.SpeedMetresPerSecond();
-    if (speed || data.Has(FixValue::Course)) {
+    if (HasExtension(fix.data)) {
         point.Append("<extensions><gpxtpx:TrackPointExtension>");
-        if (speed) {
-            AppendElement(point, "gpxtpx:speed", {number, FormatRounded(*speed, 3, number)});
-        }
-        AppendDecimal(point, "gpxtpx:course", data, FixValue::Course);
+        AppendValues(point, extensionRows, fix.data);
         point.Append("</gpxtpx:TrackPointExtension></extensions>");
     }
     point.Append("</trkpt>\r\n");

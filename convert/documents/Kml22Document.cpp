@@ -253,7 +253,7 @@ void Kml22Document::WriteSchema(const std::vector<Fix>& path) {
     for (const DataFieldRow* field : m_fields) {
         Fragment line;
         FormatFragment(line, kml22::kSchemaField,
-                       {field->name, field->type,
+                       {field->name, field->schemaType,
                         field->displayName.empty() ? SpeedDisplayName(m_run.document.speedUnit)
                                                    : field->displayName});
         m_writer.WriteFragment(m_hFile, line.View());
@@ -283,7 +283,7 @@ void Kml22Document::WriteTrackData(const Fix* begin, const Fix* end) {
             at += indent.size();
             std::memcpy(at, kOpen.data(), kOpen.size());
             at += kOpen.size();
-            at += field->format(fix->data, m_run.document.speedUnit, at);
+            at += FormatValue(*field, fix->data, m_run.document.speedUnit, at);
             std::memcpy(at, kClose.data(), kClose.size());
             at += kClose.size();
             if (at + kLongestLine > block + m_valueBlock.size()) {
@@ -438,7 +438,7 @@ void Kml22Document::WriteFixes(const std::vector<Fix>& path, bool timed) {
                 continue;
             }
             if (const std::size_t length =
-                    field.format(fix.data, m_run.document.speedUnit, value)) {
+                    FormatValue(field, fix.data, m_run.document.speedUnit, value)) {
                 add(field.name,
                     field.displayName.empty() ? SpeedDisplayName(m_run.document.speedUnit)
                                               : field.displayName,
@@ -467,7 +467,7 @@ void Kml22Document::WriteLegend(const ColorScale& scale) {
 
 void Kml22Document::Write(const std::vector<Fix>& fixes, bool timed) {
     std::optional<ColorScale> scale;
-    if (m_run.document.color.field != ColorField::None) {
+    if (m_run.document.color.Colors()) {
         scale.emplace(fixes, *m_texts, m_run.document);
     }
     WriteHeader(!fixes.empty(), scale ? &*scale : nullptr);

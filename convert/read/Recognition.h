@@ -208,6 +208,11 @@ inline constexpr SentenceKind kGst = {.tag = "GST",
                                       .altitudeErrorField = 8,
                                       .carriesChecksum = true};
 
+// Every kind of NMEA sentence the run reads, in the order the help names them; a VTG without its
+// letters is one layout of the VTG.
+inline constexpr const SentenceKind* kNmeaKinds[] = {&kGga, &kRmc, &kGns, &kGll,
+                                                     &kVtg, &kZda, &kGsa, &kGst};
+
 // The layout of a sentence of `kind` of `fieldCount` fields before its checksum: a VTG of five
 // fields is one without its letters.
 inline const SentenceKind& LayoutOf(const SentenceKind& kind, int fieldCount) {

@@ -220,7 +220,7 @@ TEST(ColorTest, WhatColorByRefuses) {
     WriteBytes(dir.File("a.log"), Log({{"1"}, {"2"}}));
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--color-by", "colour"},
-         "invalid --color-by 'colour': speed, altitude, hdop, "
+         "invalid --color-by 'colour': altitude, speed, hdop, "
          "satellites or fix"},
         {{"--color-by", "speed", "--gpx"},
          "--color-by colours the path of a KML 2.2 document, not of a GPX one"},

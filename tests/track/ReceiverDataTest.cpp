@@ -425,8 +425,8 @@ TEST(ReceiverDataTest, AFieldIsCarriedWhereItsValueIsWritten) {
         EXPECT_EQ(convert::FieldsOf(data), std::uint32_t{1} << field) << field;
         for (std::size_t row = 0; row < convert::kDataFields.size(); ++row) {
             char text[32];
-            EXPECT_EQ(convert::kDataFields[row].format(data, convert::SpeedUnit::KilometresPerHour,
-                                                       text) != 0,
+            EXPECT_EQ(convert::FormatValue(convert::kDataFields[row], data,
+                                           convert::SpeedUnit::KilometresPerHour, text) != 0,
                       row == field)
                 << convert::kDataFields[row].name << " with " << field;
         }
