@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "convert/encode/RoundedNumber.h"
 
@@ -29,245 +30,7 @@ const SpeedUnitRow& UnitRow(SpeedUnit unit) {
     return kSpeedUnits[static_cast<int>(unit)];
 }
 
-constexpr DataMember Speed() {
-    return {DataMember::Of::Speed};
-}
-constexpr DataMember Decimal(FixValue value) {
-    return {DataMember::Of::Decimal, value};
-}
-constexpr DataMember Count(FixCount count) {
-    return {DataMember::Of::Count, FixValue::SpeedKnots, count};
-}
-
-using K = SentenceKind;
-
 }  // namespace
-
-const std::array<DataFieldRow, 15> kDataFields = {{
-    {"speed",
-     Speed(),
-     {&K::speedKnotsField, &K::speedKmhField},
-     "speed",
-     "",
-     "float",
-     "speeds",
-     GpxPlace::Extension,
-     "gpxtpx:speed",
-     0,
-     GpxForm::MetresPerSecond,
-     ColorScaleOf::Numbers,
-     "",
-     true},
-    {"course",
-     Decimal(FixValue::Course),
-     {&K::courseField},
-     "course",
-     "Course (\xc2\xb0)",
-     "float",
-     "courses",
-     GpxPlace::Extension,
-     "gpxtpx:course",
-     1,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"hdop",
-     Decimal(FixValue::Hdop),
-     {&K::hdopField},
-     "HDOP",
-     "HDOP",
-     "float",
-     "hdops",
-     GpxPlace::Point,
-     "hdop",
-     4,
-     GpxForm::AsKept,
-     ColorScaleOf::Numbers,
-     "",
-     false},
-    {"vdop",
-     Decimal(FixValue::Vdop),
-     {&K::vdopField},
-     "VDOP",
-     "VDOP",
-     "float",
-     "vdops",
-     GpxPlace::Point,
-     "vdop",
-     5,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"pdop",
-     Decimal(FixValue::Pdop),
-     {&K::pdopField},
-     "PDOP",
-     "PDOP",
-     "float",
-     "pdops",
-     GpxPlace::Point,
-     "pdop",
-     6,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"satellites",
-     Count(FixCount::Satellites),
-     {&K::satellitesField},
-     "satellites",
-     "Satellites",
-     "int",
-     "satellites",
-     GpxPlace::Point,
-     "sat",
-     3,
-     GpxForm::AsKept,
-     ColorScaleOf::Numbers,
-     "",
-     false},
-    {"fix",
-     Count(FixCount::Quality),
-     {&K::fixQualityField},
-     "fix quality",
-     "Fix quality (GGA)",
-     "int",
-     "fixQualities",
-     GpxPlace::Point,
-     "fix",
-     2,
-     GpxForm::FixKind,
-     ColorScaleOf::Kinds,
-     "Fix",
-     false},
-    // GPX's fix element tells the GSA's kind where the GGA's quality says no more.
-    {"fixtype",
-     Count(FixCount::FixType),
-     {&K::fixTypeField},
-     "fix type",
-     "Fix type (GSA: 1 none, 2 2D, 3 3D)",
-     "int",
-     "fixTypes",
-     GpxPlace::None,
-     "",
-     0,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"geoid",
-     Decimal(FixValue::GeoidSeparation),
-     {&K::geoidField},
-     "geoid separation",
-     "Geoid separation (m)",
-     "float",
-     "geoidSeparations",
-     GpxPlace::Point,
-     "geoidheight",
-     1,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"magvar",
-     Decimal(FixValue::MagneticVariation),
-     {&K::magneticVariationField},
-     "magnetic variation",
-     "Magnetic variation (\xc2\xb0 east)",
-     "float",
-     "magneticVariations",
-     GpxPlace::Point,
-     "magvar",
-     0,
-     GpxForm::EastTo360,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"dgpsage",
-     Decimal(FixValue::DgpsAge),
-     {&K::dgpsAgeField},
-     "DGPS age",
-     "DGPS age (s)",
-     "float",
-     "dgpsAges",
-     GpxPlace::Point,
-     "ageofdgpsdata",
-     7,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"dgpsstation",
-     Count(FixCount::DgpsStation),
-     {&K::dgpsStationField},
-     "DGPS station",
-     "DGPS station",
-     "int",
-     "dgpsStations",
-     GpxPlace::Point,
-     "dgpsid",
-     8,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"laterror",
-     Decimal(FixValue::LatitudeError),
-     {&K::latitudeErrorField},
-     "latitude error",
-     "Latitude error (m)",
-     "float",
-     "latitudeErrors",
-     GpxPlace::None,
-     "",
-     0,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"lonerror",
-     Decimal(FixValue::LongitudeError),
-     {&K::longitudeErrorField},
-     "longitude error",
-     "Longitude error (m)",
-     "float",
-     "longitudeErrors",
-     GpxPlace::None,
-     "",
-     0,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-    {"alterror",
-     Decimal(FixValue::AltitudeError),
-     {&K::altitudeErrorField},
-     "altitude error",
-     "Altitude error (m)",
-     "float",
-     "altitudeErrors",
-     GpxPlace::None,
-     "",
-     0,
-     GpxForm::AsKept,
-     ColorScaleOf::None,
-     "",
-     false},
-}};
-
-bool HasValue(const DataFieldRow& row, const FixData& data) {
-    switch (row.member.of) {
-        case DataMember::Of::Speed:
-            return data.HasSpeed();
-        case DataMember::Of::Decimal:
-            return data.Has(row.member.decimal);
-        case DataMember::Of::Count:
-            return data.Has(row.member.count);
-    }
-    return false;
-}
 
 std::size_t FormatValue(const DataFieldRow& row, const FixData& data, SpeedUnit unit, char* out) {
     switch (row.member.of) {
@@ -315,11 +78,11 @@ const DataFieldRow* DataFieldNamed(std::string_view name) {
 }
 
 std::uint32_t FieldsOf(const FixData& data) {
-    std::uint32_t fields = 0;
-    for (std::size_t i = 0; i < kDataFields.size(); ++i) {
-        fields |= std::uint32_t{HasValue(kDataFields[i], data)} << i;
+    // Unrolled, each row's member known: the runs ask it of every fix.
+    return [&data]<std::size_t... Row>(std::index_sequence<Row...>) {
+        return ((std::uint32_t{HasValue(kDataFields[Row], data)} << Row) | ...);
     }
-    return fields;
+    (std::make_index_sequence<kDataFields.size()>());
 }
 
 std::uint32_t ValuesCarried(std::span<const Fix> fixes) {
