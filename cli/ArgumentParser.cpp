@@ -198,13 +198,16 @@ std::string OptionLines(std::span<const OptionRecord> options) {
 }
 
 std::string HelpLines(std::string_view text) {
-    constexpr std::size_t kWidth = 80 - kHelpColumn;
+    return WrapWords(text, 80 - kHelpColumn);
+}
+
+std::string WrapWords(std::string_view text, std::size_t width) {
     std::string lines;
     std::size_t lineStart = 0;
     for (std::size_t begin = 0; begin < text.size();) {
         const std::size_t end = std::min(text.find(' ', begin), text.size());
         const std::string_view word = text.substr(begin, end - begin);
-        if (lines.size() > lineStart && lines.size() - lineStart + 1 + word.size() > kWidth) {
+        if (lines.size() > lineStart && lines.size() - lineStart + 1 + word.size() > width) {
             lines += '\n';
             lineStart = lines.size();
         } else if (lines.size() > lineStart) {

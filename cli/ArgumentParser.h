@@ -36,7 +36,9 @@ ParsedArguments ParseArguments(std::span<const OptionRecord> options, int argc,
 
 // The option lines of the usage text: the names from column 3, the help from column 26.
 std::string OptionLines(std::span<const OptionRecord> options);
-// `text` in lines for the help's column, '\n' between them: as many words on each as fit.
+// `text` in lines of at most `width` characters, '\n' between them: as many words on each as
+// fit. HelpLines: for the help's column.
+std::string WrapWords(std::string_view text, std::size_t width);
 std::string HelpLines(std::string_view text);
 
 // A value as a message quotes it: cut after about 60 characters, and never inside one, with

@@ -94,15 +94,38 @@ std::optional<std::string> Refusal(const Options& options, std::initializer_list
     return std::nullopt;
 }
 
+// What the program reads and writes, from the tables of sentences and kinds.
+std::string Summary() {
+    // The dialog's document reads GGA and RMC alone, the documents of fixes the others too.
+    std::vector<std::string> tags;
+    for (const convert::SentenceKind* kind : convert::kinds::kNmeaKinds) {
+        if (kind != &convert::kinds::kGga && kind != &convert::kinds::kRmc) {
+            tags.emplace_back(kind->tag);
+        }
+    }
+    std::vector<std::string> others;
+    for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
+        if (row.kind != convert::kDocumentKinds.front().kind &&
+            std::find(others.begin(), others.end(), row.title) == others.end()) {
+            others.emplace_back(row.title);
+        }
+    }
+    const std::string text =
+        "Convert GPS receiver logs into the dialog's " +
+        std::string(convert::kDocumentKinds.front().title) +
+        " document (from NMEA 0183 GGA and RMC sentences and +WGPSPOS:2 position reports) or, "
+        "with the options below, a " +
+        Listed(others, "or") + " one, which reads " + Listed(tags, "and") +
+        " sentences too. A LOG of \"-\" is standard input.";
+    return WrapWords(text, 80) + "\n";
+}
+
 }  // namespace
 
 std::string UsageText() {
     Options unused;
     std::optional<ParseResult> noAnswer;
-    return "Usage: ostrel-convert [OPTIONS] LOG...\n"
-           "Convert GPS receiver logs (NMEA 0183 GGA and RMC sentences, +WGPSPOS:2 position\n"
-           "reports) into KML documents. A LOG of \"-\" is standard input.\n"
-           "\n" +
+    return "Usage: ostrel-convert [OPTIONS] LOG...\n" + Summary() + "\n" +
            OptionLines(OptionTable(unused, noAnswer)) +
            "\n"
            "The range is brought between 10 and 2000000, the tilt to at most 90 and the\n"

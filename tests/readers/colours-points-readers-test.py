@@ -22,9 +22,10 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import zipfile
 import zlib
+
+import shared_documents
 
 OPTION_SETS = [
     (["--color-by", "speed"], "Speed (km/h)"),
@@ -146,58 +147,56 @@ def check_legend(kmz):
 def main():
     convert, track_check, fixtures = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     failures = []
-    with tempfile.TemporaryDirectory() as work:
-        for log in sorted(fixtures.glob("*.log")):
-            for options, title in OPTION_SETS:
-                case = f"{log.name} {' '.join(options)}"
-                kmz = "--kmz" in options
-                document = pathlib.Path(work) / ("track.kmz" if kmz else "track.kml")
-                run = subprocess.run([convert, "-q", *options, "-o", str(document), str(log)],
-                                     capture_output=True, text=True)
-                if run.returncode != 0:
-                    failures.append(f"{case}: ostrel-convert exit {run.returncode}: {run.stderr}")
-                    continue
-                checked = subprocess.run([track_check, str(document)], capture_output=True,
-                                         text=True)
-                summary = checked.stdout.strip().split(": ", 1)[-1]
-                print(f"{case}: {summary}")
-                if checked.returncode != 0:
-                    failures.append(f"{case}: libkml: {summary}{checked.stderr}")
-                    continue
-                if summary == "empty":
-                    continue
-                fixes, segments = drawn(convert, options, log)
-                if "--points" in options:
-                    found = re.search(r" points (\d+)$", summary)
-                    if found is None or int(found.group(1)) != fixes:
-                        failures.append(f"{case}: libkml found not {fixes} points")
-                    count, fault = gdal_points(document)
-                    if fault or count != fixes:
-                        failures.append(f"{case}: GDAL read {count} points, not {fixes}: {fault}")
-                if title is None:
-                    continue
-                expected = fixes - segments
-                found = re.search(r"colours (?:in time )?\d+ (\d+)", summary)
-                if found is None or int(found.group(1)) != expected:
-                    failures.append(f"{case}: libkml found not {expected} coloured pieces")
-                pieces, fault = gdal_pieces(document, title)
-                if fault:
-                    failures.append(f"{case}: GDAL: {fault}")
-                elif pieces != expected:
-                    failures.append(f"{case}: GDAL read {pieces} coloured pieces, not {expected}")
-                if kmz and expected > 0 and (fault := check_legend(document)):
-                    failures.append(f"{case}: {fault}")
-                plain = pathlib.Path(work) / "plain.kml"
-                subprocess.run([convert, "-q", *plain_options(options), "-o", str(plain),
-                                str(log)], check=True)
-                if "<gx:Track>" in plain.read_text(encoding="utf-8") and expected > 0:
-                    if "colours in time" not in summary:
-                        failures.append(f"{case}: the coloured path in time is no tracks")
-                    if shutil.which("gpsbabel") and not kmz:
-                        coloured, whole = gpsbabel_length(document), gpsbabel_length(plain)
-                        if abs(coloured - whole) > 1e-6 * max(1, whole):
-                            failures.append(f"{case}: GPSBabel reads {coloured} m of coloured "
-                                            f"tracks for {whole} m of the track")
+    for log in sorted(fixtures.glob("*.log")):
+        for options, title in OPTION_SETS:
+            case = f"{log.name} {' '.join(options)}"
+            kmz = "--kmz" in options
+            run = shared_documents.convert(convert, options, log, ".kmz" if kmz else ".kml")
+            document = run.path
+            if run.returncode != 0:
+                failures.append(f"{case}: ostrel-convert exit {run.returncode}: {run.stderr}")
+                continue
+            checked = subprocess.run([track_check, str(document)], capture_output=True,
+                                     text=True)
+            summary = checked.stdout.strip().split(": ", 1)[-1]
+            print(f"{case}: {summary}")
+            if checked.returncode != 0:
+                failures.append(f"{case}: libkml: {summary}{checked.stderr}")
+                continue
+            if summary == "empty":
+                continue
+            fixes, segments = drawn(convert, options, log)
+            if "--points" in options:
+                found = re.search(r" points (\d+)$", summary)
+                if found is None or int(found.group(1)) != fixes:
+                    failures.append(f"{case}: libkml found not {fixes} points")
+                count, fault = gdal_points(document)
+                if fault or count != fixes:
+                    failures.append(f"{case}: GDAL read {count} points, not {fixes}: {fault}")
+            if title is None:
+                continue
+            expected = fixes - segments
+            found = re.search(r"colours (?:in time )?\d+ (\d+)", summary)
+            if found is None or int(found.group(1)) != expected:
+                failures.append(f"{case}: libkml found not {expected} coloured pieces")
+            pieces, fault = gdal_pieces(document, title)
+            if fault:
+                failures.append(f"{case}: GDAL: {fault}")
+            elif pieces != expected:
+                failures.append(f"{case}: GDAL read {pieces} coloured pieces, not {expected}")
+            if kmz and expected > 0 and (fault := check_legend(document)):
+                failures.append(f"{case}: {fault}")
+            plain_run = shared_documents.convert(convert, plain_options(options), log, ".kml")
+            assert plain_run.returncode == 0, plain_run.stderr
+            plain = plain_run.path
+            if "<gx:Track>" in plain.read_text(encoding="utf-8") and expected > 0:
+                if "colours in time" not in summary:
+                    failures.append(f"{case}: the coloured path in time is no tracks")
+                if shutil.which("gpsbabel") and not kmz:
+                    coloured, whole = gpsbabel_length(document), gpsbabel_length(plain)
+                    if abs(coloured - whole) > 1e-6 * max(1, whole):
+                        failures.append(f"{case}: GPSBabel reads {coloured} m of coloured "
+                                        f"tracks for {whole} m of the track")
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

@@ -24,7 +24,8 @@ import shapely.geometry
 import re
 import subprocess
 import sys
-import tempfile
+
+import shared_documents
 
 OPTION_SETS = [
     [],
@@ -141,37 +142,35 @@ def check_with_gdal(path, document):
 def main():
     convert, fixtures = sys.argv[1], pathlib.Path(sys.argv[2])
     failures = []
-    with tempfile.TemporaryDirectory() as work:
-        for log in sorted(fixtures.glob("*.log")):
-            for options in OPTION_SETS:
-                case = f"{log.name} {' '.join(options)}"
-                path = pathlib.Path(work) / "track.geojson"
-                runs = [subprocess.run([convert, "-q", *options, "-o", str(out), str(log)],
-                                       capture_output=True, text=True)
-                        for out in (path, pathlib.Path(work) / "track.gpx")]
-                if any(run.returncode != 0 for run in runs):
-                    failures.append(f"{case}: ostrel-convert: {runs[0].stderr}{runs[1].stderr}")
-                    continue
-                gpx = (pathlib.Path(work) / "track.gpx").read_text(encoding="utf-8")
-                segments = [[(float(lat), float(lon)) for lat, lon in
-                             re.findall(r'<trkpt lat="([^"]*)" lon="([^"]*)"', segment)]
-                            for segment in gpx.split("<trkseg>")[1:]]
-                try:
-                    document = json.loads(path.read_text(encoding="utf-8"),
-                                          parse_constant=refuse)
-                except ValueError as error:
-                    failures.append(f"{case}: {error}")
-                    continue
-                stats = subprocess.run([convert, "-q", "--stats", *options, str(log)],
-                                       capture_output=True, text=True)
-                trip = dict(line.split(": ", 1) for line in stats.stdout.splitlines())
-                simplified = "--simplify" in options or "--max-points" in options
-                if fault := check_document(document, segments, int(trip.get("fixes", 0)),
-                                           simplified):
-                    failures.append(f"{case}: {fault}")
-                elif fault := check_with_gdal(path, document):
-                    failures.append(f"{case}: {fault}")
-                print(f"{case}: {[len(points) for points in segments]}")
+    for log in sorted(fixtures.glob("*.log")):
+        for options in OPTION_SETS:
+            case = f"{log.name} {' '.join(options)}"
+            runs = [shared_documents.convert(convert, options, log, suffix)
+                    for suffix in (".geojson", ".gpx")]
+            path = runs[0].path
+            if any(run.returncode != 0 for run in runs):
+                failures.append(f"{case}: ostrel-convert: {runs[0].stderr}{runs[1].stderr}")
+                continue
+            gpx = runs[1].path.read_text(encoding="utf-8")
+            segments = [[(float(lat), float(lon)) for lat, lon in
+                         re.findall(r'<trkpt lat="([^"]*)" lon="([^"]*)"', segment)]
+                        for segment in gpx.split("<trkseg>")[1:]]
+            try:
+                document = json.loads(path.read_text(encoding="utf-8"),
+                                      parse_constant=refuse)
+            except ValueError as error:
+                failures.append(f"{case}: {error}")
+                continue
+            stats = subprocess.run([convert, "-q", "--stats", *options, str(log)],
+                                   capture_output=True, text=True)
+            trip = dict(line.split(": ", 1) for line in stats.stdout.splitlines())
+            simplified = "--simplify" in options or "--max-points" in options
+            if fault := check_document(document, segments, int(trip.get("fixes", 0)),
+                                       simplified):
+                failures.append(f"{case}: {fault}")
+            elif fault := check_with_gdal(path, document):
+                failures.append(f"{case}: {fault}")
+            print(f"{case}: {[len(points) for points in segments]}")
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

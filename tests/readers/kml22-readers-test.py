@@ -15,7 +15,8 @@ import pathlib
 import re
 import subprocess
 import sys
-import tempfile
+
+import shared_documents
 
 OPTION_SETS = [
     ["--time"],
@@ -124,29 +125,27 @@ def main():
     convert, track_check, fixtures = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     failures = []
     seen = set()
-    with tempfile.TemporaryDirectory() as work:
-        for log in sorted(fixtures.glob("*.log")):
-            for index, options in enumerate(OPTION_SETS):
-                case = f"{log.name} {' '.join(options)}"
-                kml = pathlib.Path(work) / "track.kml"
-                run = subprocess.run([convert, "-q", *options, "-o", str(kml), str(log)],
-                                     capture_output=True, text=True)
-                if run.returncode != 0:
-                    failures.append(f"{case}: ostrel-convert exit {run.returncode}: {run.stderr}")
-                    continue
-                checked = subprocess.run([track_check, str(kml)], capture_output=True, text=True)
-                summary = checked.stdout.strip().split(": ", 1)[-1]
-                if checked.returncode != 0:
-                    failures.append(f"{case}: libkml: {summary}{checked.stderr}")
-                    continue
-                expected = EXPECTED.get((log.name, index))
-                if expected is not None:
-                    seen.add((log.name, index))
-                    if summary != expected:
-                        failures.append(f"{case}: libkml read '{summary}', not '{expected}'")
-                if fault := check_with_gdal(kml, summary):
-                    failures.append(f"{case}: GDAL: {fault}")
-                print(f"{case}: {summary}")
+    for log in sorted(fixtures.glob("*.log")):
+        for index, options in enumerate(OPTION_SETS):
+            case = f"{log.name} {' '.join(options)}"
+            run = shared_documents.convert(convert, options, log, ".kml")
+            kml = run.path
+            if run.returncode != 0:
+                failures.append(f"{case}: ostrel-convert exit {run.returncode}: {run.stderr}")
+                continue
+            checked = subprocess.run([track_check, str(kml)], capture_output=True, text=True)
+            summary = checked.stdout.strip().split(": ", 1)[-1]
+            if checked.returncode != 0:
+                failures.append(f"{case}: libkml: {summary}{checked.stderr}")
+                continue
+            expected = EXPECTED.get((log.name, index))
+            if expected is not None:
+                seen.add((log.name, index))
+                if summary != expected:
+                    failures.append(f"{case}: libkml read '{summary}', not '{expected}'")
+            if fault := check_with_gdal(kml, summary):
+                failures.append(f"{case}: GDAL: {fault}")
+            print(f"{case}: {summary}")
     for missing in sorted(set(EXPECTED) - seen):
         failures.append(f"{missing[0]}: no such fixture")
     for failure in failures:

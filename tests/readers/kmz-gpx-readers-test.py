@@ -26,10 +26,11 @@ import pathlib
 import re
 import subprocess
 import sys
-import tempfile
 import zipfile
 
 import gpxpy
+
+import shared_documents
 
 OPTION_SETS = [
     ["--altitude", "clampToGround"],
@@ -73,7 +74,7 @@ def kml_path(kml_text):
     return segments
 
 
-def check_kmz(kmz, kml_text, track_check, kml_summary):
+def check_kmz(kmz, kml, kml_text, track_check, kml_summary):
     """What is wrong with the KMZ, or ""."""
     tested = run("unzip", "-t", str(kmz), text=True)
     if tested.returncode != 0:
@@ -102,7 +103,7 @@ def check_kmz(kmz, kml_text, track_check, kml_summary):
     if checked.returncode != 0 or summary != kml_summary:
         return f"libkml's KmzFile read '{summary}', the KML file '{kml_summary}'"
     gdal = [run("ogrinfo", "--config", "GDAL_SKIP", "KML", "-ro", "-al", str(path), text=True)
-            for path in (kmz, kmz.with_suffix(".kml"))]
+            for path in (kmz, kml)]
     if "using driver `LIBKML' successful" not in gdal[0].stdout:
         return "GDAL's LIBKML driver cannot open it: " + gdal[0].stdout + gdal[0].stderr
 
@@ -186,28 +187,26 @@ def main():
     convert, track_check, fixtures = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     failures = []
     print("GPX schemas at hand:", SCHEMAS or "none; the schema check is skipped")
-    with tempfile.TemporaryDirectory() as work:
-        work = pathlib.Path(work)
-        for log in sorted(fixtures.glob("*.log")):
-            for options in OPTION_SETS:
-                case = f"{log.name} {' '.join(options)}"
-                kml, kmz, gpx = (work / f"track.{kind}" for kind in ("kml", "kmz", "gpx"))
-                outcomes = [run(convert, "-q", *options, "-o", str(path), str(log))
-                            for path in (kml, kmz, gpx)]
-                if any(o.returncode != 0 for o in outcomes):
-                    failures.append(f"{case}: ostrel-convert failed: {outcomes}")
-                    continue
-                kml_text = kml.read_bytes().decode("utf-8")
-                checked = run(track_check, str(kml), text=True)
-                kml_summary = checked.stdout.strip().split(": ", 1)[-1]
-                if fault := check_kmz(kmz, kml_text, track_check, kml_summary):
-                    failures.append(f"{case}: KMZ: {fault}")
-                again = run(convert, "-q", *options, "-o", "-", "--kmz", str(log))
-                if again.stdout != kmz.read_bytes():
-                    failures.append(f"{case}: a second KMZ, written to a pipe, differs")
-                if fault := check_gpx(gpx, kml_path(kml_text)):
-                    failures.append(f"{case}: GPX: {fault}")
-                print(f"{case}: {kml_summary}")
+    for log in sorted(fixtures.glob("*.log")):
+        for options in OPTION_SETS:
+            case = f"{log.name} {' '.join(options)}"
+            outcomes = [shared_documents.convert(convert, options, log, suffix)
+                        for suffix in (".kml", ".kmz", ".gpx")]
+            kml, kmz, gpx = (outcome.path for outcome in outcomes)
+            if any(o.returncode != 0 for o in outcomes):
+                failures.append(f"{case}: ostrel-convert failed: {outcomes}")
+                continue
+            kml_text = kml.read_bytes().decode("utf-8")
+            checked = run(track_check, str(kml), text=True)
+            kml_summary = checked.stdout.strip().split(": ", 1)[-1]
+            if fault := check_kmz(kmz, kml, kml_text, track_check, kml_summary):
+                failures.append(f"{case}: KMZ: {fault}")
+            again = run(convert, "-q", *options, "-o", "-", "--kmz", str(log))
+            if again.stdout != kmz.read_bytes():
+                failures.append(f"{case}: a second KMZ, written to a pipe, differs")
+            if fault := check_gpx(gpx, kml_path(kml_text)):
+                failures.append(f"{case}: GPX: {fault}")
+            print(f"{case}: {kml_summary}")
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0
