@@ -6,9 +6,12 @@
 #          bytes while the documents of fixes gain what they gain: BASE is the commit before the
 #          conversion's tree was first reorganised.
 #   every: every kind of document, merges, statistics and follows, while the runs become one
-#          layer and the tables complete; BASE is the commit before that. (This mode may go once
-#          that work has landed: the documents of fixes will change again, as their readers'
-#          tests show.)
+#          layer and the tables complete; BASE is the commit before that. No difference is
+#          allowed: the two mends of that work (a merge's view within its bounds, and its "All
+#          done!" under -v) were made before BASE. Not compared: --help, whose lists the tables
+#          now make, and --color-by's list of fields, which names the altitude first. (This mode
+#          may go once that work has landed: the documents of fixes will change again, as their
+#          readers' tests show.)
 #   unchanged-output-test.sh SOURCE_TREE BASE OSTREL_CONVERT FIXTURE_FOLDER [kml20|every]
 set -uo pipefail
 tree=$1
@@ -125,6 +128,14 @@ usage_errors=(
     "-o a.log a.log"
     "--network-link a.log --follow -o x.kml b.log"
     "missing.log"
+    "--color-by speed --gpx a.log"
+    "--points --geojson a.log"
+    "--color-by fix --color-steps 1 a.log"
+    "--color-steps 1 a.log"
+    "--data speed a.log"
+    "--date 2026-01-01 a.log"
+    "--merge -o x.kml a.log a.log"
+    "--speed-unit furlong a.log"
 )
 for arguments in "${usage_errors[@]}"; do
     read -r -a chosen <<<"$arguments"
