@@ -128,6 +128,9 @@ usage_errors=(
     "-o a.log a.log"
     "--network-link a.log --follow -o x.kml b.log"
     "missing.log"
+)
+# The kinds' refusals came after the first base, which knows none of these options.
+[[ $mode == every ]] && usage_errors+=(
     "--color-by speed --gpx a.log"
     "--points --geojson a.log"
     "--color-by fix --color-steps 1 a.log"

@@ -142,7 +142,8 @@ bool TakeDataFields(const std::string& list, std::uint32_t& into) {
 std::string OtherExtensions() {
     std::vector<std::string> extensions;
     for (const convert::DocumentKindRow& row : convert::kDocumentKinds) {
-        const std::string quoted = "\"" + std::string(row.extension) + "\"";
+        std::string quoted = "\"";
+        quoted.append(row.extension).append("\"");
         if (row.extension != convert::kDocumentKinds.front().extension &&
             std::find(extensions.begin(), extensions.end(), quoted) == extensions.end()) {
             extensions.push_back(quoted);

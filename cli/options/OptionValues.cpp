@@ -9,8 +9,10 @@ std::string Listed(const std::vector<std::string>& names, std::string_view last,
                    std::string_view first) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == names.size() && !last.empty() ? " " + std::string(last) + " " : ", ";
+        if (i + 1 == names.size() && i > 0 && !last.empty()) {
+            text.append(" ").append(last).append(" ");
+        } else if (i > 0) {
+            text.append(", ");
         }
         text += names[i];
         if (i == 0) {
