@@ -27,6 +27,7 @@ faults=(
     'tools/Probe.cpp|#include <vector>|tools/Probe.cpp: its folder is not one of the layers'
     'convert/extra/Fast.cpp|#include "convert/track/Fixes.h"|convert/extra/Fast.cpp: its folder is not one of the layers'
     'convert/ConvertLog.cpp|#include <vector>|convert/ConvertLog.cpp: its folder is not one of the layers'
+    'cli/Options.cpp|#include "dialog/Ostreldlg.h"|cli includes "dialog/Ostreldlg.h" of dialog'
     # The conversion's pipeline runs one way: base, encode, read, track, documents, the runs;
     # one back-arrow for each step.
     'convert/base/RunCounts.h|#include "convert/encode/Fragment.h"|convert/base includes "convert/encode/Fragment.h" of convert/encode'
