@@ -160,6 +160,9 @@ read_to_end() {
     done
     return 1
 }
+# "At once" counts Wine's own exit, which has taken over two seconds on a loaded machine (i686,
+# beside a parallel suite); the Linux follow tests hold the program itself to a second.
+at_once_ms=4000
 "$wine_run" "$exe" --follow --simplify 1m walk.log -o walk.kml 2>walk-err.txt &
 runner=$!
 for _ in $(seq 600); do read_to_end && break; sleep 0.1; done
@@ -171,8 +174,8 @@ pkill -INT -f 'ostrel-convert.exe --follow --simplify 1m walk.log'
 wait $runner
 code=$?
 took=$((($(date +%s%N) - started) / 1000000))
-[ "$code" = 130 ] && [ "$took" -lt 1000 ]
-check "[second Ctrl+C] exit 130 within a second" $? "exit $code after $took ms: $(cat walk-err.txt)"
+[ "$code" = 130 ] && [ "$took" -lt "$at_once_ms" ]
+check "[second Ctrl+C] exit 130 at once" $? "exit $code after $took ms: $(cat walk-err.txt)"
 # The same for every kind of document, the stops coming while the first one is written.
 for _ in $(seq 5000); do head -n "$lines" "$sample"; done >week.log
 for _ in $(seq 6); do cat week.log week.log; done >big.log
@@ -201,8 +204,8 @@ for options in "-q" "--points" "--kmz" "--gpx" "--geojson"; do
     wait $runner
     code=$?
     took=$((($(date +%s%N) - started) / 1000000))
-    [ "$code" = 130 ] && [ "$took" -lt 1000 ]
-    check "[second Ctrl+C, $options] exit 130 within a second" $? \
+    [ "$code" = 130 ] && [ "$took" -lt "$at_once_ms" ]
+    check "[second Ctrl+C, $options] exit 130 at once" $? \
         "exit $code after $took ms: $(cat big-err.txt)"
 done
 
