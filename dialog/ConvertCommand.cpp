@@ -7,15 +7,36 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
 
+namespace {
+
+// Why a path that is no file on disk is no log the window reads, after its name; null for a
+// file.
+const char* NotALog(kernel::SpecialFile special) {
+    switch (special) {
+        case kernel::SpecialFile::Folder:
+            return "\nis a folder, not a log.";
+        case kernel::SpecialFile::Pipe:
+            return "\nis a pipe, not a log file: ostrel-convert reads what a pipe brings.";
+        case kernel::SpecialFile::Device:
+            return "\nis a device, not a log file: ostrel-convert --follow reads a receiver.";
+        case kernel::SpecialFile::None:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void CConvertDlg::OnBnClickedConvert() {
     if (ConvertCommand() == ConvertOutcome::Done) {
-        AfxMessageBox(kAllDone);
+        AfxMessageBox(m_strNoTrack.IsEmpty() ? CString(kAllDone) : m_strNoTrack);
     }
 }
 
 ConvertOutcome CConvertDlg::ConvertCommand() {
     CWaitCursor wait;
     m_bKmlFileFailed = false;
+    m_strNoTrack = "";
     if (!m_strInputFile.IsEmpty() && m_strKmlFile == m_strInputFile) {
         AfxMessageBox(
             "Output file same as input file!\nPlease select a different output filename.");
@@ -23,6 +44,12 @@ ConvertOutcome CConvertDlg::ConvertCommand() {
     }
     if (m_strInputFile.IsEmpty()) {
         AfxMessageBox("No input file specified");
+        return ConvertOutcome::Failed;
+    }
+    // A pipe's open would hang the window until a writer came, and a device's read might never
+    // end: the log must be a file.
+    if (const char* what = NotALog(kernel::SpecialFileAt(m_strInputFile))) {
+        AfxMessageBox(m_strInputFile + what);
         return ConvertOutcome::Failed;
     }
     // Both handles close on every way out, the out-of-memory exception's included.

@@ -18,6 +18,29 @@ CString ReadPathField(const CEdit& edit) {
     return CString(buf.data(), length);
 }
 
+// The system's file dialog over the program's three filters: `choose` is the Open or the Save
+// dialog.
+CString ChooseFile(HWND owner, BOOL (*choose)(LPOPENFILENAMEA), DWORD flags) {
+    CString fileName;
+    // Room for any path either system gives (4096 bytes on Linux, 32767 characters on Windows
+    // with long paths), not only the 260 characters of the old Windows limit, so that a file
+    // chosen deep in a folder tree is not silently dropped.
+    char szFile[32768];
+    szFile[0] = '\0';
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = 76;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = "All\0*.*\0Text\0*.TXT\0Kml\0*.KML\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = szFile;
+    ofn.nMaxFile = sizeof szFile;
+    ofn.Flags = flags;
+    if (choose(&ofn)) {
+        fileName = szFile;
+    }
+    return fileName;
+}
+
 }  // namespace
 
 void CConvertDlg::OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName) {
@@ -55,24 +78,11 @@ void CConvertDlg::OnEnChangeInputFile() {
 }
 
 CString CConvertDlg::BrowseForFile() {
-    CString fileName;
-    // Room for any path either system gives (4096 bytes on Linux, 32767 characters on Windows
-    // with long paths), not only the 260 characters of the old Windows limit, so that a file
-    // chosen deep in a folder tree is not silently dropped.
-    char szFile[32768];
-    szFile[0] = '\0';
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = 76;
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = "All\0*.*\0Text\0*.TXT\0Kml\0*.KML\0";
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = szFile;
-    ofn.nMaxFile = sizeof szFile;
-    ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    if (GetOpenFileNameA(&ofn)) {
-        fileName = szFile;
-    }
-    return fileName;
+    return ChooseFile(m_hWnd, GetOpenFileNameA, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
+}
+
+CString CConvertDlg::BrowseForKmlFile() {
+    return ChooseFile(m_hWnd, GetSaveFileNameA, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
 }
 
 void CConvertDlg::OnBnClickedInputBrowse() {
@@ -82,6 +92,6 @@ void CConvertDlg::OnBnClickedInputBrowse() {
 }
 
 void CConvertDlg::OnBnClickedKmlBrowse() {
-    m_strKmlFile = BrowseForFile();
+    m_strKmlFile = BrowseForKmlFile();
     UpdateData(FALSE);
 }

@@ -36,6 +36,9 @@ public:
 
     // The file-open dialog (Fields.cpp): the chosen file's full path, or "" when cancelled.
     CString BrowseForFile();
+    // The file-save dialog for the KML file, which asks before it names a file that exists:
+    // picking one from a list of existing files must not replace, say, a log unasked.
+    CString BrowseForKmlFile();
 
     // The conversion run (Conversion.cpp): the run of convert/ over the two open files, asked
     // for the sentences the dialog always reads (talker GP, whatever their checksum or fix) and
@@ -114,8 +117,9 @@ protected:
 private:
     // A failure of the writer operations: shown, and remembered when it is the KML file's.
     void ReportLastError(convert::FailedFile file) override;
-    // The run's failures, shown as they come; nothing else of what it tells.
+    // The run's failures, shown as they come; of the rest only whether the log had a position.
     void Say(const convert::RunMessage& message) override;
+    void Counted(const std::string& log, const convert::RunCounts& counts) override;
 
     // Reads a view field, writes its canonical integer text back to every field.
     void OnViewFieldChanged(CEdit& edit, CString& text, const char* traceName);
@@ -124,4 +128,6 @@ private:
     convert::Kml20Writer m_writer{m_output};
     // Whether the failure last shown was the KML file's, for the command's outcome.
     bool m_bKmlFileFailed = false;
+    // Why the last run found no position, shown in place of "All done!"; empty after a track.
+    CString m_strNoTrack;
 };

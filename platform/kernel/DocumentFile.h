@@ -95,4 +95,11 @@ std::string StoredPath(const std::string& path);
 // elsewhere.
 bool IsReservedDeviceName(const std::string& path);
 
+// What a path names when it is no file on disk, found without opening it: the open of a pipe
+// waits for its writer, and a device's read may never end.
+enum class SpecialFile { None, Folder, Pipe, Device };
+// None for a file on disk, and for a path that names nothing (its open says why); the last
+// error stays as it was.
+SpecialFile SpecialFileAt(LPCSTR path);
+
 }  // namespace kernel

@@ -4,7 +4,9 @@
 
 #include "platform/mfc/Desktop.h"
 
-BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
+namespace {
+
+BOOL ChooseFile(LPOPENFILENAMEA lpofn, bool save) {
     if (lpofn == nullptr || lpofn->lpstrFile == nullptr || lpofn->nMaxFile == 0) {
         return FALSE;
     }
@@ -21,11 +23,23 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
     request.selectedFilter = lpofn->nFilterIndex > 0 ? lpofn->nFilterIndex - 1 : 0;
     request.pathMustExist = (lpofn->Flags & OFN_PATHMUSTEXIST) != 0;
     request.fileMustExist = (lpofn->Flags & OFN_FILEMUSTEXIST) != 0;
+    request.save = save;
+    request.overwritePrompt = (lpofn->Flags & OFN_OVERWRITEPROMPT) != 0;
 
-    const auto chosen = desktop::Current().GetOpenFileName(request);
+    const auto chosen = desktop::Current().ChooseFile(request);
     if (!chosen || chosen->size() + 1 > lpofn->nMaxFile) {
         return FALSE;
     }
     std::memcpy(lpofn->lpstrFile, chosen->c_str(), chosen->size() + 1);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
+    return ChooseFile(lpofn, false);
+}
+
+BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn) {
+    return ChooseFile(lpofn, true);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The common file-open dialog, answered by the desktop.
+// The common file-open and file-save dialogs, answered by the desktop.
 
 #include "platform/kernel/WinTypes.h"
 #include "platform/mfc/WinUser.h"
 
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 inline constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
@@ -36,3 +37,6 @@ using LPOPENFILENAMEA = OPENFILENAMEA*;
 // TRUE with the chosen path in lpstrFile; FALSE when cancelled or when the path does not fit
 // nMaxFile.
 BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn);
+// The same for a file to write, which need not exist yet; with OFN_OVERWRITEPROMPT the dialog
+// asks before it names one that does.
+BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn);

@@ -30,6 +30,8 @@ struct FileDialogRequest {
     std::size_t selectedFilter = 0;  // index into filters
     bool pathMustExist = false;
     bool fileMustExist = false;
+    bool save = false;             // a Save dialog, which takes a new file's name too
+    bool overwritePrompt = false;  // a Save dialog asks before it names an existing file
 };
 
 class Desktop {
@@ -38,8 +40,9 @@ public:
 
     // Shows a modal message box and returns the button that closed it.
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
-    // The file-open dialog: the full path of the chosen file, or nothing when cancelled.
-    virtual std::optional<std::string> GetOpenFileName(const FileDialogRequest& request) = 0;
+    // The file-open or file-save dialog: the full path of the chosen file, or nothing when
+    // cancelled.
+    virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
 
     // Shows the dialog modal to `owner` and returns once the dialog has asked to end.
     virtual void RunModal(mfc::Window& dialog, HWND owner) = 0;

@@ -191,7 +191,9 @@ TEST_F(ConvertCommandTest, AnExistingKmlIsReplacedAndTwoCommandsInARowBothConver
     dlg.m_strKmlFile = m_kml.c_str();
     EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"});
     WriteBytes(m_log, "no positions here\n");
-    EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"});
+    EXPECT_EQ(Convert(dlg),
+              std::vector<std::string>{"No position was found: the KML file has no track.\n"
+                                       "The log has no GGA or RMC sentence of talker GP."});
     EXPECT_EQ(ReadBytes(m_kml), ExpectedDocument(m_log, {}));
     EXPECT_TRUE(NotHeldOpen(m_log));
     EXPECT_TRUE(NotHeldOpen(m_kml));
@@ -211,6 +213,78 @@ TEST_F(ConvertCommandTest, AFailedRunLeavesTheEarlierKmlAndSaysNoAllDone) {
 }
 
 // /dev/full and the resource limits are Linux's.
+// A log that is no file on disk is refused at once, by its name, before it is opened: a pipe's
+// open would wait for a writer, and a device's read (a terminal, /dev/zero) may never end.
+TEST_F(ConvertCommandTest, ALogThatIsAFolderAPipeOrADeviceIsRefusedAtOnce) {
+    const std::string folder = m_dir.File("logs");
+    std::filesystem::create_directory(folder);
+    constexpr const char* kDevice =
+        "is a device, not a log file: ostrel-convert --follow reads a receiver.";
+    constexpr const char* kPipe =
+        "is a pipe, not a log file: ostrel-convert reads what a pipe brings.";
+#if defined(_WIN32)
+    const std::string pipe = "\\\\.\\pipe\\ostrel-test";
+    const std::string device = "NUL";
+    const std::string other = m_dir.File("COM1.log");
+#else
+    const std::string pipe = m_dir.File("receiver.log");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = "/dev/zero";
+    const std::string other = "/dev/tty";
+#endif
+    const struct {
+        std::string log;
+        const char* why;
+    } cases[] = {
+        {folder, "is a folder, not a log."},
+        {pipe, kPipe},
+        {device, kDevice},
+        {other, kDevice},
+    };
+    for (const auto& c : cases) {
+        CConvertDlg dlg;
+        dlg.m_strInputFile = c.log.c_str();
+        dlg.m_strKmlFile = m_kml.c_str();
+        EXPECT_EQ(Convert(dlg), std::vector<std::string>{c.log + "\n" + c.why});
+        EXPECT_FALSE(std::filesystem::exists(m_kml)) << c.log;
+        dlg.m_strInputFile = m_log.c_str();
+        EXPECT_EQ(Convert(dlg), std::vector<std::string>{"All done!"}) << c.log;
+        std::filesystem::remove(m_kml);
+    }
+}
+
+// A track without a position is no success: the box says why, and names the talker that gave
+// the log's positions, in place of "All done!". The document is written all the same.
+TEST_F(ConvertCommandTest, ALogWithoutAPositionSaysWhyInPlaceOfAllDone) {
+    const std::string gn = "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59\r\n";
+    const std::string gl = "$GLRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,,*1F\r\n";
+    const struct {
+        std::string log;
+        std::string box;
+    } cases[] = {
+        {"",
+         "No position was found: the KML file has no track.\n"
+         "The log has no GGA or RMC sentence of talker GP."},
+        {gn + gn,
+         "No position was found: the KML file has no track.\n"
+         "The log has 2 GGA/RMC sentences of talker GN, which this window does not "
+         "read; ostrel-convert --talker GN reads them."},
+        {gn + gl,
+         "No position was found: the KML file has no track.\n"
+         "The log has 2 GGA/RMC sentences of talkers GL, GN, which this window does "
+         "not read; ostrel-convert --talker GL,GN reads them."},
+        {kLog, "All done!"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(m_log, c.log);
+        CConvertDlg dlg;
+        dlg.m_strInputFile = m_log.c_str();
+        dlg.m_strKmlFile = m_kml.c_str();
+        EXPECT_EQ(Convert(dlg), std::vector<std::string>{c.box});
+        EXPECT_TRUE(std::filesystem::exists(m_kml));
+    }
+}
+
 #if !defined(_WIN32)
 TEST_F(ConvertCommandTest, AFullDiskSaysItOnceAndNoAllDone) {
     CConvertDlg dlg;
@@ -278,7 +352,7 @@ TEST_F(ConvertCommandTest, TheOutcomeNamesTheFileThatFailed) {
     EXPECT_EQ(dlg.ConvertCommand(), ConvertOutcome::KmlFileFailed);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{SystemText(ERROR_DISK_FULL)});
 
-    // A folder opens as the log, and its read fails.
+    // A folder is no log.
     dlg.m_strInputFile = m_dir.File("").c_str();
     dlg.m_strKmlFile = m_kml.c_str();
     desktop::Headless().ClearMessageBoxes();

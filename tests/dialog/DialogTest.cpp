@@ -165,7 +165,9 @@ TEST_F(DialogTest, TheInputPathDerivesTheKmlPathAtEveryKeystroke) {
     });
 }
 
-TEST_F(DialogTest, BrowseButtonsAskTheDesktopForAnExistingFile) {
+// The log is an existing file; the KML file is one to write, asked for in a Save dialog that
+// asks before it names an existing one.
+TEST_F(DialogTest, BrowseButtonsAskForAnExistingLogAndAKmlFileToWrite) {
     auto& headless = desktop::Headless();
     headless.QueueFileDialogAnswer("/data/logs/drive.log");
     headless.QueueFileDialogAnswer("/data/out/drive.kml");
@@ -187,18 +189,25 @@ TEST_F(DialogTest, BrowseButtonsAskTheDesktopForAnExistingFile) {
         ExpectFieldsShowMembers(w);
 
         ASSERT_EQ(headless.FileDialogs().size(), 4u);
-        const desktop::FileDialogRequest& request = headless.FileDialogs()[0];
-        EXPECT_EQ(request.owner, &w);
-        ASSERT_EQ(request.filters.size(), 3u);
-        EXPECT_EQ(request.filters[0].name, "All");
-        EXPECT_EQ(request.filters[0].pattern, "*.*");
-        EXPECT_EQ(request.filters[1].name, "Text");
-        EXPECT_EQ(request.filters[1].pattern, "*.TXT");
-        EXPECT_EQ(request.filters[2].name, "Kml");
-        EXPECT_EQ(request.filters[2].pattern, "*.KML");
-        EXPECT_EQ(request.selectedFilter, 0u);
-        EXPECT_TRUE(request.pathMustExist);
-        EXPECT_TRUE(request.fileMustExist);
+        for (const desktop::FileDialogRequest& request : headless.FileDialogs()) {
+            EXPECT_EQ(request.owner, &w);
+            ASSERT_EQ(request.filters.size(), 3u);
+            EXPECT_EQ(request.filters[0].name, "All");
+            EXPECT_EQ(request.filters[0].pattern, "*.*");
+            EXPECT_EQ(request.filters[1].name, "Text");
+            EXPECT_EQ(request.filters[1].pattern, "*.TXT");
+            EXPECT_EQ(request.filters[2].name, "Kml");
+            EXPECT_EQ(request.filters[2].pattern, "*.KML");
+            EXPECT_EQ(request.selectedFilter, 0u);
+            EXPECT_TRUE(request.pathMustExist);
+        }
+        const desktop::FileDialogRequest& log = headless.FileDialogs()[0];
+        EXPECT_FALSE(log.save);
+        EXPECT_TRUE(log.fileMustExist);
+        const desktop::FileDialogRequest& kml = headless.FileDialogs()[1];
+        EXPECT_TRUE(kml.save);
+        EXPECT_TRUE(kml.overwritePrompt);
+        EXPECT_FALSE(kml.fileMustExist);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/Conversion.h"
 #include "tests/support/ConvertProcess.h"
 #include "tests/support/ExpectedKml.h"
+#include "tests/support/HeldDialog.h"
 #include "tests/support/PipeLog.h"
 #include "tests/support/TestFiles.h"
 
@@ -103,25 +104,18 @@ TEST(ShareModeProcessesTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKm
         EXPECT_EQ(ReadBytes(kml), ExpectedDocument("held.log", {kPosition}));
     }
 
-    // The dialog writes it: ostrel-convert is refused.
+    // The dialog writes it: ostrel-convert is refused. (The window reads no pipe, so its run
+    // is held from within.)
     {
-        PipeLog log(dir.File("held.log"));
-        std::future<Outcome> refused;
-        std::thread other([&] {
-            log.WaitUntilHeld(kml);
-            refused = std::async(std::launch::async, [&] {
-                return RunConvert(dir, {"-o", "same.kml", "a.log"});
-            });
-            refused.wait();
-            log.Finish(kGga);
+        Outcome refused;
+        testing_support::CHeldDlg dlg([&] {
+            refused = RunConvert(dir, {"-o", "same.kml", "a.log"});
         });
-        const std::vector<std::string> boxes = ConvertCommand(dir.File("held.log"), kml);
-        other.join();
+        const std::vector<std::string> boxes = ConvertCommand(dlg, dir.File("a.log"), kml);
         EXPECT_EQ(boxes, std::vector<std::string>{"All done!"});
-        const Outcome ran = refused.get();
-        EXPECT_EQ(ran.exitCode, 1);
-        EXPECT_EQ(ran.err, Refusal("same.kml"));
-        EXPECT_EQ(ReadBytes(kml), ExpectedDocument(dir.File("held.log"), {kPosition}));
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, Refusal("same.kml"));
+        EXPECT_EQ(ReadBytes(kml), ExpectedDocument(dir.File("a.log"), {kPosition}));
     }
 }
 

@@ -36,6 +36,7 @@
 #include "res/resource.h"
 #include "tests/support/ConvertProcess.h"
 #include "tests/support/ExpectedKml.h"
+#include "tests/support/HeldDialog.h"
 #include "tests/support/PipeLog.h"
 
 namespace {
@@ -283,21 +284,29 @@ TEST_F(QtDesktopTest, TheDialogAndARunningOstrelConvertRefuseEachOthersKmlFile) 
 
     m_boxes.clear();
     {
-        PipeLog log(dir.File("held.log"));
+        // The window reads no pipe: its run is held from within while the other one tries.
         Outcome refused;
-        // The window's thread reads the log until this one has tried and ended it.
-        std::thread other([&] {
-            log.WaitUntilHeld(kml);
+        testing_support::CHeldDlg held([&] {
             refused = RunConvert(dir, {"-o", "same.kml", "a.log"});
-            log.Finish(kLog);
         });
-        convertInTheWindow(dir.File("held.log"));
-        other.join();
+        bool ran = false;
+        desktop::qt::Qt().onDialogShown = [&](QDialog& dialog) {
+            if (dialog.objectName() == QStringLiteral("dialog102") && !ran) {
+                ran = true;
+                QTest::keyClicks(Edit(dialog, IDC_INPUT_FILE),
+                                 QString::fromStdString(dir.File("a.log")));
+                Replace(Edit(dialog, IDC_KML_FILE), QString::fromStdString(kml));
+                QTest::mouseClick(Widget(dialog, IDC_CONVERT), Qt::LeftButton);
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            }
+        };
+        held.DoModal();
+        EXPECT_TRUE(ran);
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err,
                   "ostrel-convert: same.kml: The process cannot access the file because it is "
                   "being used by another process.\n");
-        EXPECT_EQ(ReadAll(kml), testing_support::ExpectedDocument(dir.File("held.log"), position));
+        EXPECT_EQ(ReadAll(kml), testing_support::ExpectedDocument(dir.File("a.log"), position));
     }
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, "All done!");
@@ -365,6 +374,49 @@ TEST_F(QtDesktopTest, TheFileDialogOffersTheThreeFiltersAndTakesAnExistingFile) 
     });
     EXPECT_EQ(filters, QStringList({"All (*)", "Text (*.TXT)", "Kml (*.KML)"}));
     EXPECT_EQ(selectedFilter, QStringLiteral("All"));  // shown without its pattern
+}
+
+// The KML file's dialog saves: it takes a name that is new, and asks before it names an
+// existing file (a log picked there by mistake is not replaced unasked).
+TEST_F(QtDesktopTest, TheKmlFileDialogTakesANewNameAndAsksBeforeAnExistingOne) {
+    const std::string log = File("drive.log");
+    WriteAll(log, kLog);
+    const std::string fresh = File("drive.kml");
+    QString question;
+    bool openAfterNo = false;
+    RunProgram([&](DialogMirror& dialog) {
+        desktop::qt::Qt().onFileDialog = [&](QFileDialog& files) {
+            EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(files.fileMode(), QFileDialog::AnyFile);
+            files.selectFile(QString::fromStdString(fresh));
+            static_cast<QDialog&>(files).accept();  // as the Save button does
+        };
+        QTest::mouseClick(Widget(dialog, IDC_KML_BROWSE), Qt::LeftButton);
+        EXPECT_EQ(Edit(dialog, IDC_KML_FILE)->text().toStdString(), fresh);
+
+        desktop::qt::Qt().onFileDialog = [&](QFileDialog& files) {
+            const auto answer = [&](QMessageBox::StandardButton button) {
+                QTimer::singleShot(0, &files, [&files, &question, button] {
+                    auto* box = files.findChild<QMessageBox*>();
+                    ASSERT_NE(box, nullptr);
+                    question = box->text();
+                    box->button(button)->click();
+                });
+            };
+            files.selectFile(QString::fromStdString(log));
+            answer(QMessageBox::No);
+            static_cast<QDialog&>(files).accept();  // as the Save button does
+            openAfterNo = files.isVisible();
+            answer(QMessageBox::Yes);
+            static_cast<QDialog&>(files).accept();  // as the Save button does
+        };
+        QTest::mouseClick(Widget(dialog, IDC_KML_BROWSE), Qt::LeftButton);
+        EXPECT_EQ(Edit(dialog, IDC_KML_FILE)->text().toStdString(), log);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(question.contains(QStringLiteral("already exists"))) << question.toStdString();
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(ReadAll(log), kLog);  // choosing it wrote nothing
 }
 
 // The names the file dialog lists in its folder under the given filter, once it has read them.

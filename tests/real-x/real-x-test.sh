@@ -318,17 +318,16 @@ KEYS
 }
 
 # The busy cursor while a long log converts (a sparse log of 2 GiB of zeros takes seconds),
-# read back from the X server, and the ordinary cursor again when "All done!" shows.
+# read back from the X server, and the ordinary cursor again when the box shows. (The window
+# refuses a pipe as its log, which would hold the run for as long as the test liked.)
 case_busy_cursor_while_converting() {
-    # The run waits in the log's open until a writer comes to the pipe, so the cursor stays
-    # busy for as long as the test looks, however busy the machine is.
-    local fifo=$work/slow.log
-    rm -f "$fifo" "$fifo.kml"
-    mkfifo "$fifo"
+    local slow=$work/slow.log
+    rm -f "$slow" "$slow.kml"
+    truncate -s 2G "$slow"
     start_ostrel || return 1
     local idle busy=""
     tabs 3
-    type_text "$fifo"
+    type_text "$slow"
     tabs 3                                 # Convert
     xdotool mousemove --window "$dialog_window" 300 120
     sleep 0.3
@@ -338,15 +337,14 @@ case_busy_cursor_while_converting() {
         [ "$("$probe")" != "$idle" ] && { busy=yes; break; }
         sleep 0.02
     done
-    timeout 10 sh -c 'cat "$1" >"$2"' sh "$work/logs/drive.log" "$fifo" ||
-        echo "  the run never opened the log"
-    wait_windows 2 || echo "  no box after the conversion"
+    wait_within 120 windows_are 2 || echo "  no box after the conversion"
+    sleep 0.3
     local during_box
     during_box=$("$probe")
     key Return
     key Escape
     exit_status >/dev/null
-    rm -f "$fifo" "$fifo.kml"
+    rm -f "$slow" "$slow.kml"
     [ -n "$busy" ] || echo "  the cursor never changed from $idle"
     [ "$during_box" = "$idle" ] || echo "  the box shows the cursor $during_box, not $idle"
     [ -n "$busy" ] && [ "$during_box" = "$idle" ]

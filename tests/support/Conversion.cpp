@@ -37,6 +37,11 @@ ConversionResult ConvertLog(const std::string& log) {
 
 std::vector<std::string> ConvertCommand(const std::string& log, const std::string& kml) {
     CConvertDlg dlg;
+    return ConvertCommand(dlg, log, kml);
+}
+
+std::vector<std::string> ConvertCommand(CConvertDlg& dlg, const std::string& log,
+                                        const std::string& kml) {
     dlg.m_strInputFile = log.c_str();
     dlg.m_strKmlFile = kml.c_str();
     desktop::Headless().ClearMessageBoxes();

@@ -25,5 +25,8 @@ ConversionResult ConvertLog(const std::string& log);
 // The Convert command of a default dialog from the log file `log` to `kml`: the texts of the
 // boxes it showed.
 std::vector<std::string> ConvertCommand(const std::string& log, const std::string& kml);
+// The same with the given dialog.
+std::vector<std::string> ConvertCommand(CConvertDlg& dlg, const std::string& log,
+                                        const std::string& kml);
 
 }  // namespace testing_support

@@ -13,7 +13,7 @@ int HeadlessDesktop::ShowMessageBox(const MessageBoxRequest& request) {
     return IDOK;
 }
 
-std::optional<std::string> HeadlessDesktop::GetOpenFileName(const FileDialogRequest& request) {
+std::optional<std::string> HeadlessDesktop::ChooseFile(const FileDialogRequest& request) {
     m_fileDialogs.push_back(request);
     if (m_fileAnswers.empty()) {
         return std::nullopt;

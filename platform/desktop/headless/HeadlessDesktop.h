@@ -21,7 +21,7 @@ public:
     using ModalScript = std::function<void(mfc::Window& dialog)>;
 
     int ShowMessageBox(const MessageBoxRequest& request) override;
-    std::optional<std::string> GetOpenFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     void RunModal(mfc::Window& dialog, HWND owner) override;
     void DebugOutput(const char* text) override;
 

@@ -128,13 +128,19 @@ int QtDesktop::ShowMessageBox(const MessageBoxRequest& request) {
     return IDOK;
 }
 
-std::optional<std::string> QtDesktop::GetOpenFileName(const FileDialogRequest& request) {
+std::optional<std::string> QtDesktop::ChooseFile(const FileDialogRequest& request) {
     QWidget* parent = ParentFor(request.owner);
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);  // only an existing file can be picked
+    if (request.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);  // only an existing file can be picked
+    }
     // Patterns match without regard to letter case, as on Windows.
     dialog.setFilter((dialog.filter() | QDir::AllEntries | QDir::AllDirs) & ~QDir::CaseSensitive);
     QStringList filters;

@@ -24,7 +24,7 @@ public:
     ~QtDesktop() override;
 
     int ShowMessageBox(const MessageBoxRequest& request) override;
-    std::optional<std::string> GetOpenFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     void RunModal(mfc::Window& dialog, HWND owner) override;
     void EndModal(mfc::Window& dialog) override;
     void TextChanged(mfc::Window& window) override;

@@ -191,7 +191,7 @@ int ShowMessageBox(NativeWindow owner, const std::string& text, const std::strin
 }
 
 std::optional<std::string> OpenFileName(NativeWindow owner, const std::string& filter,
-                                        unsigned filterIndex, unsigned flags) {
+                                        unsigned filterIndex, unsigned flags, bool save) {
     std::vector<char> file(32768, '\0');
     const std::string filters = filter + '\0';  // the list ends with an empty pair
     OPENFILENAMEA ofn{};
@@ -203,7 +203,7 @@ std::optional<std::string> OpenFileName(NativeWindow owner, const std::string& f
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.Flags = flags;
-    if (!GetOpenFileNameA(&ofn)) {
+    if (!(save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn))) {
         return std::nullopt;
     }
     return std::string(file.data());

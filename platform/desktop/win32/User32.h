@@ -46,10 +46,11 @@ void ShowState(NativeWindow dialog, bool minimized, bool maximized);
 
 int ShowMessageBox(NativeWindow owner, const std::string& text, const std::string& caption,
                    unsigned type);
-// `filter` holds the pairs of texts and patterns, each ended by a NUL. The full path of the
-// chosen file, or nothing when the dialog is cancelled or fails.
+// The Open dialog, or with `save` the Save dialog. `filter` holds the pairs of texts and
+// patterns, each ended by a NUL. The full path of the chosen file, or nothing when the dialog
+// is cancelled or fails.
 std::optional<std::string> OpenFileName(NativeWindow owner, const std::string& filter,
-                                        unsigned filterIndex, unsigned flags);
+                                        unsigned filterIndex, unsigned flags, bool save);
 
 void ShowWaitCursor(bool wait);
 void InitCommonControls();

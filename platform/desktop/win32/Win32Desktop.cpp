@@ -132,17 +132,19 @@ int Win32Desktop::ShowMessageBox(const MessageBoxRequest& request) {
                                  request.type);
 }
 
-std::optional<std::string> Win32Desktop::GetOpenFileName(const FileDialogRequest& request) {
+std::optional<std::string> Win32Desktop::ChooseFile(const FileDialogRequest& request) {
     std::string filter;
     for (const FileFilter& f : request.filters) {
         filter += f.name + '\0' + f.pattern + '\0';
     }
-    constexpr unsigned kPathMustExist = 0x0800;  // OFN_PATHMUSTEXIST
-    constexpr unsigned kFileMustExist = 0x1000;  // OFN_FILEMUSTEXIST
+    constexpr unsigned kPathMustExist = 0x0800;    // OFN_PATHMUSTEXIST
+    constexpr unsigned kFileMustExist = 0x1000;    // OFN_FILEMUSTEXIST
+    constexpr unsigned kOverwritePrompt = 0x0002;  // OFN_OVERWRITEPROMPT
     const unsigned flags = (request.pathMustExist ? kPathMustExist : 0u) |
-                           (request.fileMustExist ? kFileMustExist : 0u);
+                           (request.fileMustExist ? kFileMustExist : 0u) |
+                           (request.overwritePrompt ? kOverwritePrompt : 0u);
     return OpenFileName(NativeOwner(request.owner), filter,
-                        static_cast<unsigned>(request.selectedFilter) + 1, flags);
+                        static_cast<unsigned>(request.selectedFilter) + 1, flags, request.save);
 }
 
 void Win32Desktop::RunModal(mfc::Window& dialog, HWND owner) {

@@ -13,7 +13,7 @@ class ModalDialog;
 class Win32Desktop : public Desktop {
 public:
     int ShowMessageBox(const MessageBoxRequest& request) override;
-    std::optional<std::string> GetOpenFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     void RunModal(mfc::Window& dialog, HWND owner) override;
     void EndModal(mfc::Window& dialog) override;
     void TextChanged(mfc::Window& window) override;

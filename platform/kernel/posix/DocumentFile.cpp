@@ -510,6 +510,23 @@ bool IsFolder(LPCSTR path) {
     return folder;
 }
 
+SpecialFile SpecialFileAt(LPCSTR path) {
+    const int error = errno;
+    struct stat st {};
+    SpecialFile special = SpecialFile::None;
+    if (path != nullptr && stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            special = SpecialFile::Folder;
+        } else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+            special = SpecialFile::Pipe;
+        } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+            special = SpecialFile::Device;
+        }
+    }
+    errno = error;
+    return special;
+}
+
 bool IdentityOfStandardStream(DWORD nStdHandle, FileIdentity& identity) {
     const int stream = StandardStreamDescriptor(nStdHandle);
     struct stat st {};

@@ -345,6 +345,25 @@ bool IsFolder(LPCSTR path) {
     return path != nullptr && win32::IsFolder(path);
 }
 
+SpecialFile SpecialFileAt(LPCSTR path) {
+    if (path == nullptr) {
+        return SpecialFile::None;
+    }
+    // "\\.\" opens the device namespace: pipes under "pipe\", devices elsewhere.
+    const std::string name = UpperCase(path);
+    const bool devices = name.starts_with("\\\\.\\") || name.starts_with("//./");
+    if (devices && (name.starts_with("\\\\.\\PIPE\\") || name.starts_with("//./PIPE/"))) {
+        return SpecialFile::Pipe;
+    }
+    if (devices || IsReservedDeviceName(path)) {
+        return SpecialFile::Device;
+    }
+    const DWORD error = GetLastError();
+    const bool folder = win32::IsFolder(path);
+    SetLastError(error);
+    return folder ? SpecialFile::Folder : SpecialFile::None;
+}
+
 bool SameFile(const FileIdentity& one, const FileIdentity& other) {
     return win32::FileIdentity{one.volume, one.indexLow, one.indexHigh}.SameFileAs(
         win32::FileIdentity{other.volume, other.indexLow, other.indexHigh});
