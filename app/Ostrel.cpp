@@ -2,6 +2,8 @@
 
 #include "app/AboutDlg.h"
 #include "dialog/Ostreldlg.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "platform/mfc/CCommandLineInfo.h"
 
 BEGIN_MESSAGE_MAP(CConvertApp, CWinApp)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -16,7 +18,22 @@ BOOL CConvertApp::InitInstance() {
     AfxEnableControlContainer();
     SetRegistryKey("Local AppWizard-Generated Applications");
 
+    // A log named on the command line ("Open with", a desktop entry) starts in the input
+    // field, as if it were picked there.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
     CConvertDlg dlg;
+    if (!cmdInfo.m_strFileName.IsEmpty()) {
+        dlg.m_strInputFile = cmdInfo.m_strFileName;
+        dlg.m_strKmlFile = dlg.m_strInputFile + ".kml";
+    }
+    if (cmdInfo.m_files.size() > 1) {
+        AfxMessageBox(CString("The window converts one log at a time: it starts with ") +
+                          cmdInfo.m_strFileName +
+                          ".\nostrel-convert converts several logs, each into its own document or "
+                          "with --merge into one.",
+                      MB_OK | MB_ICONINFORMATION);
+    }
     m_pMainWnd = &dlg;
     dlg.DoModal();
     return FALSE;

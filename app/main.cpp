@@ -5,7 +5,7 @@
 #include "platform/kernel/ProcessApi.h"
 #include "platform/mfc/CWinApp.h"
 
-int main() {
+int main(int argc, char** argv) {
     // No file that the dialog opens can take the place of a stream it was started without.
     kernel::HoldClosedStandardStreams();
 #if !defined(_WIN32)
@@ -15,5 +15,5 @@ int main() {
     // A pipe whose reader has gone fails the write, shown as an error, instead of ending it.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    return AfxWinMain();
+    return AfxWinMain(argc, argv);
 }

@@ -19,6 +19,7 @@ expect() {
 expect usr/bin/ostrel
 expect usr/bin/ostrel-convert
 expect usr/share/applications/ostrel.desktop
+expect usr/share/mime/packages/ostrel.xml
 expect usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml
 for size in 16 32 48; do
     expect "usr/share/icons/hicolor/${size}x${size}/apps/ostrel.png"
@@ -44,6 +45,22 @@ for runtime in libqt6core6 libqt6gui6 libqt6widgets6 zlib1g; do
     esac
 done
 desktop-file-validate "$work/root/usr/share/applications/ostrel.desktop" || failed=1
+# The entry opens the logs it names, by the types that the database gives their names.
+mkdir -p "$work/mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$work/root/usr/share/mime/packages/ostrel.xml" \
+    "$work/mime/packages/"
+update-mime-database "$work/mime"
+for log in '*.nmea' '*.log'; do
+    type=$(awk -F: -v glob="$log" '$3 == glob { print $2; exit }' "$work/mime/globs2")
+    if [ -n "$type" ] &&
+        grep -q "^MimeType=.*$type;" "$work/root/usr/share/applications/ostrel.desktop"; then
+        echo "ok   the desktop entry opens $log ($type)"
+    else
+        echo "FAIL the desktop entry does not open $log (${type:-no type})"; failed=1
+    fi
+done
+grep -q '^Exec=ostrel %F$' "$work/root/usr/share/applications/ostrel.desktop" ||
+    { echo "FAIL the desktop entry does not hand its files to ostrel"; failed=1; }
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml" ||
     failed=1
 # lintian says that it runs as root; only its tags count.

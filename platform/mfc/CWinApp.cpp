@@ -1,6 +1,7 @@
 #include "platform/mfc/CWinApp.h"
 
 #include "platform/kernel/ProcessApi.h"
+#include "platform/mfc/CCommandLineInfo.h"
 #include "platform/mfc/Desktop.h"
 #include "platform/mfc/Icon.h"
 #include "platform/mfc/Trace.h"
@@ -51,6 +52,25 @@ void CWinApp::OnHelp() {
     TRACE("No help is available for %s\n", m_pszAppName);
 }
 
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    // After "--" every argument is a file, even one that begins with '-'.
+    bool files = false;
+    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& argument = m_arguments[i];
+        const bool last = i + 1 == m_arguments.size();
+        if (!files && argument == "--") {
+            files = true;
+            continue;
+        }
+#if defined(_WIN32)
+        const bool flag = !files && (argument.starts_with('-') || argument.starts_with('/'));
+#else
+        const bool flag = !files && argument.starts_with('-') && argument.size() > 1;
+#endif
+        rCmdInfo.ParseParam(flag ? argument.c_str() + 1 : argument.c_str(), flag, last);
+    }
+}
+
 CWinApp* AfxGetApp() {
     return currentApp;
 }
@@ -59,11 +79,12 @@ BOOL AfxEnableControlContainer() {
     return TRUE;
 }
 
-int AfxWinMain() {
+int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {
         return -1;
     }
+    app->m_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     // This layer has no message loop outside modal dialogs: an application whose
     // InitInstance returns TRUE ends as one that returns FALSE.
     app->InitInstance();

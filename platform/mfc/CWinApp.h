@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/kernel/WinTypes.h"
 #include "platform/mfc/CCmdTarget.h"
 #include "platform/mfc/WinUser.h"
 
+class CCommandLineInfo;
 class CWnd;
 
 // The application object. Its constructor makes it the one that AfxGetApp finds.
@@ -20,6 +22,11 @@ public:
 
     // A shared icon handle for the resource id; never destroyed.
     HICON LoadIcon(UINT nIDResource) const;
+
+    // Hands each argument the program was started with to rCmdInfo, in order.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // The arguments after the program's name, as AfxWinMain was given them.
+    std::vector<std::string> m_arguments;
 
     // Names the per-user settings key; nothing is ever written under it.
     void SetRegistryKey(LPCSTR lpszRegistryKey);
@@ -48,4 +55,5 @@ BOOL AfxEnableControlContainer();
 
 // The class library's entry point: InitInstance, then the message loop when it returned TRUE
 // (this program's returns FALSE), then ExitInstance. Returns the process exit code.
-int AfxWinMain();
+// argv as main has it: UTF-8 on Windows too, where the manifest makes it the code page.
+int AfxWinMain(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Ostrel.h"
 #include "platform/desktop/headless/HeadlessDesktop.h"
@@ -67,6 +68,42 @@ TEST(AppTest, TheAboutBoxIsOwnedByTheMainWindow) {
     theApp.InitInstance();
     ASSERT_EQ(headless.ModalOwners().size(), 2u);
     EXPECT_EQ(headless.ModalOwners()[1], converter);
+}
+
+// A log named on the command line starts in the input field, with its KML path; of several,
+// the first, with a box that says so; flags are no logs, and after "--" every argument is one.
+TEST(AppTest, ALogOnTheCommandLineStartsInTheInputField) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* input;
+        const char* kml;
+        std::size_t boxes;
+    } cases[] = {
+        {{}, "", "", 0},
+        {{"logs/drive.log"}, "logs/drive.log", "logs/drive.log.kml", 0},
+        {{"-x", "drive.log"}, "drive.log", "drive.log.kml", 0},
+        {{"--", "-drive.log"}, "-drive.log", "-drive.log.kml", 0},
+        {{"a.log", "b.log"}, "a.log", "a.log.kml", 1},
+    };
+    for (const auto& c : cases) {
+        auto& headless = desktop::Headless();
+        headless.Reset();
+        theApp.m_arguments = c.arguments;
+        headless.QueueModalScript([&](Window& w) {
+            EXPECT_EQ(Control(w, IDC_INPUT_FILE).Text(), c.input);
+            EXPECT_EQ(Control(w, IDC_KML_FILE).Text(), c.kml);
+            mfc::input::PressKey(&w, Key::Escape);
+        });
+        theApp.InitInstance();
+        theApp.m_arguments.clear();
+        ASSERT_EQ(headless.MessageBoxes().size(), c.boxes) << c.input;
+        if (c.boxes != 0) {
+            EXPECT_EQ(headless.MessageBoxes()[0].text,
+                      "The window converts one log at a time: it starts with a.log.\n"
+                      "ostrel-convert converts several logs, each into its own document or with "
+                      "--merge into one.");
+        }
+    }
 }
 
 // The program's name, for its message boxes, is its file's name.

@@ -109,6 +109,38 @@ name() { sed 's#<name>Source file : .*</name>#<name>Source file : LOG</name>#' "
 check 'the same document but for the name of the log' \
     cmp <(name "$work/windows/track.log.kml") <(name "$work/linux/track.log.kml")
 
+# The KML browse button opens the system's Save dialog: a file that exists brings a question
+# (one more window: Wine captions it "Error") and No keeps the dialog; a new name is taken at once, and
+# the document goes there. The focus starts on Convert.
+visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$dialog" | wc -l; }
+windows_are() {
+    for _ in $(seq 100); do
+        [ "$(visible_windows)" -eq "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+keys shift+Tab space
+check 'the KML browse button opened the Save dialog' test -n "$(wait_for 'Save As')"
+open=$(visible_windows)
+type_text "$windows_work\\windows\\track.log"
+keys Return
+check 'naming a file that exists asked first' windows_are $((open + 1))
+keys n
+check 'No kept the Save dialog' windows_are "$open"
+keys Escape
+check 'Cancel closed it' gone 'Save As'
+keys space
+check 'the KML browse button opened the Save dialog again' test -n "$(wait_for 'Save As')"
+type_text "$windows_work\\windows\\picked.kml"
+keys Return
+check 'the Save dialog took the new name' gone 'Save As'
+keys Tab space
+box=$(wait_for ostrel) && keys Return
+check 'the picked log converted into the new name' test -n "$box"
+check 'the same document there' cmp "$work/windows/picked.kml" "$work/windows/track.log.kml"
+check 'the file named in the question is untouched' cmp "$work/windows/track.log" "$log"
+
 # The system menu by Alt+Space; "About Ostrel..." is its last entry (Wine's own "About Wine"
 # has the same access key).
 keys alt+space
