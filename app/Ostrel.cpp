@@ -2,7 +2,6 @@
 
 #include "app/AboutDlg.h"
 #include "dialog/Ostreldlg.h"
-#include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CCommandLineInfo.h"
 
 BEGIN_MESSAGE_MAP(CConvertApp, CWinApp)
@@ -23,17 +22,7 @@ BOOL CConvertApp::InitInstance() {
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     CConvertDlg dlg;
-    if (!cmdInfo.m_strFileName.IsEmpty()) {
-        dlg.m_strInputFile = cmdInfo.m_strFileName;
-        dlg.m_strKmlFile = dlg.m_strInputFile + ".kml";
-    }
-    if (cmdInfo.m_files.size() > 1) {
-        AfxMessageBox(CString("The window converts one log at a time: it starts with ") +
-                          cmdInfo.m_strFileName +
-                          ".\nostrel-convert converts several logs, each into its own document or "
-                          "with --merge into one.",
-                      MB_OK | MB_ICONINFORMATION);
-    }
+    dlg.TakeLogs(cmdInfo.m_files);
     m_pMainWnd = &dlg;
     dlg.DoModal();
     return FALSE;

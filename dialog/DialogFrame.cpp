@@ -21,6 +21,8 @@ BOOL CConvertDlg::OnInitDialog() {
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+    // A log dropped on the window is its input file.
+    DragAcceptFiles();
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 
 #include "convert/runs/ViewText.h"
 #include "dialog/Ostreldlg.h"
+#include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CommDlg.h"
 #include "platform/mfc/Trace.h"
 
@@ -89,6 +90,36 @@ void CConvertDlg::OnBnClickedInputBrowse() {
     m_strInputFile = BrowseForFile();
     m_strKmlFile = m_strInputFile + ".kml";
     UpdateData(FALSE);
+}
+
+void CConvertDlg::TakeLogs(const std::vector<CString>& logs) {
+    if (logs.empty()) {
+        return;
+    }
+    m_strInputFile = logs.front();
+    m_strKmlFile = m_strInputFile + ".kml";
+    if (GetSafeHwnd() != nullptr) {
+        UpdateData(FALSE);
+    }
+    if (logs.size() > 1) {
+        AfxMessageBox(CString("The window converts one log at a time: it takes ") + m_strInputFile +
+                          ".\nostrel-convert converts several logs, each into its own document "
+                          "or with --merge into one.",
+                      MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void CConvertDlg::OnDropFiles(HDROP hDropInfo) {
+    std::vector<CString> logs;
+    const UINT count = DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::vector<char> path(DragQueryFileA(hDropInfo, i, nullptr, 0) + 1);
+        const UINT length =
+            DragQueryFileA(hDropInfo, i, path.data(), static_cast<UINT>(path.size()));
+        logs.emplace_back(path.data(), static_cast<int>(length));
+    }
+    DragFinish(hDropInfo);
+    TakeLogs(logs);
 }
 
 void CConvertDlg::OnBnClickedKmlBrowse() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "convert/base/ErrorSink.h"
 #include "convert/documents/Kml20Writer.h"
 #include "convert/encode/DocumentWriter.h"
@@ -10,6 +12,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/DataExchange.h"
+#include "platform/mfc/ShellApi.h"
 #include "res/resource.h"
 
 // How a Convert command ended: with the document in place, or after a failure that has been
@@ -33,6 +36,11 @@ public:
     void OnBnClickedConvert();
     ConvertOutcome ConvertCommand();
     static constexpr const char* kAllDone = convert::kAllDone;
+
+    // Logs handed to the window, named on its command line or dropped on it (Fields.cpp): the
+    // first is the input file, as if picked with its browse button; of several, a box says
+    // that the window converts one log at a time.
+    void TakeLogs(const std::vector<CString>& logs);
 
     // The file-open dialog (Fields.cpp): the chosen file's full path, or "" when cancelled.
     CString BrowseForFile();
@@ -107,6 +115,7 @@ protected:
 
     // The fields (Fields.cpp).
     void OnBnClickedInputBrowse();
+    void OnDropFiles(HDROP hDropInfo);
     void OnBnClickedKmlBrowse();
     void OnEnChangeTilt();
     void OnEnChangeHeading();

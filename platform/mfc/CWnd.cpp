@@ -5,6 +5,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/Desktop.h"
+#include "platform/mfc/ShellApi.h"
 #include "platform/mfc/Window.h"
 
 CWnd::CWnd() = default;
@@ -145,4 +146,8 @@ BOOL CWnd::IsIconic() const {
 void CWnd::GetClientRect(LPRECT lpRect) const {
     *lpRect = RECT{0, 0, m_hWnd != nullptr ? m_hWnd->clientWidth : 0,
                    m_hWnd != nullptr ? m_hWnd->clientHeight : 0};
+}
+
+void CWnd::DragAcceptFiles(BOOL bAccept) {
+    ::DragAcceptFiles(m_hWnd, bAccept);
 }

@@ -33,6 +33,8 @@ public:
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     BOOL IsIconic() const;
     void GetClientRect(LPRECT lpRect) const;
+    // Whether files dropped on the window come to it as WM_DROPFILES.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
 
     HWND m_hWnd = nullptr;
 

@@ -69,6 +69,11 @@ protected:                                               \
          static_cast<ThisClass*>(target)->OnPaint();                     \
          return 0;                                                       \
      }},
+#define ON_WM_DROPFILES()                                                               \
+    {WM_DROPFILES, 0, 0, [](CCmdTarget* target, WPARAM wParam, LPARAM) -> LRESULT {     \
+         static_cast<ThisClass*>(target)->OnDropFiles(reinterpret_cast<HDROP>(wParam)); \
+         return 0;                                                                      \
+     }},
 #define ON_WM_QUERYDRAGICON()                                                                  \
     {WM_QUERYDRAGICON, 0, 0, [](CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {               \
          return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(target)->OnQueryDragIcon()); \

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/ShellApi.h"
 #include "platform/mfc/Trace.h"
 #include "platform/mfc/Window.h"
 
@@ -163,6 +164,17 @@ void Paint(HWND window) {
 
 HICON QueryDragIcon(HWND window) {
     return reinterpret_cast<HICON>(SendToOwner(window, WM_QUERYDRAGICON, 0, 0));
+}
+
+bool DropFiles(HWND window, std::vector<std::string> files) {
+    const HWND dialog = DialogOf(window);
+    if (dialog == nullptr || !dialog->acceptsFiles || files.empty()) {
+        return false;
+    }
+    // The drop lives until its handler returns, whether or not that calls DragFinish.
+    HDROP__ drop{std::move(files)};
+    SendToOwner(dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
+    return true;
 }
 
 void SetClientSize(HWND window, LONG width, LONG height) {

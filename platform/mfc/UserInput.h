@@ -2,7 +2,9 @@
 // What the user does, as calls into the window layer. A desktop turns its toolkit's events
 // into these; the tests make the same calls.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/kernel/WinTypes.h"
 #include "platform/mfc/WinUser.h"
@@ -34,5 +36,7 @@ void SystemCommand(HWND dialog, UINT command);
 void Paint(HWND window);
 HICON QueryDragIcon(HWND window);
 void SetClientSize(HWND window, LONG width, LONG height);
+// Files dropped on the window: WM_DROPFILES when it takes them. False when it does not.
+bool DropFiles(HWND window, std::vector<std::string> files);
 
 }  // namespace mfc::input

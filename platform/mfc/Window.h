@@ -70,6 +70,7 @@ public:
     Window* focus = nullptr;
     bool minimized = false;
     bool maximized = false;
+    bool acceptsFiles = false;  // DragAcceptFiles: files dropped on it come as WM_DROPFILES
     LONG clientWidth = 0;
     LONG clientHeight = 0;
     HICON bigIcon = nullptr;

@@ -99,7 +99,7 @@ TEST(AppTest, ALogOnTheCommandLineStartsInTheInputField) {
         ASSERT_EQ(headless.MessageBoxes().size(), c.boxes) << c.input;
         if (c.boxes != 0) {
             EXPECT_EQ(headless.MessageBoxes()[0].text,
-                      "The window converts one log at a time: it starts with a.log.\n"
+                      "The window converts one log at a time: it takes a.log.\n"
                       "ostrel-convert converts several logs, each into its own document or with "
                       "--merge into one.");
         }

@@ -165,6 +165,20 @@ TEST_F(DialogTest, TheInputPathDerivesTheKmlPathAtEveryKeystroke) {
     });
 }
 
+// Files dropped on the window: the first is the input file with its KML path, as the input
+// browse button gives it.
+TEST_F(DialogTest, DroppedFilesFillTheInputField) {
+    RunModal(m_dlg, [&](Window& w) {
+        EXPECT_TRUE(w.acceptsFiles);
+        EXPECT_FALSE(mfc::input::DropFiles(&w, {}));
+        EXPECT_TRUE(mfc::input::DropFiles(&Control(w, IDC_RANGE), {"/data/logs/drive.log"}));
+        EXPECT_EQ(Control(w, IDC_INPUT_FILE).Text(), "/data/logs/drive.log");
+        EXPECT_EQ(Control(w, IDC_KML_FILE).Text(), "/data/logs/drive.log.kml");
+        ExpectFieldsShowMembers(w);
+        EXPECT_TRUE(desktop::Headless().MessageBoxes().empty());
+    });
+}
+
 // The log is an existing file; the KML file is one to write, asked for in a Save dialog that
 // asks before it names an existing one.
 TEST_F(DialogTest, BrowseButtonsAskForAnExistingLogAndAKmlFileToWrite) {

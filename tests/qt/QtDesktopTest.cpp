@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <clocale>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Ostrel.h"
@@ -417,6 +420,51 @@ TEST_F(QtDesktopTest, TheKmlFileDialogTakesANewNameAndAsksBeforeAnExistingOne) {
     EXPECT_TRUE(question.contains(QStringLiteral("already exists"))) << question.toStdString();
     EXPECT_TRUE(openAfterNo);
     EXPECT_EQ(ReadAll(log), kLog);  // choosing it wrote nothing
+}
+
+// What a drag of `data` onto the window did: whether it was taken on entering, and on the drop.
+std::pair<bool, bool> Drop(QDialog& dialog, const QMimeData& data) {
+    const QPointF inside(20, 20);
+    QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &enter);
+    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &drop);
+    return {enter.isAccepted(), drop.isAccepted()};
+}
+
+// A log dropped on the window is its input file, as if picked there; of several, the first,
+// with a box that says so. Text and web addresses are no logs.
+TEST_F(QtDesktopTest, ALogDroppedOnTheWindowIsItsInputFile) {
+    const std::string log = File("drive.log");
+    const std::string other = File("ride.log");
+    RunProgram([&](DialogMirror& dialog) {
+        EXPECT_TRUE(dialog.acceptDrops());
+        QMimeData text;
+        text.setText(QStringLiteral("drive.log"));
+        EXPECT_EQ(Drop(dialog, text), std::make_pair(false, false));
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://example.invalid/drive.log"))});
+        EXPECT_EQ(Drop(dialog, web), std::make_pair(false, false));
+        EXPECT_EQ(Edit(dialog, IDC_INPUT_FILE)->text(), QString());
+
+        QMimeData one;
+        one.setUrls({QUrl::fromLocalFile(QString::fromStdString(log))});
+        EXPECT_EQ(Drop(dialog, one), std::make_pair(true, true));
+        EXPECT_EQ(Edit(dialog, IDC_INPUT_FILE)->text().toStdString(), log);
+        EXPECT_EQ(Edit(dialog, IDC_KML_FILE)->text().toStdString(), log + ".kml");
+        EXPECT_TRUE(m_boxes.empty());
+
+        QMimeData two;
+        two.setUrls({QUrl::fromLocalFile(QString::fromStdString(other)),
+                     QUrl::fromLocalFile(QString::fromStdString(log))});
+        Drop(dialog, two);
+        EXPECT_EQ(Edit(dialog, IDC_INPUT_FILE)->text().toStdString(), other);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "The window converts one log at a time: it takes " + other +
+                                   ".\nostrel-convert converts several logs, each into its own "
+                                   "document or with --merge into one.");
 }
 
 // The names the file dialog lists in its folder under the given filter, once it has read them.

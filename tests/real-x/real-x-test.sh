@@ -2,11 +2,12 @@
 # The real ostrel program on a real X server (Xvfb), driven by the keyboard and the mouse
 # through xdotool as a user drives it: once with no window manager, once under openbox with no
 # key bindings of its own (so the program gets Alt+Space and Alt+F4 itself).
-#   real-x-test.sh OSTREL OSTREL_CONVERT CURSOR_PROBE
+#   real-x-test.sh OSTREL OSTREL_CONVERT CURSOR_PROBE XDND_DROP
 set -uo pipefail
 ostrel=$1
 convert=$2
 probe=$3
+xdnd_drop=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../x-server.sh"
 
@@ -118,6 +119,23 @@ case_whole_conversion_by_keyboard() {
     key Escape
     [ "$(exit_status)" = 0 ] || return 1
     (cd "$work" && "$convert" -o expected.kml --range 5000 --tilt 45 "$work/logs/drive.log") &&
+        cmp -s "$work/logs/drive.log.kml" "$work/expected.kml"
+}
+
+# A log dropped on the window (as a file manager drops it, by XDND) is its input file, and
+# Convert makes its document beside it; text is no log.
+case_a_dropped_log_converts() {
+    rm -f "$work/logs/drive.log.kml"
+    start_ostrel || return 1
+    "$xdnd_drop" "$dialog_window" "$work/logs/drive.log" || { echo "  the drop was refused"; return 1; }
+    tabs 6                                 # from OK to Convert
+    key space
+    wait_windows 2 || { echo "  no box after the conversion"; return 1; }
+    key Return
+    wait_windows 1 || return 1
+    key Escape
+    [ "$(exit_status)" = 0 ] || return 1
+    (cd "$work" && "$convert" -o expected.kml "$work/logs/drive.log") &&
         cmp -s "$work/logs/drive.log.kml" "$work/expected.kml"
 }
 

@@ -141,6 +141,18 @@ check 'the picked log converted into the new name' test -n "$box"
 check 'the same document there' cmp "$work/windows/picked.kml" "$work/windows/track.log.kml"
 check 'the file named in the question is untouched' cmp "$work/windows/track.log" "$log"
 
+# A log dropped on the window, as a file manager drops it (XDND, which Wine hands the dialog as
+# WM_DROPFILES), is its input file: Convert makes its document beside it. The focus is still
+# on Convert.
+rm -f "$work/windows/track.log.kml"
+"$(dirname "$probe")/xdnd-drop" "$dialog" "$work/windows/track.log"
+check 'the window took the dropped log' test $? -eq 0
+keys space
+box=$(wait_for ostrel) && keys Return
+check 'the dropped log converted' test -n "$box"
+check 'into its own name with ".kml"' cmp <(name "$work/windows/track.log.kml") \
+    <(name "$work/linux/track.log.kml")
+
 # The system menu by Alt+Space; "About Ostrel..." is its last entry (Wine's own "About Wine"
 # has the same access key).
 keys alt+space

@@ -2,13 +2,20 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/desktop/qt/EditMirror.h"
 #include "platform/desktop/qt/IconImages.h"
@@ -196,7 +203,41 @@ void DialogMirror::ShowLayerState() {
     if (states != windowState()) {
         setWindowState(states);
     }
+    setAcceptDrops(m_dialog->acceptsFiles);
     m_applyingLayerState = false;
+}
+
+namespace {
+
+// The local files that a drag carries, as the system names them; none when it carries
+// anything else (text, a web address).
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        const QByteArray path = QFile::encodeName(url.toLocalFile());
+        files.emplace_back(path.constData(), static_cast<std::size_t>(path.size()));
+    }
+    return files;
+}
+
+}  // namespace
+
+void DialogMirror::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_dialog->acceptsFiles && !DroppedFiles(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void DialogMirror::dropEvent(QDropEvent* event) {
+    if (mfc::input::DropFiles(m_dialog, DroppedFiles(event->mimeData()))) {
+        event->acceptProposedAction();
+    }
 }
 
 void DialogMirror::FocusLayerFocus() {

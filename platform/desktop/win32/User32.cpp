@@ -8,7 +8,10 @@
 // After <windows.h>, which they build on.
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace desktop::win32 {
@@ -80,6 +83,20 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
                 return TRUE;
             }
             return FALSE;
+        case WM_DROPFILES: {
+            // In the code page of the "A" calls that open them, as the file dialog gives paths.
+            const auto drop = reinterpret_cast<HDROP>(wParam);
+            std::vector<std::string> files;
+            const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                std::string path(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+                path.resize(DragQueryFileA(drop, i, path.data(), static_cast<UINT>(path.size())));
+                files.push_back(std::move(path));
+            }
+            DragFinish(drop);
+            state->events->FilesDropped(std::move(files));
+            return TRUE;
+        }
         case WM_QUERYDRAGICON:
             if (const unsigned icon = state->events->DragIconResource()) {
                 return reinterpret_cast<INT_PTR>(LoadImageA(GetModuleHandleA(nullptr),
@@ -183,6 +200,10 @@ void ShowState(NativeWindow dialog, bool minimized, bool maximized) {
     if (minimized != isMinimized || maximized != isMaximized) {
         ShowWindow(window, minimized ? SW_MINIMIZE : maximized ? SW_MAXIMIZE : SW_RESTORE);
     }
+}
+
+void AcceptFiles(NativeWindow dialog, bool accept) {
+    DragAcceptFiles(Native(dialog), accept ? TRUE : FALSE);
 }
 
 int ShowMessageBox(NativeWindow owner, const std::string& text, const std::string& caption,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace desktop::win32 {
 
@@ -27,6 +28,8 @@ public:
     virtual bool SystemCommand(unsigned command) = 0;
     // WM_QUERYDRAGICON: the icon resource to drag the minimised window by, or 0.
     virtual unsigned DragIconResource() = 0;
+    // WM_DROPFILES: the files dropped on the dialog, as UTF-8 paths.
+    virtual void FilesDropped(std::vector<std::string> files) = 0;
 };
 
 // Shows dialog resource `templateId` of the program file modal to `owner`, until EndDialog.
@@ -43,6 +46,8 @@ void AppendSystemMenu(NativeWindow dialog, bool separator, unsigned command,
                       const std::string& text);
 void SetIcons(NativeWindow dialog, unsigned bigIconResource, unsigned smallIconResource);
 void ShowState(NativeWindow dialog, bool minimized, bool maximized);
+// Whether the dialog takes files dropped on it.
+void AcceptFiles(NativeWindow dialog, bool accept);
 
 int ShowMessageBox(NativeWindow owner, const std::string& text, const std::string& caption,
                    unsigned type);

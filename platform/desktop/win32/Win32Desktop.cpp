@@ -1,5 +1,9 @@
 #include "platform/desktop/win32/Win32Desktop.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/desktop/win32/User32.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/Icon.h"
@@ -34,6 +38,7 @@ public:
         const auto resource = [](HICON icon) { return icon != nullptr ? icon->resourceId : 0u; };
         SetIcons(m_native, resource(m_dialog->bigIcon), resource(m_dialog->smallIcon));
         ShowState(m_native, m_dialog->minimized, m_dialog->maximized);
+        AcceptFiles(m_native, m_dialog->acceptsFiles);
     }
 
     void End() {
@@ -105,6 +110,10 @@ public:
         }
         mfc::input::SystemCommand(m_dialog, command);
         return true;
+    }
+
+    void FilesDropped(std::vector<std::string> files) override {
+        mfc::input::DropFiles(m_dialog, std::move(files));
     }
 
     unsigned DragIconResource() override {
