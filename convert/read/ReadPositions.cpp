@@ -1,13 +1,29 @@
 #include "convert/read/ReadPositions.h"
 
+#include <array>
 #include <cstring>
 
 #include "convert/read/LineScan.h"
 #include "convert/read/PositionText.h"
 #include "convert/read/ReadLog.h"
+#include "convert/read/SentenceInLine.h"
 #include "convert/read/SplitSentence.h"
 
 namespace convert {
+
+namespace {
+
+// Whether anything but blanks stands between `end` and its line's end.
+bool HasTextAfter(const char* end) {
+    for (; *end != '\r' && *end != '\n' && *end != '\0'; ++end) {
+        if (*end != ' ' && *end != '\t') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 void ReadPositions(const char* log, DWORD size, const ReadContext& run, SentenceSink& document) {
     RunCounts& counts = run.counts;
@@ -20,6 +36,7 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, Sentence
     constexpr DWORD kLineBuffer = 1000;
     static_assert(kLogPadding >= LineCursor::kReach);
     LineCursor lines(log, size);
+    std::array<char, kLineBuffer + SentenceFieldTable::kSlotSize + 1> alone{};
     DWORD position = 0;
     // The first report comes at the first line, the next ones a mebibyte apart.
     constexpr DWORD kProgressStep = 1 << 20;
@@ -31,19 +48,39 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, Sentence
             nextProgress = size - position > kProgressStep ? position + kProgressStep : size;
         }
         const char* start = log + position;
-        const DWORD length = lines.NextLength(position);
-        position += length;
-        const Recognition line =
-            length < kLineBuffer ? Recognise(start, length, run.choice, run.receiverData, counts)
-                                 : Recognition{};
+        const DWORD lineLength = lines.NextLength(position);
+        position += lineLength;
+        // The KML 2.0 document reads sentences that begin their line, to their line end; the
+        // documents of fixes find them after a logger's prefix, and end them at their checksum.
+        DWORD length = lineLength;
+        if (lineLength >= kLineBuffer || (run.receiverData && !FindSentenceStart(start, length))) {
+            continue;
+        }
+        // Its checksum is verified on the sentence alone; without that, only a sentence the run
+        // reads needs its end.
+        if (run.receiverData && run.choice.verifyChecksums) {
+            length = EndAtChecksum(start, length);
+        }
+        const Recognition line = Recognise(start, length, run.choice, run.receiverData, counts);
         const SentenceKind* kind = line.kind;
         if (kind == nullptr) {
             continue;
         }
+        if (run.receiverData && !run.choice.verifyChecksums) {
+            length = EndAtChecksum(start, length);
+        }
         // Split in place: the sentence ends at its line end, or at the padding after the log,
-        // which lets each field be copied a whole slot at once.
+        // which lets each field be copied a whole slot at once. A sentence that a logger's text
+        // follows on its line is split from a copy that ends where it does.
         static_assert(kLogPadding >= SentenceFieldTable::kSlotSize);
-        const int n = SplitPaddedSentence(run.fields, start);
+        const char* split = start;
+        if (run.receiverData && start[length - 1] != '\n' && start[length - 1] != '\r' &&
+            HasTextAfter(start + length)) {
+            std::memcpy(alone.data(), start, length);
+            std::memset(alone.data() + length, '\0', SentenceFieldTable::kSlotSize + 1);
+            split = alone.data();
+        }
+        const int n = SplitPaddedSentence(run.fields, split);
         const int values = run.fields.dataFields;
         kind = &kinds::LayoutOf(*kind, values);
         if (n < kind->minFields) {
