@@ -11,20 +11,6 @@
 
 namespace convert {
 
-namespace {
-
-// Whether anything but blanks stands between `end` and its line's end.
-bool HasTextAfter(const char* end) {
-    for (; *end != '\r' && *end != '\n' && *end != '\0'; ++end) {
-        if (*end != ' ' && *end != '\t') {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void ReadPositions(const char* log, DWORD size, const ReadContext& run, SentenceSink& document) {
     RunCounts& counts = run.counts;
     PositionText longitude;
@@ -58,8 +44,10 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, Sentence
         }
         // Its checksum is verified on the sentence alone; without that, only a sentence the run
         // reads needs its end.
+        SentenceEnd sentenceEnd{length, false};
         if (run.receiverData && run.choice.verifyChecksums) {
-            length = EndAtChecksum(start, length);
+            sentenceEnd = EndAtChecksum(start, length);
+            length = sentenceEnd.length;
         }
         const Recognition line = Recognise(start, length, run.choice, run.receiverData, counts);
         const SentenceKind* kind = line.kind;
@@ -67,15 +55,15 @@ void ReadPositions(const char* log, DWORD size, const ReadContext& run, Sentence
             continue;
         }
         if (run.receiverData && !run.choice.verifyChecksums) {
-            length = EndAtChecksum(start, length);
+            sentenceEnd = EndAtChecksum(start, length);
+            length = sentenceEnd.length;
         }
         // Split in place: the sentence ends at its line end, or at the padding after the log,
         // which lets each field be copied a whole slot at once. A sentence that a logger's text
         // follows on its line is split from a copy that ends where it does.
         static_assert(kLogPadding >= SentenceFieldTable::kSlotSize);
         const char* split = start;
-        if (run.receiverData && start[length - 1] != '\n' && start[length - 1] != '\r' &&
-            HasTextAfter(start + length)) {
+        if (sentenceEnd.textAfter) {
             std::memcpy(alone.data(), start, length);
             std::memset(alone.data() + length, '\0', SentenceFieldTable::kSlotSize + 1);
             split = alone.data();

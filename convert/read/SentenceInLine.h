@@ -31,29 +31,36 @@ inline bool FindSentenceStart(const char*& start, DWORD& length) {
     return false;
 }
 
-// The length of the sentence at `start` (`length` bytes to its line's end) to the two hex
-// digits of its checksum, where it has one; `length` otherwise.
-inline DWORD EndAtChecksum(const char* start, DWORD length) {
+// Where the sentence at `start` (`length` bytes to its line's end) ends: after the two hex digits
+// of its checksum, where it has one, else at the line's end; and whether a logger's text (more
+// than blanks) follows it on the line.
+struct SentenceEnd {
+    DWORD length;
+    bool textAfter;
+};
+
+inline SentenceEnd EndAtChecksum(const char* start, DWORD length) {
     if (length == 0 || start[0] != '$') {
-        return length;
+        return {length, false};
     }
     const auto hex = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
     };
     const char* const end = start + length;
-    // Most lines end in their checksum: look there first, then along the line.
     const char* last = end;
     while (last > start &&
            (last[-1] == '\r' || last[-1] == '\n' || last[-1] == ' ' || last[-1] == '\t')) {
         --last;
     }
-    const char* star = last - start >= 3 && last[-3] == '*' ? last - 3 : nullptr;
-    if (star == nullptr) {
-        star = static_cast<const char*>(std::memchr(start, '*', length));
+    // Most lines end in their checksum: look there first, then along the line.
+    if (last - start >= 3 && last[-3] == '*' && hex(last[-2]) && hex(last[-1])) {
+        return {static_cast<DWORD>(last - start), false};
     }
-    return star != nullptr && end - star >= 3 && hex(star[1]) && hex(star[2])
-               ? static_cast<DWORD>(star + 3 - start)
-               : length;
+    const auto* star = static_cast<const char*>(std::memchr(start, '*', length));
+    if (star != nullptr && end - star >= 3 && hex(star[1]) && hex(star[2])) {
+        return {static_cast<DWORD>(star + 3 - start), true};
+    }
+    return {length, false};
 }
 
 }  // namespace convert
