@@ -167,26 +167,31 @@ int LiveTrack::Write(HANDLE hOutputFile, RunCounts& counts) {
             std::tie(timed, path) = ShapeFixes(counts, copy);
         }
         if (m_stop && m_stop()) {
-            if (m_heldBack) {
-                Append(m_reader.Fixes(), *m_heldBack);
-                m_heldBack.reset();
-            }
+            PutBackOpenFix();
             return kCutShort;
         }
         const std::unique_ptr<FixDocument> document =
             MakeFixDocument(choice.kind, writer, hOutputFile, run.Writing());
         document->Begin(nullptr, 0);
         document->WriteShaped(*path, timed, m_texts);
-        if (m_heldBack) {
-            Append(m_reader.Fixes(), *m_heldBack);
-            m_heldBack.reset();
-        }
+        PutBackOpenFix();
     }
     output.Finish();
     if (writer.CutShort()) {
         return kCutShort;
     }
     return writer.Failed() ? -1 : 0;
+}
+
+void LiveTrack::PutBackOpenFix() {
+    if (m_heldBack) {
+        Append(m_reader.Fixes(), *m_heldBack);
+        m_heldBack.reset();
+    }
+    if (m_openDayGuessed && !m_reader.Fixes().empty()) {
+        m_reader.Fixes().back().day = Fix::kNoDay;
+    }
+    m_openDayGuessed = false;
 }
 
 std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts,
@@ -229,7 +234,8 @@ std::pair<bool, const std::vector<Fix>*> LiveTrack::ShapeFixes(RunCounts& counts
     } else {
         // The losses of fix before the fixes left out belong to the open one.
         open->lostBefore = open->lostBefore || lossAfterLast;
-        if (m_lastDated && open->day == Fix::kNoDay) {
+        m_openDayGuessed = m_lastDated && open->day == Fix::kNoDay;
+        if (m_openDayGuessed) {
             DateFixes(std::span<Fix>(&*open, 1), counts.logHasDate, std::nullopt, &*m_lastDated);
         }
         counts = reading;

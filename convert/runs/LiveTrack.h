@@ -65,8 +65,13 @@ private:
     std::optional<Fix> m_lastDated;
     std::size_t m_dated = 0;
     RunCounts m_leftOut;
-    // The open last fix, while a document that leaves it out is written.
+    // The open last fix, while a document that leaves it out is written; and whether its day is
+    // this document's guess alone, which a date that comes after it (a ZDA) may yet settle, as
+    // it does in the whole log.
     std::optional<Fix> m_heldBack;
+    bool m_openDayGuessed = false;
+    // The open fix back in the list after a document, without the day guessed for it.
+    void PutBackOpenFix();
     DWORD m_linesBefore = 0;  // of the pieces read so far
     StopCheck m_stop;
 };
