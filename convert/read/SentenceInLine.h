@@ -9,8 +9,10 @@
 namespace convert {
 
 // The sentence of the line at `start` (`length` bytes, its line end included): at the line's
-// start, or at the first '$' after a space, tab, ',', ';', ':' or '|', to the line's end.
-// Returns false for a line without one (nor a position report), and leaves both as they are.
+// start, or at the first '$' after a space, tab, ',', ';', ':' or '|' that begins an address
+// (five capital letters and a comma: "$GPGGA,"), to the line's end; a '$' of the prefix's own
+// ("price $5") is none. Returns false for a line without one (nor a position report), and
+// leaves both as they are.
 inline bool FindSentenceStart(const char*& start, DWORD& length) {
     if (length == 0 || start[0] == '$' || start[0] == '+') {
         return true;
@@ -21,7 +23,10 @@ inline bool FindSentenceStart(const char*& start, DWORD& length) {
         if (dollar == nullptr) {
             return false;
         }
-        if (dollar[-1] != '\0' && std::strchr(" \t,;:|", dollar[-1]) != nullptr) {
+        const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+        if (dollar[-1] != '\0' && std::strchr(" \t,;:|", dollar[-1]) != nullptr &&
+            end - dollar >= 7 && capital(dollar[1]) && capital(dollar[2]) && capital(dollar[3]) &&
+            capital(dollar[4]) && capital(dollar[5]) && dollar[6] == ',') {
             length = static_cast<DWORD>(end - dollar);
             start = dollar;
             return true;

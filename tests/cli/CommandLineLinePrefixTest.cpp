@@ -50,6 +50,7 @@ TEST(CommandLineLinePrefixTest, ASentenceAfterALoggersPrefixOrBeforeItsSuffixIsR
         {"a bar", "gps|" + kMiddle, true},
         {"a field after the checksum", kMiddle + ",1513187753149", true},
         {"a word after the checksum", kMiddle + " ok", true},
+        {"a '$' of the prefix's own before it", "paid $5 at 12:00 " + kMiddle, true},
         {"a '$' after a letter", "x" + kMiddle, false},
         {"a wrong checksum after a prefix", "NMEA," + kMiddle.substr(0, kMiddle.size() - 2) + "00",
          false},
