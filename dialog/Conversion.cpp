@@ -6,6 +6,7 @@
 #include "convert/read/NmeaToDegrees.h"
 #include "convert/read/SplitSentence.h"
 #include "convert/runs/Run.h"
+#include "convert/runs/RunNotes.h"
 #include "dialog/Ostreldlg.h"
 
 int CConvertDlg::ConvertToKml(HANDLE hInputFile, HANDLE hOutputFile) {
@@ -31,25 +32,16 @@ namespace {
 // A track without a position is no success to report: why, in the window's words, and what
 // reads the log's positions when another talker gave them.
 std::string NoTrackText(const convert::RunCounts& counts) {
-    std::string talkers;
-    std::string list;
-    DWORD sentences = 0;
-    for (std::size_t i = 0; i < counts.otherTalkerSentences.size(); ++i) {
-        if (counts.otherTalkerSentences[i] != 0) {
-            const std::string id{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
-            talkers.append(talkers.empty() ? "" : ", ").append(id);
-            list.append(list.empty() ? "" : ",").append(id);
-            sentences += counts.otherTalkerSentences[i];
-        }
-    }
-    std::string text = "No position was found: the KML file has no track.\n";
-    if (sentences == 0) {
+    const convert::OtherTalkerNames others = convert::OtherTalkerNamesOf(counts);
+    const std::string text = "No position was found: the KML file has no track.\n";
+    if (others.sentences == 0) {
         return text + "The log has no GGA or RMC sentence of talker GP.";
     }
-    return text + "The log has " + std::to_string(sentences) +
-           (sentences == 1 ? " GGA/RMC sentence" : " GGA/RMC sentences") + " of talker" +
-           (list.size() > 2 ? "s " : " ") + talkers +
-           ", which this window does not read; ostrel-convert --talker " + list + " reads them.";
+    return text + "The log has " + std::to_string(others.sentences) +
+           (others.sentences == 1 ? " GGA/RMC sentence" : " GGA/RMC sentences") + " of talker" +
+           (others.several ? "s " : " ") + others.shown +
+           ", which this window does not read; ostrel-convert --talker " + others.option +
+           " reads them.";
 }
 
 }  // namespace

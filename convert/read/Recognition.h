@@ -27,6 +27,10 @@ public:
     static std::size_t Index(char first, char second) {
         return static_cast<std::size_t>(first - 'A') * 26 + static_cast<std::size_t>(second - 'A');
     }
+    // The two letters of the talker at `index`, as Index numbers it.
+    static std::string Id(std::size_t index) {
+        return {static_cast<char>('A' + index / 26), static_cast<char>('A' + index % 26)};
+    }
 
     void Add(char first, char second) { m_ids[Index(first, second)] = true; }
     bool Contains(std::size_t index) const { return m_ids[index]; }

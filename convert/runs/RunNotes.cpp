@@ -70,34 +70,16 @@ std::string UnorderedFixes(DWORD count) {
     return Fixes(count) + " not later than the fix before left out of the track";
 }
 
-DWORD OtherTalkerTotal(const RunCounts& counts) {
-    DWORD total = 0;
-    for (DWORD count : counts.otherTalkerSentences) {
-        total += count;
-    }
-    return total;
-}
-
 // "the log has 144 GGA/RMC sentences of talker GN: --talker GN reads them", or "" when
 // there are none.
 std::string OtherTalkers(const RunCounts& counts) {
-    const DWORD total = OtherTalkerTotal(counts);
-    if (total == 0) {
+    const OtherTalkerNames others = OtherTalkerNamesOf(counts);
+    if (others.sentences == 0) {
         return "";
     }
-    std::string names;
-    std::string list;
-    for (std::size_t i = 0; i < counts.otherTalkerSentences.size(); ++i) {
-        if (counts.otherTalkerSentences[i] == 0) {
-            continue;
-        }
-        const std::string id = {static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
-        names += (names.empty() ? "" : ", ") + id;
-        list += (list.empty() ? "" : ",") + id;
-    }
-    const bool several = list.size() > 2;
-    return "the log has " + Sentences(total, "GGA/RMC") + " of talker" + (several ? "s " : " ") +
-           names + ": --talker " + list + " reads them";
+    return "the log has " + Sentences(others.sentences, "GGA/RMC") + " of talker" +
+           (others.several ? "s " : " ") + others.shown + ": --talker " + others.option +
+           " reads them";
 }
 
 // "the track has 3 segments, split at 1 loss of fix and 1 gap in time (1 of a single fix)".
@@ -169,6 +151,20 @@ std::string Statistics(const TrackStatistics& statistics, const DocumentChoice& 
 
 }  // namespace
 
+OtherTalkerNames OtherTalkerNamesOf(const RunCounts& counts) {
+    OtherTalkerNames names;
+    for (std::size_t i = 0; i < counts.otherTalkerSentences.size(); ++i) {
+        if (counts.otherTalkerSentences[i] != 0) {
+            const std::string id = TalkerSet::Id(i);
+            names.several = !names.option.empty();
+            names.shown.append(names.shown.empty() ? "" : ", ").append(id);
+            names.option.append(names.option.empty() ? "" : ",").append(id);
+            names.sentences += counts.otherTalkerSentences[i];
+        }
+    }
+    return names;
+}
+
 std::vector<std::string> RunNotes(const RunCounts& counts, const DocumentChoice& document) {
     std::vector<std::string> notes;
     const struct {
@@ -195,7 +191,7 @@ std::vector<std::string> RunNotes(const RunCounts& counts, const DocumentChoice&
         }
         notes.push_back("no position found; the document has no track" +
                         (why.empty() ? "" : " (" + why + ")"));
-    } else if (OtherTalkerTotal(counts) > counts.positions) {
+    } else if (OtherTalkerNamesOf(counts).sentences > counts.positions) {
         // A track of a few positions where another talker gave the log's real one.
         notes.push_back("the track has " + std::to_string(counts.positions) +
                         (counts.positions == 1 ? " position, but " : " positions, but ") +
@@ -232,9 +228,7 @@ std::vector<std::string> RunNotes(const RunCounts& counts, const DocumentChoice&
         std::string talkers;
         for (std::size_t i = 0; i < counts.otherGsaTalkers.size(); ++i) {
             if (counts.otherGsaTalkers[i]) {
-                talkers +=
-                    (talkers.empty() ? "" : ", ") +
-                    std::string{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
+                talkers += (talkers.empty() ? "" : ", ") + TalkerSet::Id(i);
             }
         }
         notes.push_back(Sentences(counts.otherTalkerGsa, "GSA") + " of talker" +

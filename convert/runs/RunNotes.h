@@ -14,4 +14,14 @@ namespace convert {
 // time zone. One text per line, no prefix.
 std::vector<std::string> RunNotes(const RunCounts& counts, const DocumentChoice& document);
 
+// The talkers not read whose GGA and RMC sentences the log held: as a text names them ("GL,
+// GN"), as --talker takes them ("GL,GN"), and how many sentences they gave.
+struct OtherTalkerNames {
+    std::string shown;
+    std::string option;
+    DWORD sentences = 0;
+    bool several = false;
+};
+OtherTalkerNames OtherTalkerNamesOf(const RunCounts& counts);
+
 }  // namespace convert

@@ -15,6 +15,5 @@ public:
     // for the last argument.
     virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
 
-    CString m_strFileName;         // the first file named
     std::vector<CString> m_files;  // every file named, in order
 };
